@@ -1,0 +1,35 @@
+#include "OCPath.h"
+
+bool EndsWithBackslash(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    const char* last = CharPrevA(path, path + lstrlenA(path));
+    return *last == '\\' && !IsDoubleByteAt(last);
+}
+
+void OCPath::GetDirectory(OCString& out)
+{
+    if (EndsWithBackslash(text.text)) {
+        out.Assign(text);
+        return;
+    }
+    char* lastBackslash = nullptr;
+    for (char* p = text.cursor; p && *p; p = CharNextA(p)) {
+        if (*p == '\\')
+            lastBackslash = p;
+    }
+    if (lastBackslash)
+        text.cursor = lastBackslash;
+    if (text.text)
+        text.CopyRange(text.text, lastBackslash, out);
+    else
+        out.Empty();
+}
+
+DWORD GetModulePath(OCString& out, HMODULE module)
+{
+    out.Empty();
+    out.Append(nullptr, 260);
+    return GetModuleFileNameA(module, out.text, out.GetCapacity());
+}

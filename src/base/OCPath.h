@@ -1,0 +1,19 @@
+#pragma once
+
+#include "OCString.h"
+
+// One path; GetDirectory gives its folder part.
+class OCPath {
+public:
+    OCPath() = default;
+    virtual ~OCPath() = default;
+
+    void Assign(const char* path) { text.Assign(path); }
+    void GetDirectory(OCString& out);
+
+    OCString text;
+};
+
+bool EndsWithBackslash(const char* path);
+// Fills out (capacity 320) with GetModuleFileNameA; out.length stays stale.
+DWORD GetModulePath(OCString& out, HMODULE module);

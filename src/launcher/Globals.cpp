@@ -1,0 +1,5 @@
+// The program's global objects, defined in one place so that they are constructed in this
+// order (and destroyed in the reverse one).
+#include "StartProgram.h"
+
+OCString g_sourceFolder;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/OCString.h"
+
+// The source folder of menu mode: the one argument, unchanged.
+extern OCString g_sourceFolder;
+
+// Starts a program with the launcher's start-up parameters. workingDirectory null means the
+// current directory. On success *process (when given) receives the process handle, which the
+// caller closes.
+bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE* process);
+
+// One command-line argument in double quotes, by the rules msvcrt and CommandLineToArgvW
+// read them back with: backslashes before a quote are doubled.
+void AppendQuotedArgument(OCString& commandLine, const char* argument);

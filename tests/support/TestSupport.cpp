@@ -1,0 +1,254 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string ModuleFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+}
+
+void RemoveTree(const std::string& path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+ScopedTempFolder::ScopedTempFolder(const std::string& hint)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    for (;;) {
+        path = std::string(temp) + "oc-" + hint + "-" + std::to_string(GetCurrentProcessId()) +
+               "-" + std::to_string(++counter);
+        if (CreateDirectoryA(path.c_str(), nullptr))
+            break;
+    }
+}
+
+ScopedTempFolder::~ScopedTempFolder()
+{
+    RemoveTree(path);
+}
+
+ScopedRegKey::ScopedRegKey(HKEY root, const std::string& path, REGSAM view)
+    : root(root), path(path), view(view)
+{
+    RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
+                    nullptr);
+}
+
+ScopedRegKey::~ScopedRegKey()
+{
+    if (key)
+        RegCloseKey(key);
+    RegDeleteTreeA(root, path.c_str());
+    RegDeleteKeyExA(root, path.c_str(), view, 0);
+}
+
+void ScopedRegKey::SetString(const char* name, const std::string& value, DWORD type)
+{
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name(name)
+{
+    char buffer[4096];
+    const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof(buffer));
+    had = n > 0 && n < sizeof(buffer);
+    if (had)
+        old.assign(buffer, n);
+    SetEnvironmentVariableA(name, value.c_str());
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    SetEnvironmentVariableA(name.c_str(), had ? old.c_str() : nullptr);
+}
+
+std::vector<Record> ReadRecords(const std::string& path)
+{
+    std::vector<Record> records;
+    std::istringstream in(ReadWholeFile(path));
+    std::string line;
+    Record current;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
+        if (key == "arg")
+            current.args.push_back(value);
+        else if (key == "cmdline")
+            current.commandLine = value;
+        else if (key == "cwd")
+            current.workingDirectory = value;
+        else if (key == "module")
+            current.module = value;
+        else if (key == "end") {
+            records.push_back(current);
+            current = Record();
+        }
+    }
+    return records;
+}
+
+ProcessResult RunProcess(const std::string& commandLine, const std::string& workingDirectory,
+                         DWORD timeoutMs)
+{
+    ProcessResult result;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    std::string writable = commandLine;
+    if (!CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                        &info))
+        return result;
+    result.started = true;
+    CloseHandle(info.hThread);
+    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        result.ended = true;
+        GetExitCodeProcess(info.hProcess, &result.exitCode);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+    }
+    CloseHandle(info.hProcess);
+    return result;
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId)
+    : answers(std::move(answers)), processId(processId), watcher([this] { Watch(); })
+{
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer()
+{
+    stop = true;
+    watcher.join();
+}
+
+std::vector<ShownBox> MessageBoxAnswerer::Boxes()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return boxes;
+}
+
+bool MessageBoxAnswerer::WaitForBoxes(size_t count, DWORD timeoutMs)
+{
+    return WaitUntil([&] { return Boxes().size() >= count; }, timeoutMs);
+}
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<Search*>(parameter);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window) &&
+        (search->processId == 0 || owner == search->processId))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[4096] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+} // namespace
+
+void MessageBoxAnswerer::Watch()
+{
+    while (!stop) {
+        Search search{processId, {}};
+        EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
+        for (HWND box : search.found) {
+            std::lock_guard<std::mutex> guard(lock);
+            bool seen = false;
+            for (HWND done : answered)
+                seen = seen || done == box;
+            if (seen)
+                continue;
+            ShownBox shown;
+            shown.caption = WindowText(box);
+            shown.text = WindowText(GetDlgItem(box, 0xFFFF));
+            for (int id = IDOK; id <= IDNO; ++id) {
+                if (GetDlgItem(box, id))
+                    shown.buttons.push_back(id);
+            }
+            const size_t index = boxes.size();
+            int answer = answers.empty() ? IDOK : answers[std::min(index, answers.size() - 1)];
+            if (!GetDlgItem(box, answer) && !shown.buttons.empty())
+                answer = shown.buttons.front();
+            boxes.push_back(shown);
+            answered.push_back(box);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+        }
+        // Forget boxes that are gone, so a reused handle counts as a new box.
+        std::lock_guard<std::mutex> guard(lock);
+        for (size_t i = 0; i < answered.size();) {
+            if (!IsWindow(answered[i]))
+                answered.erase(answered.begin() + static_cast<long>(i));
+            else
+                ++i;
+        }
+        Sleep(30);
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Folder of the running test program; the helper programs and install.exe lie there.
+std::string ModuleFolder();
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+
+// A fresh folder under the system's temporary folder, removed with its content at the end.
+// Its name holds the hint as given, so a hint with a blank makes a folder with a blank.
+class ScopedTempFolder {
+public:
+    explicit ScopedTempFolder(const std::string& hint = "t");
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& name) const { return path + "\\" + name; }
+
+private:
+    std::string path;
+};
+
+void RemoveTree(const std::string& path);
+
+// A registry key made for one test and deleted with its subkeys at the end.
+class ScopedRegKey {
+public:
+    ScopedRegKey(HKEY root, const std::string& path, REGSAM view = 0);
+    ~ScopedRegKey();
+    ScopedRegKey(const ScopedRegKey&) = delete;
+    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
+
+    void SetString(const char* name, const std::string& value, DWORD type = REG_SZ);
+    HKEY Handle() const { return key; }
+
+private:
+    HKEY root;
+    std::string path;
+    REGSAM view;
+    HKEY key = nullptr;
+};
+
+// Sets an environment variable for this process and the children it starts; restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+
+private:
+    std::string name;
+    std::string old;
+    bool had;
+};
+
+// What the recorder helper wrote: one record per run.
+struct Record {
+    std::vector<std::string> args;
+    std::string commandLine;
+    std::string workingDirectory;
+    std::string module;
+};
+std::vector<Record> ReadRecords(const std::string& path);
+
+struct ProcessResult {
+    bool started = false;
+    bool ended = false;
+    DWORD exitCode = 0;
+};
+
+// Runs a command line (its first word names the program) in a working directory and waits
+// for its end.
+ProcessResult RunProcess(const std::string& commandLine, const std::string& workingDirectory,
+                         DWORD timeoutMs = 60000);
+
+// Watches for message boxes (#32770 windows) of one process, records what each shows and
+// presses the buttons given, in order (the last one again for any further box).
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    std::vector<int> buttons;
+};
+
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(std::vector<int> answers, DWORD processId = GetCurrentProcessId());
+    ~MessageBoxAnswerer();
+    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+    std::vector<ShownBox> Boxes();
+    bool WaitForBoxes(size_t count, DWORD timeoutMs = 20000);
+
+private:
+    void Watch();
+
+    std::vector<int> answers;
+    DWORD processId;
+    std::mutex lock;
+    std::vector<ShownBox> boxes;
+    std::vector<HWND> answered;
+    std::atomic<bool> stop{false};
+    std::thread watcher;
+};

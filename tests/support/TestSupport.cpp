@@ -162,8 +162,10 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
     return result;
 }
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId)
-    : answers(std::move(answers)), processId(processId), watcher([this] { Watch(); })
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId,
+                                       Hook beforeAnswer)
+    : answers(std::move(answers)), processId(processId), beforeAnswer(std::move(beforeAnswer)),
+      watcher([this] { Watch(); })
 {
 }
 
@@ -236,6 +238,8 @@ void MessageBoxAnswerer::Watch()
             int answer = answers.empty() ? IDOK : answers[std::min(index, answers.size() - 1)];
             if (!GetDlgItem(box, answer) && !shown.buttons.empty())
                 answer = shown.buttons.front();
+            if (beforeAnswer)
+                beforeAnswer(index, shown);
             boxes.push_back(shown);
             answered.push_back(box);
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),

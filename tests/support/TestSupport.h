@@ -93,7 +93,10 @@ struct ShownBox {
 
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(std::vector<int> answers, DWORD processId = GetCurrentProcessId());
+    // beforeAnswer, when given, runs on the watcher thread before a box is answered.
+    using Hook = std::function<void(size_t index, const ShownBox& box)>;
+    explicit MessageBoxAnswerer(std::vector<int> answers, DWORD processId = GetCurrentProcessId(),
+                                Hook beforeAnswer = {});
     ~MessageBoxAnswerer();
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
@@ -106,6 +109,7 @@ private:
 
     std::vector<int> answers;
     DWORD processId;
+    Hook beforeAnswer;
     std::mutex lock;
     std::vector<ShownBox> boxes;
     std::vector<HWND> answered;

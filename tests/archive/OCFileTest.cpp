@@ -1,0 +1,167 @@
+#include "archive/OCFile.h"
+#include "base/OCException.h"
+
+#include "ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadContent(OCFile& file)
+{
+    std::string bytes(file.GetSize(), '\0');
+    if (!bytes.empty())
+        bytes.resize(file.Read(&bytes[0], static_cast<DWORD>(bytes.size())));
+    return bytes;
+}
+
+} // namespace
+
+TEST(OCFile, DiskFileReadSeekAndSize)
+{
+    ScopedTempFolder folder("disk");
+    WriteWholeFile(folder / "data.bin", "0123456789");
+    OCFile file;
+    ASSERT_EQ(file.Open((folder / "data.bin").c_str(), 64), 1);  // 64 reads like 0
+    EXPECT_EQ(file.inArchive, 0);
+    EXPECT_EQ(file.GetSize(), 10u);
+    char bytes[4] = {};
+    EXPECT_EQ(file.Seek(-4, SEEK_END), 0);
+    EXPECT_EQ(file.Read(bytes, 4), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "6789");
+    EXPECT_EQ(file.Read(bytes, 4), 0u);
+    file.Seek(2, SEEK_SET);
+    EXPECT_EQ(file.position, 2);
+    EXPECT_EQ(file.GetSize(), 10u);
+    EXPECT_EQ(file.position, 2);
+}
+
+TEST(OCFile, PatternOnDiskAndInTheArchives)
+{
+    ScopedTempFolder folder("pattern");
+    ScopedCurrentDirectory current(folder.Path());
+    CreateDirectoryA("dir.png", nullptr);  // folders never match
+    WriteWholeFile("back.png", "disk picture");
+    WritePak("install.pak", {{"title.bmp", "archive picture", false}}, 2);
+
+    OCFile file;
+    ASSERT_EQ(file.Open("*.png", 0), 1);
+    EXPECT_STREQ(file.name.GetText(), "back.png");
+    EXPECT_EQ(ReadContent(file), "disk picture");
+
+    ASSERT_EQ(file.Open((folder.Path() + "\\b*.png").c_str(), 0), 1);
+    EXPECT_EQ(std::string(file.name.GetText()), folder / "back.png");
+
+    // No match on disk: the text before the asterisk is looked up in the archives.
+    ASSERT_EQ(file.Open("tit*.bmp", 0), 1);
+    EXPECT_STREQ(file.name.GetText(), "title.bmp");
+    EXPECT_EQ(ReadContent(file), "archive picture");
+}
+
+TEST(OCFile, MissingNameAnsweredIgnore)
+{
+    ScopedTempFolder folder("ignore");
+    ScopedCurrentDirectory current(folder.Path());
+    MessageBoxAnswerer answerer({IDIGNORE});
+    OCFile file;
+    EXPECT_EQ(file.Open("install.ini", 0), 0);
+    EXPECT_EQ(file.GetSize(), 0u);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    const ShownBox box = answerer.Boxes()[0];
+    EXPECT_EQ(box.caption, "読み込みエラー");
+    EXPECT_EQ(box.text, "ファイル install.ini が開けません。");
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDABORT, IDRETRY, IDIGNORE}));
+}
+
+TEST(OCFile, RetryFindsAFileThatHasAppeared)
+{
+    ScopedTempFolder folder("retry");
+    const std::string target = folder / "late.txt";
+    MessageBoxAnswerer answerer({IDRETRY, IDIGNORE}, GetCurrentProcessId(),
+                                [&](size_t index, const ShownBox&) {
+                                    if (index == 0)
+                                        WriteWholeFile(target, "arrived");
+                                });
+    OCFile file;
+    ASSERT_EQ(file.Open(target.c_str(), 0), 1);
+    EXPECT_EQ(ReadContent(file), "arrived");
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+}
+
+TEST(OCFile, AbortRaisesWithTheName)
+{
+    ScopedTempFolder folder("abort");
+    ScopedCurrentDirectory current(folder.Path());
+    MessageBoxAnswerer answerer({IDABORT});
+    OCFile file;
+    try {
+        file.Open("back.png", 0);
+        FAIL() << "no exception";
+    } catch (const OCErrorException& e) {
+        EXPECT_STREQ(e.message.GetText(), "ファイル back.png が開けませんでした。");
+    }
+}
+
+TEST(OCFile, WriteModeCreatesFoldersWithoutPrompt)
+{
+    ScopedTempFolder folder("write");
+    MessageBoxAnswerer answerer({IDIGNORE});
+    const std::string target = folder / "a\\b\\WININIT.INI";
+    {
+        OCFile file;
+        ASSERT_EQ(file.Open(target.c_str(), 1), 1);
+        EXPECT_EQ(file.GetSize(), 0u);
+        file.Write("[rename]", 8);
+        EXPECT_EQ(file.position, 8);
+    }
+    EXPECT_EQ(ReadWholeFile(target), "[rename]");
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST(OCFile, RefusedWriteRaises)
+{
+    // Wine maps the Unix root to Z:, so this is /dev/full: every write is refused.
+    OCFile file;
+    ASSERT_EQ(file.Open("Z:\\dev\\full", 1), 1);
+    try {
+        file.Write("x", 1);
+        FAIL() << "no exception";
+    } catch (const OCErrorException& e) {
+        EXPECT_STREQ(e.message.GetText(), "ファイル書込に失敗しました。");
+    }
+    EXPECT_EQ(file.position, 0);
+}
+
+TEST(OCFile, MemoryContent)
+{
+    BYTE data[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+    OCFile file;
+    file.AttachMemory(data, 6, false);
+    EXPECT_EQ(file.GetSize(), 6u);
+    char out[8] = {};
+    file.Seek(4, SEEK_SET);
+    EXPECT_EQ(file.Read(out, 8), 2u);
+    EXPECT_EQ(std::string(out, 2), "ef");
+    EXPECT_EQ(file.Read(out, 8), 0u);
+    file.Seek(1, SEEK_CUR);  // only seeks from the start move
+    EXPECT_EQ(file.position, 6);
+    file.Seek(100, SEEK_SET);
+    EXPECT_EQ(file.Read(out, 8), 0u);
+    file.Close();  // borrowed: not freed
+    EXPECT_EQ(data[0], 'a');
+}
+
+TEST(OCFile, ReadAllOfOpenAndClosedFiles)
+{
+    ScopedTempFolder folder("readall");
+    WriteWholeFile(folder / "a.ini", std::string("x=1\0y=2", 7));
+    OCFile file;
+    OCString text;
+    ReadAll(text, file);
+    EXPECT_STREQ(text.GetText(), "");
+    file.Open((folder / "a.ini").c_str(), 0);
+    ReadAll(text, file);
+    EXPECT_STREQ(text.GetText(), "x=1");
+    EXPECT_EQ(text.length, 3);
+    EXPECT_EQ(text.cursor, text.text);
+}

@@ -1,0 +1,258 @@
+#include "archive/OCFile.h"
+#include "archive/OCPak.h"
+#include "base/OCException.h"
+
+#include "ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadAllBytes(OCFile& file)
+{
+    std::string bytes(file.GetSize() + 16, '\0');
+    bytes.resize(file.Read(&bytes[0], static_cast<DWORD>(bytes.size())));
+    return bytes;
+}
+
+const std::string kPicture = NoiseBytes(3000) + std::string(3000, 'z');  // packs smaller
+
+} // namespace
+
+class PakVersions : public ::testing::TestWithParam<std::tuple<uint32_t, bool>> {};
+
+TEST_P(PakVersions, EntriesReadBackWithTheirBytes)
+{
+    const uint32_t version = std::get<0>(GetParam());
+    const bool compress = std::get<1>(GetParam());
+    ScopedTempFolder folder("pak");
+    ScopedCurrentDirectory current(folder.Path());
+    WritePak("install.pak",
+             {{"install.ini", "[install]\r\nName=Demo\r\n", compress},
+              {"back.png", kPicture, compress},
+              {"sub\\exit_01.png", "tail entry", compress}},
+             version);
+
+    OCFile file;
+    ASSERT_EQ(file.Open("back.png", 0), 1);
+    EXPECT_EQ(file.inArchive, 1);
+    EXPECT_STREQ(file.name.GetText(), "back.png");
+    EXPECT_EQ(std::string(file.path.GetText()), folder / "install.pak");
+    EXPECT_EQ(file.GetSize(), kPicture.size());
+    EXPECT_EQ(file.inMemory, compress && version != 0 ? 1 : 0);
+    // Reads stop at the entry's end, never running into the next entry.
+    EXPECT_EQ(ReadAllBytes(file), kPicture);
+
+    // Seeks from the start, the position and the end.
+    char bytes[4] = {};
+    file.Seek(8, SEEK_SET);
+    file.Read(bytes, 4);
+    EXPECT_EQ(std::string(bytes, 4), kPicture.substr(8, 4));
+    if (!file.inMemory) {
+        file.Seek(-4, SEEK_END);
+        file.Read(bytes, 4);
+        EXPECT_EQ(std::string(bytes, 4), kPicture.substr(kPicture.size() - 4));
+        file.Seek(10, SEEK_SET);
+        file.Seek(5, SEEK_CUR);
+        file.Read(bytes, 4);
+        EXPECT_EQ(std::string(bytes, 4), kPicture.substr(15, 4));
+    }
+
+    ASSERT_EQ(file.Open("sub\\exit_01.png", 0), 1);
+    EXPECT_EQ(ReadAllBytes(file), "tail entry");
+    ASSERT_EQ(file.Open("INSTALL.INI", 0), 1);  // other case
+    EXPECT_EQ(ReadAllBytes(file), "[install]\r\nName=Demo\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, PakVersions,
+                         ::testing::Combine(::testing::Values(0u, 1u, 2u), ::testing::Bool()));
+
+TEST(PakLookup, PrecedenceRules)
+{
+    ScopedTempFolder folder("precedence");
+    ScopedCurrentDirectory current(folder.Path());
+    WritePak("b.pak", {{"back.png", "from b", true}, {"only-b.png", "b only", false}}, 2);
+    WritePak("A.pak", {{"back.png.old", "old picture", false}, {"back.png", "from a", false}}, 1);
+    CreateDirectoryA("x.pak", nullptr);  // a folder is never opened as an archive
+
+    OCFile file;
+    // A.pak sorts before b.pak; within it the first entry that begins with the name wins.
+    ASSERT_EQ(file.Open("back.png", 0), 1);
+    EXPECT_STREQ(file.name.GetText(), "back.png.old");
+    EXPECT_EQ(ReadAllBytes(file), "old picture");
+    ASSERT_EQ(file.Open("only-b.png", 0), 1);
+    EXPECT_EQ(ReadAllBytes(file), "b only");
+
+    // A loose file beats every archive.
+    WriteWholeFile("back.png", "loose");
+    ASSERT_EQ(file.Open("back.png", 0), 1);
+    EXPECT_EQ(file.inArchive, 0);
+    EXPECT_EQ(ReadAllBytes(file), "loose");
+
+    // An empty request matches the first entry of the first archive.
+    EXPECT_TRUE(file.OpenFromArchives(folder.Path().c_str(), ""));
+    EXPECT_STREQ(file.name.GetText(), "back.png.old");
+}
+
+TEST(PakLookup, FolderForms)
+{
+    ScopedTempFolder folder("forms");
+    WritePak(folder / "install.pak", {{"exit_01.png", "exit", false}}, 0);
+    MessageBoxAnswerer answerer({IDIGNORE});
+    OCFile file;
+    EXPECT_TRUE(file.OpenFromArchives(folder.Path().c_str(), "exit_01.png"));
+    EXPECT_TRUE(file.OpenFromArchives((folder.Path() + "\\").c_str(), "exit_01.png"));
+    EXPECT_FALSE(file.OpenFromArchives(folder.Path().c_str(), "missing.png"));
+    EXPECT_EQ(file.stream, nullptr);
+
+    ScopedTempFolder empty("empty");
+    EXPECT_FALSE(file.OpenFromArchives(empty.Path().c_str(), "exit_01.png"));
+    EXPECT_FALSE(file.OpenFromArchives((empty / "no such folder").c_str(), "exit_01.png"));
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST(PakLookup, NameMatching)
+{
+    struct {
+        const char* entry;
+        const char* request;
+        bool matches;
+    } cases[] = {
+        {"back.png", "back", true},
+        {"back.png", "BACK.PNG", true},
+        {"back", "back.png", false},
+        {"", "x", false},
+        {"", "", true},
+        {"表.png", "表", true},
+        {"\x95\x7C.png", "\x95\x5C", false},  // trail bytes are compared, not folded
+        {"dir\\a.png", "dir/a.png", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PakNameMatches(c.entry, c.request), c.matches) << c.entry << " / " << c.request;
+}
+
+namespace {
+
+using Damage = void (*)(std::string& archive);
+
+std::string ValidArchive(uint32_t version, bool compress,
+                         const std::function<void(std::string&)>& editDirectory = {})
+{
+    return pak::WriteArchive({{"back.png", kPicture, compress}, {"exit_01.png", "exit", false}},
+                             version, false, editDirectory)
+        .bytes;
+}
+
+} // namespace
+
+TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        bool reported;  // "データ解凍に失敗しました。"; otherwise the archive is skipped
+        const char* request = "back.png";
+    };
+    const Case cases[] = {
+        {"truncated directory",
+         [] { return ValidArchive(2, false).substr(0, 290); }, true},
+        {"bad Adler-32 in the directory",
+         [] {
+             std::string a = ValidArchive(1, false);
+             const uint32_t packed = pak::GetU32(a, 12);
+             a[16 + packed - 1] ^= 0x55;
+             return a;
+         },
+         true},
+        {"name length past the end of the directory",
+         [] { return ValidArchive(2, false, [](std::string& d) { d[0] = 0x7F; }); }, false},
+        {"version 0 name length past the end of the file",
+         [] {
+             std::string a = ValidArchive(0, false);
+             a[8] = 0x7F;
+             a[9] = 0x7F;
+             return a;
+         },
+         false},
+        {"entry count larger than the directory",
+         [] {
+             std::string a = ValidArchive(2, false);
+             a[4] = 9;
+             return a;
+         },
+         false, "zzz.png"},
+        {"compressed entry data beyond the end of the file",
+         [] {
+             std::string a = ValidArchive(2, true);
+             return a.substr(0, a.size() - 200);
+         },
+         true},
+        {"compressed entry that ends before its stated size",
+         [] {
+             return ValidArchive(1, true, [](std::string& d) {
+                 // size field of the first entry (behind its name, offset and unused field)
+                 const size_t sizeAt = 4 + 8 + 8;
+                 std::string bigger;
+                 pak::PutU32(bigger, pak::GetU32(d, sizeAt) + 10);
+                 d.replace(sizeAt, 4, bigger);
+             });
+         },
+         true},
+        {"compressed entry claiming more than its packed bytes can hold",
+         [] {
+             return ValidArchive(1, true, [](std::string& d) {
+                 d.replace(4 + 8 + 8, 4, std::string("\xF0\xFF\xFF\x7F", 4));
+             });
+         },
+         true},
+        {"version 3",
+         [] {
+             std::string a = ValidArchive(2, false);
+             a[0] = 3;
+             return a;
+         },
+         false},
+        {"directory size 0",
+         [] {
+             std::string a = ValidArchive(1, false);
+             a.replace(8, 4, std::string(4, '\0'));
+             return a;
+         },
+         false},
+        {"empty file", [] { return std::string(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempFolder folder("damaged");
+        ScopedCurrentDirectory current(folder.Path());
+        WriteWholeFile("a.pak", c.make());
+        // A sound archive behind it shows whether the search went on.
+        WritePak("b.pak", {{"back.png", "from b", false}, {"zzz.png", "from b", false}}, 0);
+        MessageBoxAnswerer answerer({IDIGNORE});
+        OCFile file;
+        if (c.reported) {
+            try {
+                file.Open(c.request, 0);
+                ADD_FAILURE() << "no exception";
+            } catch (const OCErrorException& e) {
+                EXPECT_STREQ(e.message.GetText(), "データ解凍に失敗しました。");
+            }
+        } else {
+            ASSERT_EQ(file.Open(c.request, 0), 1);
+            EXPECT_EQ(ReadAllBytes(file), "from b");
+        }
+        EXPECT_TRUE(answerer.Boxes().empty());
+    }
+}
+
+TEST(PakLookup, StoredEntryWithDataBeyondTheFileReadsWhatIsThere)
+{
+    ScopedTempFolder folder("beyond");
+    ScopedCurrentDirectory current(folder.Path());
+    std::string archive = ValidArchive(0, false);
+    WriteWholeFile("a.pak", archive.substr(0, archive.size() - 3000 - 4));
+    OCFile file;
+    ASSERT_EQ(file.Open("back.png", 0), 1);
+    EXPECT_EQ(file.GetSize(), kPicture.size());
+    EXPECT_EQ(ReadAllBytes(file), kPicture.substr(0, 3000));
+}

@@ -1,5 +1,38 @@
 #include "StartProgram.h"
 
+#include <shellapi.h>
+
+#ifndef ERROR_ELEVATION_REQUIRED
+#define ERROR_ELEVATION_REQUIRED 740
+#endif
+
+namespace {
+
+// A program whose manifest asks for administrator rights cannot be started by
+// CreateProcess from a standard user's menu; the shell asks for consent instead.
+bool StartElevated(const char* commandLine, const char* workingDirectory, HANDLE* process)
+{
+    OCString program;
+    OCString arguments;
+    SplitCommandLine(commandLine, program, &arguments);
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = program.GetText();
+    info.lpParameters = arguments.GetText();
+    info.lpDirectory = workingDirectory;
+    info.nShow = SW_SHOWDEFAULT;
+    if (!ShellExecuteExA(&info) || !info.hProcess)
+        return false;
+    if (process)
+        *process = info.hProcess;
+    else
+        CloseHandle(info.hProcess);
+    return true;
+}
+
+} // namespace
+
 bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE* process)
 {
     STARTUPINFOA startup = {};
@@ -11,8 +44,11 @@ bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE*
     OCString writable;
     writable.Assign(commandLine);
     if (!CreateProcessA(nullptr, writable.text, nullptr, nullptr, TRUE, 0, nullptr,
-                        workingDirectory, &startup, &info))
+                        workingDirectory, &startup, &info)) {
+        if (GetLastError() == ERROR_ELEVATION_REQUIRED)
+            return StartElevated(commandLine, workingDirectory, process);
         return false;
+    }
     CloseHandle(info.hThread);
     if (process)
         *process = info.hProcess;
@@ -43,4 +79,26 @@ void AppendQuotedArgument(OCString& commandLine, const char* argument)
         quoted.Append("\\");
     quoted.Append("\"");
     commandLine.Append(quoted.GetText());
+}
+
+void SplitCommandLine(const char* commandLine, OCString& program, OCString* arguments)
+{
+    const char* p = commandLine;
+    const char* rest;
+    if (*p == '"') {
+        const char* start = p + 1;
+        const char* end = start;
+        while (*end && *end != '"')
+            end = CharNextA(end);
+        program.Assign(start, static_cast<int>(end - start));
+        rest = *end ? end + 1 : end;
+    } else {
+        const char* end = p;
+        while (*end && *end != ' ' && *end != '\t')
+            end = CharNextA(end);
+        program.Assign(p, static_cast<int>(end - p));
+        rest = end;
+    }
+    if (arguments)
+        arguments->Assign(rest);
 }

@@ -10,6 +10,10 @@ extern OCString g_sourceFolder;
 // caller closes.
 bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE* process);
 
+// Splits a command line into its program (the quoted first part, or the text up to the first
+// blank) and the rest, which starts with the blank behind the program; arguments may be null.
+void SplitCommandLine(const char* commandLine, OCString& program, OCString* arguments);
+
 // One command-line argument in double quotes, by the rules msvcrt and CommandLineToArgvW
 // read them back with: backslashes before a quote are doubled.
 void AppendQuotedArgument(OCString& commandLine, const char* argument);

@@ -1,7 +1,7 @@
 #include "archive/OCFile.h"
 #include "base/OCException.h"
 
-#include "ArchiveFixtures.h"
+#include "PakFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "archive/OCIniFile.h"
 
-#include "ArchiveFixtures.h"
+#include "PakFixtures.h"
 
 #include <gtest/gtest.h>
 

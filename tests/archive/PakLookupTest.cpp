@@ -2,7 +2,7 @@
 #include "archive/OCPak.h"
 #include "base/OCException.h"
 
-#include "ArchiveFixtures.h"
+#include "PakFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,135 @@
+#include "OCProductInfo.h"
+
+#include "StartProgram.h"
+#include "archive/OCIniFile.h"
+#include "base/OCPath.h"
+#include "base/OCRegKey.h"
+
+const char* const kSettingsFile = "install.ini";
+
+namespace {
+
+const char* const kUninstallList = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// Opens the key in the first registry view that has it.
+bool OpenInAnyView(OCRegKey& key, const char* subkey)
+{
+    REGSAM views[2];
+    const int count = RegistryViews(views);
+    for (int i = 0; i < count; ++i) {
+        if (key.Open(HKEY_LOCAL_MACHINE, subkey, views[i]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void OCProductInfo::ReadSettings()
+{
+    OCIniFile ini;
+    ini.ReadValue("install", "Name", name, kSettingsFile);
+    ini.ReadValue("install", "Brand", brand, kSettingsFile);
+    ini.ReadValue("install", "Title", title, kSettingsFile);
+    ini.ReadValue("install", "Version", version, kSettingsFile);
+    ini.ReadValue("install", "GUID", guid, kSettingsFile);
+    ini.ReadValue("install", "install", installProgram, kSettingsFile);
+    ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile);
+    if (guid.IsEmpty())
+        guid.Assign(brand);
+    if (version.IsEmpty())
+        windowTitle.Format("%s インストーラー", title.GetText());
+    else
+        windowTitle.Format("%s インストーラー (Ver.%s)", title.GetText(), version.GetText());
+}
+
+bool OCProductInfo::IsInstalled()
+{
+    OCString path;
+    path.Format("%s\\%s", kUninstallList, guid.GetText());
+    OCRegKey key;
+    return OpenInAnyView(key, path.GetText());
+}
+
+bool OCProductInfo::StartGame()
+{
+    OCString path;
+    path.Format("SOFTWARE\\%s\\%s", brand.GetText(), name.GetText());
+    OCRegKey key;
+    if (!OpenInAnyView(key, path.GetText()))
+        return false;
+    OCString commandLine(512);
+    key.QueryValue("execute", commandLine);
+    key.Close();
+    if (commandLine.IsEmpty())
+        return true;
+
+    OCString folder;
+    GetProgramFolder(commandLine.GetText(), folder);
+    StartProgram(commandLine.GetText(), folder.GetText(), nullptr);
+    return true;
+}
+
+void GetProgramFolder(const char* commandLine, OCString& folder)
+{
+    OCString program;
+    if (commandLine[0] == '"') {
+        SplitCommandLine(commandLine, program, nullptr);
+    } else {
+        // Unquoted, the program is the shortest text before a blank that names an existing
+        // file, as CreateProcess reads it; the text before the last backslash of the whole
+        // value would take in any backslash of the arguments and name no folder at all.
+        const char* p = commandLine;
+        for (;;) {
+            if (*p == ' ' || *p == 0) {
+                OCString candidate(commandLine, static_cast<int>(p - commandLine));
+                OCString withExtension(candidate);
+                withExtension.Append(".exe");
+                const DWORD attributes = GetFileAttributesA(candidate.GetText());
+                if ((attributes != INVALID_FILE_ATTRIBUTES &&
+                     !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+                    GetFileAttributesA(withExtension.GetText()) != INVALID_FILE_ATTRIBUTES) {
+                    program.Assign(candidate);
+                    break;
+                }
+            }
+            if (*p == 0) {
+                program.Assign(commandLine);
+                break;
+            }
+            p = CharNextA(p);
+        }
+    }
+    OCPath path;
+    path.Assign(program.GetText());
+    path.GetDirectory(folder);
+}
+
+void RunFromSource(const char* fileName)
+{
+    OCString program;
+    OCString arguments;
+    SplitCommandLine(fileName, program, &arguments);
+
+    OCString fullPath;
+    fullPath.Assign(g_sourceFolder);
+    if (!EndsWithBackslash(fullPath.GetText()))
+        fullPath.Append("\\");
+    fullPath.Append(program.GetText());
+
+    OCPath path;
+    path.Assign(fullPath.GetText());
+    OCString folder;
+    path.GetDirectory(folder);
+
+    // Quoted, so that a source folder such as "D:\Game Setup" starts its own setup.exe.
+    OCString commandLine;
+    AppendQuotedArgument(commandLine, fullPath.GetText());
+    commandLine.Append(arguments.GetText());
+
+    HANDLE process = nullptr;
+    if (StartProgram(commandLine.GetText(), folder.GetText(), &process)) {
+        WaitForSingleObject(process, INFINITE);
+        CloseHandle(process);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/OCString.h"
+
+// The product the disc serves, from section "install" of install.ini: the menu's title,
+// whether the product is installed, and the start of the installed game.
+class OCProductInfo {
+public:
+    virtual ~OCProductInfo() = default;
+
+    void ReadSettings();
+    // True while the product's key under the system's uninstall list exists.
+    bool IsInstalled();
+    // Starts the game from the command line its installer left in the registry, without
+    // waiting. True when the product's key could be opened, whether or not the start worked.
+    bool StartGame();
+    // The DirectX action of the menu: 1 when a restart is needed, else 0.
+    int InstallDirectX();
+    void OfferRestart(int needed);
+
+    HWND ownerWindow = nullptr;
+    OCString windowTitle;
+    OCString name;
+    OCString title;
+    OCString brand;
+    OCString guid;
+    OCString installProgram;
+    OCString uninstallProgram;
+    OCString version;
+};
+
+extern OCProductInfo g_productInfo;
+extern const char* const kSettingsFile;
+
+// The folder of the program that a command line starts: the game's working directory.
+void GetProgramFolder(const char* commandLine, OCString& folder);
+
+// Runs a program of the source folder and waits for its end. The setting may carry arguments
+// behind the file name; a file name with blanks is given in double quotes.
+void RunFromSource(const char* fileName);

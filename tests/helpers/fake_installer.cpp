@@ -1,0 +1,51 @@
+// A stand-in installer: "installs" the game by copying game.exe from its own folder into a
+// folder of the product, then writes the product's uninstall key and the game's command line
+// ("execute") as a real installer does. FAKE_INSTALL_NOTHING makes it end without installing.
+#include "FakeProduct.h"
+#include "Record.h"
+
+#include <string>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    RecordInvocation();
+    if (std::getenv("FAKE_INSTALL_NOTHING"))
+        return 0;
+    FakeProduct product;
+
+    std::string gameFolder;
+    if (const char* folder = std::getenv("FAKE_GAME_DIR")) {
+        gameFolder = folder;
+    } else {
+        char programs[MAX_PATH] = "C:\\Program Files";
+        GetEnvironmentVariableA("ProgramFiles", programs, MAX_PATH);
+        gameFolder = std::string(programs) + "\\" + product.brand.GetText() + "\\" +
+                     product.name.GetText();
+    }
+    for (size_t i = 0; (i = gameFolder.find('\\', i + 1)) != std::string::npos;)
+        CreateDirectoryA(gameFolder.substr(0, i).c_str(), nullptr);
+    CreateDirectoryA(gameFolder.c_str(), nullptr);
+    char own[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, own, MAX_PATH);
+    std::string source(own);
+    source = source.substr(0, source.find_last_of('\\')) + "\\game.exe";
+    CopyFileA(source.c_str(), (gameFolder + "\\game.exe").c_str(), FALSE);
+
+    HKEY key = nullptr;
+    const std::string display = product.name.GetText();
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, product.UninstallKey().c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExA(key, "DisplayName", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(display.c_str()),
+                       static_cast<DWORD>(display.size() + 1));
+        RegCloseKey(key);
+    }
+    const std::string execute = "\"" + gameFolder + "\\game.exe\" -full";
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, product.ProductKey().c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExA(key, "execute", 0, REG_SZ, reinterpret_cast<const BYTE*>(execute.c_str()),
+                       static_cast<DWORD>(execute.size() + 1));
+        RegCloseKey(key);
+    }
+    return 0;
+}

@@ -124,6 +124,7 @@ bool OCFile::SearchArchive(const char* requested)
             if (PakNameMatches(entry->name.GetText(), requested)) {
                 std::fseek(stream, static_cast<long>(entry->offset), SEEK_SET);
                 base = entry->offset;
+                position = 0;
                 name.Assign(entry->name);
                 inArchive = 1;
                 return true;
@@ -153,8 +154,8 @@ bool OCFile::SearchArchive(const char* requested)
                                   header.packedDirectorySize + entry->offset;
         std::fseek(stream, static_cast<long>(dataStart), SEEK_SET);
         base = dataStart;
+        position = 0;
         name.Assign(entry->name);
-        inArchive = 1;
         compressedFlag = entry->compressedFlag;
         if (compressedFlag) {
             if (entry->size > pak::MaxInflatedSize(entry->packedSize))
@@ -167,6 +168,9 @@ bool OCFile::SearchArchive(const char* requested)
                 ThrowDamaged();
             AttachMemory(memoryData, entry->size, true);
         }
+        // Only now: reads of a stored entry are bounded by its size, the packed bytes above
+        // by their own count.
+        inArchive = 1;
         return true;
     }
     return false;

@@ -256,3 +256,19 @@ TEST(PakLookup, StoredEntryWithDataBeyondTheFileReadsWhatIsThere)
     EXPECT_EQ(file.GetSize(), kPicture.size());
     EXPECT_EQ(ReadAllBytes(file), kPicture.substr(0, 3000));
 }
+
+TEST(PakLookup, CompressedEntriesLargerPackedThanUnpacked)
+{
+    // Packing noise makes it larger: the whole packed stream must still be read.
+    ScopedTempFolder folder("incompressible");
+    ScopedCurrentDirectory current(folder.Path());
+    const std::string small = NoiseBytes(40), large = NoiseBytes(9000, 7);
+    WritePak("a.pak", {{"header.bin", "0123456789", false}, {"small.bin", small, true},
+                       {"large.bin", large, true}},
+             1, true);
+    OCFile file;
+    ASSERT_EQ(file.Open("small.bin", 0), 1);
+    EXPECT_EQ(ReadAllBytes(file), small);
+    ASSERT_EQ(file.Open("large.bin", 0), 1);
+    EXPECT_EQ(ReadAllBytes(file), large);
+}

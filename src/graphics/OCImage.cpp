@@ -1,0 +1,202 @@
+#include "OCImage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const DWORD kHeaderBlockSize = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+
+DWORD RowSize(int width, int bitCount)
+{
+    return ((static_cast<DWORD>(width) * static_cast<DWORD>(bitCount) + 31) >> 3) & ~3u;
+}
+
+} // namespace
+
+DWORD ColorCount(const BITMAPINFOHEADER* header)
+{
+    if (header->biSize >= 36 && header->biClrUsed != 0)
+        return header->biClrUsed - (header->biCompression == BI_BITFIELDS ? 1 : 0);
+    return header->biBitCount <= 8 ? 1u << header->biBitCount : 0;
+}
+
+OCImage::~OCImage()
+{
+    OCImage::Release();
+}
+
+void OCImage::WriteHeader(int width, int height, int bitCount)
+{
+    headerBlock.Allocate(kHeaderBlockSize);
+    header = reinterpret_cast<BITMAPINFOHEADER*>(headerBlock.GetData());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = static_cast<WORD>(bitCount);
+    header->biCompression = BI_RGB;
+    colors = reinterpret_cast<RGBQUAD*>(headerBlock.GetData() + sizeof(BITMAPINFOHEADER));
+}
+
+void OCImage::Create(int width, int height, int bitCount)
+{
+    header = nullptr;
+    colors = nullptr;
+    WriteHeader(width, height, bitCount);
+    const DWORD size = RowSize(width, bitCount) * static_cast<DWORD>(height);
+    if (size == 0)
+        return;
+    bits = nullptr;
+    pixelBlock.Allocate(size);
+    bits = pixelBlock.GetData();
+    UpdatePitch();
+    if (bitCount == 8) {
+        colors[255].rgbBlue = colors[255].rgbGreen = colors[255].rgbRed = 255;
+    }
+}
+
+int OCImage::Attach(BITMAPINFO* info, BYTE* pixels)
+{
+    Release();
+    header = &info->bmiHeader;
+    bits = pixels;
+    UpdatePitch();
+    return 1;
+}
+
+void OCImage::Release()
+{
+    headerBlock.Release();
+    header = nullptr;
+    colors = nullptr;
+    pixelBlock.Release();
+    bits = nullptr;
+    pitch = 0;
+}
+
+int OCImage::UpdatePitch()
+{
+    pitch = IsEmpty() ? 0 : static_cast<int>(RowSize(header->biWidth, header->biBitCount));
+    return pitch;
+}
+
+BYTE* OCImage::PixelAddress(int x, int y) const
+{
+    int row = y;
+    if (!IsEmpty() && header->biHeight > 0)
+        row = header->biHeight - 1 - y;
+    const int bitCount = IsEmpty() ? 0 : header->biBitCount;
+    return bits + static_cast<ptrdiff_t>(row) * pitch + (x * bitCount) / 8;
+}
+
+OCDibImage::~OCDibImage()
+{
+    OCDibImage::Release();
+}
+
+void OCDibImage::ReleaseSection()
+{
+    if (memoryDC) {
+        SelectObject(memoryDC, previousBitmap);
+        DeleteDC(memoryDC);
+        memoryDC = nullptr;
+    }
+    if (dibSection) {
+        DeleteObject(dibSection);
+        dibSection = nullptr;
+    }
+    previousBitmap = nullptr;
+    bits = nullptr;
+}
+
+void OCDibImage::MakeSection()
+{
+    memoryDC = CreateCompatibleDC(nullptr);
+    void* sectionBits = nullptr;
+    if (memoryDC) {
+        dibSection = CreateDIBSection(memoryDC, reinterpret_cast<BITMAPINFO*>(header),
+                                      header->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS,
+                                      &sectionBits, nullptr, 0);
+    }
+    if (!dibSection) {
+        // No pixel memory: the image stays empty and no decoder writes rows.
+        if (memoryDC)
+            DeleteDC(memoryDC);
+        memoryDC = nullptr;
+        bits = nullptr;
+        return;
+    }
+    bits = static_cast<BYTE*>(sectionBits);
+    previousBitmap = SelectObject(memoryDC, dibSection);
+    GdiFlush();
+}
+
+void OCDibImage::Create(int width, int height, int bitCount)
+{
+    ReleaseSection();
+    pixelBlock.Release();
+    header = nullptr;
+    colors = nullptr;
+    WriteHeader(width, height, bitCount);
+    if (width > 0 && height != 0)
+        MakeSection();
+    UpdatePitch();
+}
+
+int OCDibImage::Attach(BITMAPINFO* info, BYTE* pixels)
+{
+    ReleaseSection();
+    OCImage::Release();
+    header = &info->bmiHeader;
+    MakeSection();
+    if (pixels && bits) {
+        const DWORD rows = static_cast<DWORD>(std::abs(header->biHeight));
+        std::memcpy(bits, pixels, RowSize(header->biWidth, header->biBitCount) * rows);
+    }
+    UpdatePitch();
+    return 1;
+}
+
+void OCDibImage::Release()
+{
+    ReleaseSection();
+    OCImage::Release();
+}
+
+void OCImage::Draw(HDC dc) const
+{
+    if (IsEmpty())
+        return;
+    const int w = header->biWidth;
+    // Top-down BMP pictures carry a negative height; GDI draws them upright at the height.
+    const int h = std::abs(header->biHeight);
+    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(header);
+    if (header->biBitCount > 8) {
+        StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+        return;
+    }
+    const DWORD n = ColorCount(header);
+    const SIZE_T size = sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY);
+    auto* palette = static_cast<LOGPALETTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    if (!palette)
+        throw static_cast<unsigned long>(0xC0000017UL);
+    palette->palVersion = 0x300;
+    palette->palNumEntries = static_cast<WORD>(n);
+    const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(
+        reinterpret_cast<const BYTE*>(header) + sizeof(BITMAPINFOHEADER));
+    for (DWORD i = 0; i < n; ++i) {
+        palette->palPalEntry[i].peRed = table[i].rgbRed;
+        palette->palPalEntry[i].peGreen = table[i].rgbGreen;
+        palette->palPalEntry[i].peBlue = table[i].rgbBlue;
+        palette->palPalEntry[i].peFlags = 0;
+    }
+    if (HPALETTE logical = CreatePalette(palette)) {
+        HPALETTE previous = SelectPalette(dc, logical, FALSE);
+        StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+        RealizePalette(dc);
+        SelectPalette(dc, previous, FALSE);
+        DeleteObject(logical);
+    }
+    VirtualFree(palette, 0, MEM_RELEASE);
+}

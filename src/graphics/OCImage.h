@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/OCMemBlock.h"
+
+// A device-independent bitmap in page memory: header with colour table, then pixel rows.
+class OCImage {
+public:
+    OCImage() = default;
+    OCImage(const OCImage&) = delete;
+    OCImage& operator=(const OCImage&) = delete;
+    virtual ~OCImage();
+
+    virtual void Create(int width, int height, int bitCount);
+    // Reads a PNG, BMP or JPEG file (by its first bytes). Nonzero when the file could be
+    // opened, whether or not a picture was decoded.
+    virtual int Load(const char* fileName);
+    virtual int Attach(BITMAPINFO* info, BYTE* pixels);
+    virtual void Release();
+    virtual int Reserved1() { return 0; }
+    virtual int Reserved2(int, int) { return 0; }
+    virtual int Reserved3() { return 0; }
+    virtual int UpdatePitch();
+
+    bool IsEmpty() const { return header == nullptr || bits == nullptr; }
+    int GetWidth() const { return IsEmpty() ? 0 : header->biWidth; }
+    int GetHeight() const { return IsEmpty() ? 0 : header->biHeight; }
+    int GetBitCount() const { return IsEmpty() ? 0 : header->biBitCount; }
+    // Pixel x of picture row y (row 0 is the top row, also for bottom-up storage).
+    BYTE* PixelAddress(int x, int y) const;
+    void Draw(HDC dc) const;
+
+    BITMAPINFOHEADER* header = nullptr;
+    RGBQUAD* colors = nullptr;
+    BYTE* bits = nullptr;
+    OCMemBlock headerBlock;
+    OCMemBlock pixelBlock;
+    int pitch = 0;
+
+protected:
+    void WriteHeader(int width, int height, int bitCount);
+};
+
+// An image whose pixels live in a DIB section selected into a memory device context.
+class OCDibImage : public OCImage {
+public:
+    ~OCDibImage() override;
+
+    void Create(int width, int height, int bitCount) override;
+    int Attach(BITMAPINFO* info, BYTE* pixels) override;
+    void Release() override;
+
+    HDC memoryDC = nullptr;
+    HBITMAP dibSection = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+
+private:
+    void ReleaseSection();
+    void MakeSection();
+};
+
+// Colour-table entries of a header: biClrUsed when the header reaches it and it is set (less
+// one for BI_BITFIELDS), else 2^bitCount up to 8 bits, else 0.
+DWORD ColorCount(const BITMAPINFOHEADER* header);
+
+class OCFile;
+void ReadPng(OCImage& image, OCFile& file);
+void ReadBmp(OCImage& image, OCFile& file);
+void ReadJpeg(OCImage& image, OCFile& file);

@@ -162,6 +162,39 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
     return result;
 }
 
+ChildProcess::ChildProcess(const std::string& commandLine, const std::string& workingDirectory)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    std::string writable = commandLine;
+    if (CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                       &info)) {
+        CloseHandle(info.hThread);
+        process = info.hProcess;
+        id = info.dwProcessId;
+    }
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (process) {
+        if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+            TerminateProcess(process, 99);
+        CloseHandle(process);
+    }
+}
+
+bool ChildProcess::Wait(DWORD timeoutMs, DWORD* exitCode)
+{
+    if (!process || WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    if (exitCode)
+        GetExitCodeProcess(process, exitCode);
+    return true;
+}
+
 MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId,
                                        Hook beforeAnswer)
     : answers(std::move(answers)), processId(processId), beforeAnswer(std::move(beforeAnswer)),

@@ -83,6 +83,25 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workingDirectory,
                          DWORD timeoutMs = 60000);
 
+// A program started and left running; terminated at the end if it has not ended.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& commandLine, const std::string& workingDirectory);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return process != nullptr; }
+    DWORD Id() const { return id; }
+    HANDLE Handle() const { return process; }
+    // True when it ended within the time; its exit code then goes to *exitCode.
+    bool Wait(DWORD timeoutMs, DWORD* exitCode = nullptr);
+
+private:
+    HANDLE process = nullptr;
+    DWORD id = 0;
+};
+
 // Watches for message boxes (#32770 windows) of one process, records what each shows and
 // presses the buttons given, in order (the last one again for any further box).
 struct ShownBox {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+// The texts of the DirectX action, as the user sees them.
+extern const char* const kDirectXSetupMissing;
+
+// Message for a failed result of the DirectX setup, or null for results shown as nothing.
+const char* DirectXSetupMessage(int result);
+
+// Fills the restart prompt's text as the shell export wants it: ANSI bytes on the 9x family
+// (platform 1), UTF-16 otherwise. Returns the number of bytes used, terminator included.
+int RestartPromptText(int platform, BYTE* buffer, int size);

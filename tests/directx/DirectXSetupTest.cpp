@@ -1,0 +1,180 @@
+#include "directx/DirectXSetup.h"
+
+#include "DirectXStandins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const char* const kQuestion = "DirectXをインストールしますか？";
+const char* const kSecondQuestion =
+    "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？";
+const char* const kErrorCaption = "DirectX インストールエラー";
+
+struct ActionRun {
+    std::string result;
+    std::vector<ShownBox> boxes;
+    std::vector<Record> setupCalls;  // what the stand-in DSETUP.dll received
+    std::string folder;
+};
+
+// Runs the menu's DirectX action in a child, as the menu runs it, and answers its boxes.
+ActionRun RunAction(std::vector<int> answers, const std::string& setupResult, bool dx81,
+                    const std::string& workingDirectory,
+                    const std::string& program = ModuleFolder() + "\\dx_action.exe")
+{
+    DirectXSystem system;
+    if (!dx81)
+        system.dpnhpast = nullptr;
+    system.Place();
+    ScopedTempFolder out("action");
+    ScopedLoadOrder loadOrder("dx_action.exe", true, true);
+    ScopedEnv result("DSETUP_RESULT", setupResult);
+    ScopedEnv record("DSETUP_RECORD", out / "dsetup.txt");
+    ScopedEnv report("OC_ACTION_OUT", out / "result.txt");
+    ActionRun run;
+    {
+        ChildProcess child("\"" + program + "\"", workingDirectory);
+        EXPECT_TRUE(child.Started());
+        MessageBoxAnswerer answerer(answers, child.Id());
+        EXPECT_TRUE(child.Wait(60000));
+        run.boxes = answerer.Boxes();
+    }
+    run.result = ReadWholeFile(out / "result.txt");
+    if (!run.result.empty())
+        run.result.pop_back();
+    // The stand-in's record uses the recorder's layout: folder= lines.
+    std::istringstream lines(ReadWholeFile(out / "dsetup.txt"));
+    std::string line;
+    Record call;
+    while (std::getline(lines, line)) {
+        if (line.rfind("folder=", 0) == 0)
+            call.workingDirectory = line.substr(7);
+        else if (line.rfind("flags=", 0) == 0)
+            call.commandLine = line.substr(6);
+        else if (line == "end")
+            run.setupCalls.push_back(call);
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(InstallDirectX, NoToTheFirstQuestion)
+{
+    ScopedTempFolder folder("nodx");
+    const ActionRun run = RunAction({IDNO}, "0", true, folder.Path());
+    EXPECT_EQ(run.result, "0");
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "install");
+    EXPECT_EQ(run.boxes[0].text, kQuestion);
+    EXPECT_EQ(run.boxes[0].buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_TRUE(run.setupCalls.empty());
+}
+
+TEST(InstallDirectX, SetupFolderAndSecondQuestion)
+{
+    ScopedTempFolder local("dxlocal");
+    CreateDirectoryA((local / "directX").c_str(), nullptr);
+    ScopedTempFolder elsewhere("dxnone");
+
+    // "directX" beside the program: no drive is looked at; DirectX 8.0 asks nothing more.
+    ActionRun run = RunAction({IDYES}, "0", false, local.Path());
+    ASSERT_EQ(run.setupCalls.size(), 1u);
+    EXPECT_EQ(run.setupCalls[0].workingDirectory, "directX");
+    EXPECT_EQ(run.setupCalls[0].commandLine, "0x10018");
+    EXPECT_EQ(run.boxes.size(), 1u);
+
+    // CD-ROM drives are walked from Z: down: Q: before E:.
+    CreateDirectoryA("E:\\directX", nullptr);
+    run = RunAction({IDYES}, "0", false, elsewhere.Path());
+    ASSERT_EQ(run.setupCalls.size(), 1u);
+    EXPECT_EQ(run.setupCalls[0].workingDirectory, "E:\\directX");
+    CreateDirectoryA("Q:\\directX", nullptr);
+    run = RunAction({IDYES}, "0", false, elsewhere.Path());
+    ASSERT_EQ(run.setupCalls.size(), 1u);
+    EXPECT_EQ(run.setupCalls[0].workingDirectory, "Q:\\directX");
+    RemoveDirectoryA("Q:\\directX");
+    RemoveDirectoryA("E:\\directX");
+
+    // DirectX 8.1 present: the second question; No ends the action.
+    run = RunAction({IDYES, IDNO}, "0", true, local.Path());
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].text, kSecondQuestion);
+    EXPECT_EQ(run.boxes[1].caption, "install");
+    EXPECT_TRUE(run.setupCalls.empty());
+    EXPECT_EQ(run.result, "0");
+    run = RunAction({IDYES, IDYES}, "0", true, local.Path());
+    EXPECT_EQ(run.setupCalls.size(), 1u);
+}
+
+TEST(InstallDirectX, ResultsAndTheirMessages)
+{
+    ScopedTempFolder local("dxresults");
+    CreateDirectoryA((local / "directX").c_str(), nullptr);
+    struct {
+        const char* setupResult;
+        const char* actionResult;
+        const char* message;  // null: no error box
+    } cases[] = {
+        {"0", "0", nullptr},
+        {"-2", "0", nullptr},
+        {"-6", "0", "ディスク領域が足りません。"},
+        {"-9", "0", "内部エラーが発生した。"},
+        {"-11", "0", "サポートされていないバージョンのオペレーティング システムです。"},
+        {"-15", "0",
+         "ユーザーが管理者権限を持っておりません。セットアップの際には管理者権限が必要です。 "},
+        {"-16", "0",
+         "サポートされていない CPU です。DirectX 8 では、Pentium または K6 "
+         "互換プロセッサおよびこれら以降のプロセッサのみのサポートになっております。"},
+        {"-1", "0", "DirectX ではサポートされない Windows です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setupResult);
+        const ActionRun run = RunAction({IDYES, IDOK}, c.setupResult, false, local.Path());
+        EXPECT_EQ(run.result, c.actionResult);
+        ASSERT_EQ(run.boxes.size(), c.message ? 2u : 1u);
+        if (c.message) {
+            EXPECT_EQ(run.boxes[1].caption, kErrorCaption);
+            EXPECT_EQ(run.boxes[1].text, c.message);
+        }
+    }
+}
+
+TEST(InstallDirectX, RestartNeededOffersTheRestartPrompt)
+{
+    ScopedTempFolder local("dxrestart");
+    CreateDirectoryA((local / "directX").c_str(), nullptr);
+    // Wine's own prompt; answered No, since yes would end every process of the prefix.
+    const ActionRun run = RunAction({IDYES, IDNO}, "1", false, local.Path());
+    EXPECT_EQ(run.result, "1");
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
+}
+
+TEST(InstallDirectX, MissingSetupLibraryIsExplained)
+{
+    ScopedTempFolder program("nodsetup");
+    CopyFileA((ModuleFolder() + "\\dx_action.exe").c_str(), (program / "dx_action.exe").c_str(),
+              FALSE);
+    const ActionRun run =
+        RunAction({IDYES, IDOK}, "0", false, program.Path(), program / "dx_action.exe");
+    EXPECT_EQ(run.result, "0");
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].caption, kErrorCaption);
+    EXPECT_EQ(run.boxes[1].text, kDirectXSetupMissing);
+}
+
+TEST(RestartPromptText, AnsiOnThe9xFamilyUtf16Otherwise)
+{
+    BYTE buffer[256];
+    const int ansi = RestartPromptText(1, buffer, sizeof(buffer));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "インストールが終了しました。\n");
+    EXPECT_EQ(ansi, lstrlenA("インストールが終了しました。\n") + 1);
+    const int wide = RestartPromptText(2, buffer, sizeof(buffer));
+    EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer)), L"インストールが終了しました。\n");
+    EXPECT_EQ(wide, 2 * 16);
+}

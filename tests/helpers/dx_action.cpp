@@ -1,0 +1,20 @@
+// Runs the menu's DirectX action as the menu does (InstallDirectX, then OfferRestart) and
+// writes its result to OC_ACTION_OUT.
+#include "launcher/OCProductInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    OCProductInfo product;
+    const int needed = product.InstallDirectX();
+    if (const char* path = std::getenv("OC_ACTION_OUT")) {
+        if (FILE* out = std::fopen(path, "wb")) {
+            std::fprintf(out, "%d\n", needed);
+            std::fclose(out);
+        }
+    }
+    product.OfferRestart(needed);
+    return 0;
+}

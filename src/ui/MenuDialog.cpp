@@ -1,0 +1,204 @@
+#include "MenuDialog.h"
+
+#include "OCSkinButton.h"
+#include "launcher/OCProductInfo.h"
+
+#include <exception>
+
+OCDialog* g_menuDialog = nullptr;
+
+const MenuButtonRow kMenuButtons[5] = {
+    {1000, "gamestart_01.png", "gamestart_02.png", "gamestart_03.png", 238, 147},
+    {1001, "gameinst_01.png", "gameinst_02.png", "gameinst_03.png", 245, 173},
+    {1002, "directX_01.png", "directX_02.png", "directX_03.png", 257, 199},
+    {1003, "uninst_01.png", "uninst_02.png", "uninst_03.png", 268, 225},
+    {1004, "exit_01.png", "exit_02.png", "exit_03.png", 279, 251},
+};
+
+namespace {
+
+enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
+
+std::exception_ptr g_deferred;
+
+void Busy(HWND dialog)
+{
+    EnableWindow(dialog, FALSE);
+}
+
+void Back(HWND dialog, bool show)
+{
+    EnableWindow(dialog, TRUE);
+    if (show)
+        ShowWindow(dialog, SW_SHOW);
+    SetForegroundWindow(dialog);
+}
+
+void ShowButton(HWND dialog, int id, bool show)
+{
+    ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
+}
+
+BOOL InitMenu(HWND dialog, OCDialog* menu)
+{
+    menu->window = dialog;
+    g_menuDialog = menu;
+    g_productInfo.ReadSettings();
+    g_productInfo.ownerWindow = dialog;
+    SetWindowTextA(dialog, g_productInfo.windowTitle.GetText());
+    const bool installed = g_productInfo.IsInstalled();
+
+    g_background.Load("back.png");
+    const int w = g_background.GetWidth();
+    const int h = g_background.GetHeight();
+    MoveWindow(dialog, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
+               h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+    SetForegroundWindow(dialog);
+
+    for (int n = 0; n < kMenuButtonCount; ++n) {
+        const MenuButtonRow& row = kMenuButtons[n];
+        g_menuButtons[n].Attach(dialog, row.id, row.picture1, row.picture2, row.picture3, row.x,
+                                row.y);
+    }
+    const int visible[2][4] = {{kInstall, kDirectX, kExit, 0},
+                               {kGameStart, kDirectX, kUninstall, kExit}};
+    for (int id : visible[installed ? 1 : 0]) {
+        if (id)
+            ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+    }
+    menu->CenterOverParent();
+    return TRUE;
+}
+
+BOOL DrawItem(const DRAWITEMSTRUCT* item)
+{
+    int state;
+    if (item->itemAction & ODA_SELECT) {
+        state = (item->itemState & ODS_SELECTED) ? 1 : 0;
+    } else if (item->itemState & ODS_FOCUS) {
+        state = 1;
+    } else if (item->itemState & ODS_DISABLED) {
+        return FALSE;
+    } else {
+        state = 0;
+    }
+    int number = static_cast<int>(item->CtlID) - kGameStart;
+    if (number < 0 || number >= kMenuButtonCount)
+        number = 0;
+    g_menuButtons[number].Draw(item->hDC, state);
+    return TRUE;
+}
+
+void Command(HWND dialog, int command)
+{
+    switch (command) {
+    case kGameStart:
+        g_menuButtons[0].DrawClicked();
+        Busy(dialog);
+        if (g_productInfo.IsInstalled()) {
+            g_productInfo.StartGame();
+            EndDialog(dialog, 0);
+        }
+        Back(dialog, false);
+        break;
+    case kInstall:
+        g_menuButtons[1].DrawClicked();
+        Busy(dialog);
+        ShowWindow(dialog, SW_HIDE);
+        RunFromSource(g_productInfo.installProgram.GetText());
+        Back(dialog, true);
+        if (g_productInfo.IsInstalled()) {
+            ShowButton(dialog, kGameStart, true);
+            ShowButton(dialog, kInstall, false);
+            ShowButton(dialog, kUninstall, true);
+        }
+        break;
+    case kDirectX: {
+        g_menuButtons[2].DrawClicked();
+        Busy(dialog);
+        const int needed = g_productInfo.InstallDirectX();
+        g_productInfo.OfferRestart(needed);
+        Back(dialog, false);
+        break;
+    }
+    case kUninstall:
+        g_menuButtons[3].DrawClicked();
+        Busy(dialog);
+        ShowWindow(dialog, SW_HIDE);
+        RunFromSource(g_productInfo.uninstallProgram.GetText());
+        Back(dialog, true);
+        if (!g_productInfo.IsInstalled()) {
+            ShowButton(dialog, kGameStart, false);
+            ShowButton(dialog, kUninstall, false);
+            ShowButton(dialog, kInstall, true);
+        }
+        break;
+    case kExit:
+        g_menuButtons[4].DrawClicked();
+        EndDialog(dialog, 0);
+        break;
+    case IDCANCEL:
+    case IDCLOSE:
+        EndDialog(dialog, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void DeferException(HWND window)
+{
+    if (!g_deferred)
+        g_deferred = std::current_exception();
+    HWND dialog = g_menuDialog && g_menuDialog->window ? g_menuDialog->window : window;
+    if (dialog)
+        EndDialog(dialog, 0);
+}
+
+INT_PTR CALLBACK MenuDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Exceptions never cross the system's dialog loop: the menu ends and RunMenuDialog
+    // raises them again.
+    try {
+        switch (message) {
+        case WM_INITDIALOG:
+            return InitMenu(window, reinterpret_cast<OCDialog*>(lParam));
+        case WM_ERASEBKGND:
+            g_background.Draw(reinterpret_cast<HDC>(wParam));
+            return TRUE;
+        case WM_DRAWITEM:
+            return DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_COMMAND:
+            Command(window, LOWORD(wParam));
+            return FALSE;
+        case WM_MOUSEMOVE:
+            for (OCSkinButton& button : g_menuButtons) {
+                if (button.highlighted) {
+                    SetFocus(button.window);
+                    button.highlighted = 0;
+                }
+            }
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        DeferException(window);
+        return FALSE;
+    }
+}
+
+INT_PTR RunMenuDialog()
+{
+    OCDialog menu(kMenuTemplate, nullptr, MenuDialogProc);
+    const INT_PTR result = menu.Run();
+    g_menuDialog = nullptr;
+    if (g_deferred) {
+        std::exception_ptr error = g_deferred;
+        g_deferred = nullptr;
+        std::rethrow_exception(error);
+    }
+    return result;
+}

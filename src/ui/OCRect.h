@@ -1,0 +1,10 @@
+#pragma once
+
+#include <windows.h>
+
+// One rectangle value, empty when made.
+class OCRect : public RECT {
+public:
+    OCRect() { SetRectEmpty(this); }
+    virtual ~OCRect() = default;
+};

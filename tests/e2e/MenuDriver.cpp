@@ -1,0 +1,185 @@
+#include "MenuDriver.h"
+
+#include <png.h>
+
+const COLORREF kBackgroundColor = RGB(20, 40, 60);
+const SIZE kBackgroundSize = {420, 300};
+const SIZE kButtonSize[5] = {{100, 22}, {96, 22}, {90, 22}, {80, 22}, {70, 22}};
+
+COLORREF PictureColor(int button, int picture)
+{
+    return RGB(40 + 40 * button, 60 * picture, 200 - 10 * button);
+}
+
+namespace {
+
+const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
+
+std::string SolidPng(SIZE size, COLORREF color)
+{
+    PngFixture f;
+    f.width = size.cx;
+    f.height = size.cy;
+    f.colorType = PNG_COLOR_TYPE_RGB;
+    for (int i = 0; i < size.cx * size.cy; ++i)
+        f.rows.insert(f.rows.end(), {GetRValue(color), GetGValue(color), GetBValue(color)});
+    return MakePng(f);
+}
+
+void CopyHelper(const std::string& from, const std::string& to)
+{
+    CopyFileA((ModuleFolder() + "\\" + from).c_str(), to.c_str(), FALSE);
+}
+
+} // namespace
+
+Disc::Disc(const DiscOptions& options)
+    : source("disc"), temp("menu temp"), games("games"), records("records"), options(options)
+{
+    std::vector<pak::WriterEntry> entries;
+    if (options.withSettings) {
+        std::string ini = "[install]\r\nName=" + options.name + "\r\nBrand=OC Test\r\nTitle=" +
+                          options.title + "\r\nVersion=" + options.version +
+                          "\r\ninstall=setup.exe /s\r\nuninstall=uninst.exe\r\n" +
+                          options.extraSettings;
+        entries.push_back({"install.ini", ini, true});
+    }
+    std::map<std::string, std::string> pictures;
+    pictures["back.png"] = SolidPng(kBackgroundSize, kBackgroundColor);
+    for (int b = 0; b < 5; ++b) {
+        for (int p = 1; p <= 3; ++p) {
+            const std::string name = std::string(kPictureNames[b]) + "_0" + std::to_string(p) + ".png";
+            pictures[name] = SolidPng(kButtonSize[b], PictureColor(b, p));
+        }
+    }
+    for (const auto& [name, bytes] : options.replacedPictures)
+        pictures[name] = bytes;
+    for (const auto& [name, bytes] : pictures)
+        entries.push_back({name, bytes, true});
+    WritePak(source / "install.pak", entries, 2);
+
+    CopyHelper("install.exe", source / "install.exe");
+    CopyHelper("fake_installer.exe", source / "setup.exe");
+    CopyHelper("fake_uninstaller.exe", source / "uninst.exe");
+    CopyHelper("recorder.exe", source / "game.exe");
+    CopyHelper("DSETUP.dll", source / "DSETUP.dll");
+    CopyHelper("dsetup32.dll", source / "dsetup32.dll");
+
+    tmp = std::make_unique<ScopedEnv>("TMP", Temp());
+    tempVariable = std::make_unique<ScopedEnv>("TEMP", Temp());
+    gameDir = std::make_unique<ScopedEnv>("FAKE_GAME_DIR", games.Path());
+    recordFile = std::make_unique<ScopedEnv>("RECORD_FILE", records / "runs.txt");
+}
+
+Disc::~Disc()
+{
+    // The product's keys, whatever the run left.
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test");
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\OC Test\\" + options.name).c_str());
+}
+
+std::string Disc::WindowTitle() const
+{
+    return options.title + " インストーラー (Ver." + options.version + ")";
+}
+
+MenuRun::MenuRun(const Disc& disc, bool waitForMenu) : disc(disc)
+{
+    first = std::make_unique<ChildProcess>("\"" + disc.Folder() + "\\install.exe\"",
+                                           disc.records.Path());
+    if (waitForMenu)
+        FindMenu();
+}
+
+MenuRun::~MenuRun()
+{
+    if (process) {
+        if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
+            if (menu && IsWindow(menu))
+                PostMessageA(menu, WM_COMMAND, IDCANCEL, 0);
+            if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+                TerminateProcess(process, 99);
+        }
+        CloseHandle(process);
+    }
+}
+
+bool MenuRun::FindMenu(DWORD timeoutMs)
+{
+    const std::string title = disc.WindowTitle();
+    const bool found = WaitUntil(
+        [&] {
+            menu = FindWindowA("#32770", title.c_str());
+            return menu != nullptr && IsWindowVisible(menu);
+        },
+        timeoutMs);
+    if (!found)
+        return false;
+    GetWindowThreadProcessId(menu, &processId);
+    process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
+                          processId);
+    first->Wait(30000, &firstExit);
+    return true;
+}
+
+POINT MenuRun::ClientOrigin() const
+{
+    POINT origin = {0, 0};
+    ClientToScreen(menu, &origin);
+    return origin;
+}
+
+POINT MenuRun::ButtonCentre(int id) const
+{
+    RECT r;
+    GetWindowRect(Button(id), &r);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return p;
+}
+
+COLORREF MenuRun::ScreenPixel(POINT p) const
+{
+    HDC screen = GetDC(nullptr);
+    const COLORREF color = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return color;
+}
+
+bool MenuRun::WaitForPixel(POINT p, COLORREF color, DWORD timeoutMs) const
+{
+    return WaitUntil([&] { return ScreenPixel(p) == color; }, timeoutMs);
+}
+
+void MenuRun::MoveMouse(POINT p) const
+{
+    SetCursorPos(p.x, p.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (p.x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = (p.y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+void MenuRun::Click(POINT p) const
+{
+    MoveMouse(p);
+    Sleep(100);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input[0], sizeof(INPUT));
+    Sleep(100);
+    SendInput(1, &input[1], sizeof(INPUT));
+}
+
+long MenuRun::WaitForEnd(DWORD timeoutMs)
+{
+    if (!process || WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return static_cast<long>(code);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Drives the real install.exe as a player does: a disc folder made for the test, the program
+// started from it, the menu found by its title, the mouse moved and clicked through the
+// system's input, pixels read from the screen and message boxes answered.
+
+#include "PakFixtures.h"
+#include "PictureFixtures.h"
+#include "TestSupport.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// Each picture a solid colour, so that one pixel tells which picture is on the screen.
+COLORREF PictureColor(int button, int picture);  // picture 1, 2 or 3
+extern const COLORREF kBackgroundColor;
+extern const SIZE kBackgroundSize;
+extern const SIZE kButtonSize[5];
+
+struct DiscOptions {
+    std::string name = "OC E2E Game";
+    std::string title = "E2Eゲーム";
+    std::string version = "1.0";
+    std::string extraSettings;
+    bool withSettings = true;
+    std::map<std::string, std::string> replacedPictures;  // name -> file bytes
+};
+
+class Disc {
+public:
+    explicit Disc(const DiscOptions& options = DiscOptions());
+    ~Disc();
+
+    std::string Folder() const { return source.Path(); }
+    std::string Temp() const { return temp.Path() + "\\"; }
+    std::string WindowTitle() const;
+    std::string GameFolder() const { return games.Path(); }
+    const DiscOptions& Options() const { return options; }
+
+    ScopedTempFolder source;
+    ScopedTempFolder temp;
+    ScopedTempFolder games;
+    ScopedTempFolder records;
+
+private:
+    DiscOptions options;
+    std::unique_ptr<ScopedEnv> tmp, tempVariable, gameDir, recordFile;
+};
+
+// One run of the menu, from the start of install.exe without arguments.
+class MenuRun {
+public:
+    explicit MenuRun(const Disc& disc, bool waitForMenu = true);
+    ~MenuRun();
+
+    bool FindMenu(DWORD timeoutMs = 30000);
+    HWND Menu() const { return menu; }
+    HWND Button(int id) const { return GetDlgItem(menu, id); }
+    bool Visible(int id) const { return IsWindowVisible(Button(id)) != FALSE; }
+    POINT ButtonCentre(int id) const;
+    POINT ClientOrigin() const;
+    COLORREF ScreenPixel(POINT p) const;
+    bool WaitForPixel(POINT p, COLORREF color, DWORD timeoutMs = 10000) const;
+    void MoveMouse(POINT p) const;
+    void Click(POINT p) const;
+    // Waits for the copy to end; its exit code, or -1 on time-out.
+    long WaitForEnd(DWORD timeoutMs = 30000);
+    DWORD FirstInstanceExit() const { return firstExit; }
+    DWORD ProcessId() const { return processId; }
+
+private:
+    const Disc& disc;
+    std::unique_ptr<ChildProcess> first;
+    DWORD firstExit = 99;
+    HWND menu = nullptr;
+    DWORD processId = 0;
+    HANDLE process = nullptr;
+};

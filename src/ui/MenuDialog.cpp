@@ -67,6 +67,10 @@ BOOL InitMenu(HWND dialog, OCDialog* menu)
             ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
     }
     menu->CenterOverParent();
+    // The buttons show their focus as picture 2. Without this, a dialog used only with the
+    // mouse hides focus cues, and some systems then report no ODS_FOCUS to owner-drawn
+    // buttons, so hovering would never highlight.
+    SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     return TRUE;
 }
 

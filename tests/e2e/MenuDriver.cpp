@@ -69,6 +69,7 @@ Disc::Disc(const DiscOptions& options)
     tempVariable = std::make_unique<ScopedEnv>("TEMP", Temp());
     gameDir = std::make_unique<ScopedEnv>("FAKE_GAME_DIR", games.Path());
     recordFile = std::make_unique<ScopedEnv>("RECORD_FILE", records / "runs.txt");
+    control = std::make_unique<ScopedEnv>("FAKE_INSTALL_CONTROL", records / "control.txt");
 }
 
 Disc::~Disc()
@@ -151,15 +152,38 @@ bool MenuRun::WaitForPixel(POINT p, COLORREF color, DWORD timeoutMs) const
     return WaitUntil([&] { return ScreenPixel(p) == color; }, timeoutMs);
 }
 
+bool MenuRun::WaitForButton(int id, DWORD timeoutMs) const
+{
+    const int n = id - 1000;
+    return WaitUntil(
+        [&] {
+            if (!IsWindowVisible(menu) || !IsWindowVisible(Button(id)))
+                return false;
+            const COLORREF color = ScreenPixel(ButtonCentre(id));
+            return color == PictureColor(n, 1) || color == PictureColor(n, 2);
+        },
+        timeoutMs);
+}
+
 void MenuRun::MoveMouse(POINT p) const
 {
-    SetCursorPos(p.x, p.y);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (p.x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = (p.y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
+    // A player's pointer moves over the active window: the buttons take the focus from it.
+    if (menu && GetForegroundWindow() != menu) {
+        SetForegroundWindow(menu);
+        WaitUntil([&] { return GetForegroundWindow() == menu; }, 5000);
+    }
+    // Two steps, so that the pointer really moves even when it already stands there.
+    for (int step = 0; step < 2; ++step) {
+        const int x = p.x - (step == 0 ? 3 : 0), y = p.y - (step == 0 ? 3 : 0);
+        SetCursorPos(x, y);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = (x * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+        Sleep(50);
+    }
 }
 
 void MenuRun::Click(POINT p) const

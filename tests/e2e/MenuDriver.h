@@ -36,6 +36,8 @@ public:
     std::string Temp() const { return temp.Path() + "\\"; }
     std::string WindowTitle() const;
     std::string GameFolder() const { return games.Path(); }
+    // What the fake installer does on its next run: "", "nothing" or "slow".
+    void ControlInstaller(const std::string& words) const { WriteWholeFile(records / "control.txt", words); }
     const DiscOptions& Options() const { return options; }
 
     ScopedTempFolder source;
@@ -45,7 +47,7 @@ public:
 
 private:
     DiscOptions options;
-    std::unique_ptr<ScopedEnv> tmp, tempVariable, gameDir, recordFile;
+    std::unique_ptr<ScopedEnv> tmp, tempVariable, gameDir, recordFile, control;
 };
 
 // One run of the menu, from the start of install.exe without arguments.
@@ -62,6 +64,8 @@ public:
     POINT ClientOrigin() const;
     COLORREF ScreenPixel(POINT p) const;
     bool WaitForPixel(POINT p, COLORREF color, DWORD timeoutMs = 10000) const;
+    // Waits until the button is on the screen in its normal or highlighted picture.
+    bool WaitForButton(int id, DWORD timeoutMs = 20000) const;
     void MoveMouse(POINT p) const;
     void Click(POINT p) const;
     // Waits for the copy to end; its exit code, or -1 on time-out.

@@ -64,3 +64,338 @@ TEST(Menu, AppearsAsThePicturesSayAndExits)
     EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
     EXPECT_FALSE(Exists(disc.Temp() + "dsetup32.dll"));
 }
+
+namespace {
+
+// The NT family's list of files to delete at the next restart.
+std::vector<std::string> PendingDeletions()
+{
+    std::vector<std::string> names;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                      0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    char data[16384] = {};
+    DWORD size = sizeof(data) - 2;
+    if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS) {
+        for (const char* p = data; p < data + size && *p; p += lstrlenA(p) + 1) {
+            names.push_back(p);
+            p += lstrlenA(p) + 1;  // the (empty) new name
+            if (p >= data + size)
+                break;
+        }
+    }
+    RegCloseKey(key);
+    return names;
+}
+
+void ClearPendingDeletions()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                      0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, "PendingFileRenameOperations");
+        RegCloseKey(key);
+    }
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& tail)
+{
+    for (const std::string& name : names) {
+        if (name.size() >= tail.size() &&
+            lstrcmpiA(name.substr(name.size() - tail.size()).c_str(), tail.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool InstalledKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test", 0,
+                      KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void PressEscape()
+{
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+} // namespace
+
+TEST(Menu, HoverHighlightsOneButtonAtATime)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    const POINT install = run.ButtonCentre(kInstall), directx = run.ButtonCentre(kDirectX);
+    run.MoveMouse(install);
+    EXPECT_TRUE(run.WaitForPixel(install, PictureColor(1, 2)));
+    EXPECT_TRUE(run.WaitForPixel(directx, PictureColor(2, 1)));
+    run.MoveMouse(directx);
+    EXPECT_TRUE(run.WaitForPixel(directx, PictureColor(2, 2)));
+    EXPECT_TRUE(run.WaitForPixel(install, PictureColor(1, 1)));
+    // Over the background, then back onto a button: nothing breaks, the button is highlighted.
+    run.MoveMouse(Offset(run.ClientOrigin(), 10, 10));
+    Sleep(300);
+    run.MoveMouse(install);
+    EXPECT_TRUE(run.WaitForPixel(install, PictureColor(1, 2)));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, DirectXButtonAsksWithTheMenuDisabled)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    const POINT directx = run.ButtonCentre(kDirectX);
+    BOOL enabledWhileAsked = TRUE;
+    // The DirectX action's first question: the menu stays visible but takes no input.
+    MessageBoxAnswerer answerer({IDNO}, run.ProcessId(), [&](size_t, const ShownBox&) {
+        enabledWhileAsked = IsWindowEnabled(run.Menu());
+    });
+    ASSERT_TRUE(run.WaitForButton(kDirectX));
+    run.Click(directx);
+    ASSERT_TRUE(answerer.WaitForBoxes(1));
+    EXPECT_EQ(answerer.Boxes()[0].text, "DirectXをインストールしますか？");
+    EXPECT_EQ(answerer.Boxes()[0].caption, "install");
+    EXPECT_FALSE(enabledWhileAsked);
+    EXPECT_TRUE(IsWindowVisible(run.Menu()));
+    // Back: enabled and answering again.
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 10000));
+    PostMessageA(run.Menu(), WM_COMMAND, IDOK, 0);  // command 1 does nothing
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(run.Menu()));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, InstallUninstallAndStartTheGame)
+{
+    ClearPendingDeletions();
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+
+    {
+        // An installer that installs nothing leaves the buttons as they were.
+        disc.ControlInstaller("nothing");
+        ASSERT_TRUE(run.WaitForButton(kInstall));
+        run.Click(run.ButtonCentre(kInstall));
+        ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
+                              20000));
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
+        EXPECT_TRUE(run.Visible(kInstall));
+        EXPECT_FALSE(run.Visible(kGameStart));
+    }
+    {
+        // The menu is hidden while the installer runs, and shows the installed state after.
+        disc.ControlInstaller("slow");
+        ASSERT_TRUE(run.WaitForButton(kInstall));
+        run.Click(run.ButtonCentre(kInstall));
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(run.Menu()); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
+    }
+    const std::vector<Record> installs = ReadRecords(disc.records / "runs.txt");
+    ASSERT_EQ(installs.size(), 2u);
+    EXPECT_EQ(installs[1].args, std::vector<std::string>{"/s"});
+    EXPECT_EQ(installs[1].module, disc.Folder() + "\\setup.exe");
+    EXPECT_EQ(installs[1].workingDirectory, disc.Folder());
+    EXPECT_TRUE(InstalledKeyExists());
+    EXPECT_TRUE(WaitUntil(
+        [&] { return run.Visible(kGameStart) && !run.Visible(kInstall) && run.Visible(kUninstall); },
+        10000));
+    EXPECT_TRUE(run.Visible(kDirectX));
+
+    disc.ControlInstaller("");
+    ASSERT_TRUE(run.WaitForButton(kUninstall));
+    run.Click(run.ButtonCentre(kUninstall));
+    EXPECT_TRUE(WaitUntil([&] { return run.Visible(kInstall) && !run.Visible(kGameStart); }, 20000));
+    EXPECT_FALSE(run.Visible(kUninstall));
+    EXPECT_FALSE(InstalledKeyExists());
+
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    run.Click(run.ButtonCentre(kInstall));
+    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
+    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    run.Click(run.ButtonCentre(kGameStart));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 5; },
+                          20000));
+    const Record game = ReadRecords(disc.records / "runs.txt")[4];
+    EXPECT_EQ(game.module, disc.GameFolder() + "\\game.exe");
+    EXPECT_EQ(game.args, std::vector<std::string>{"-full"});
+    EXPECT_EQ(game.workingDirectory, disc.GameFolder());
+
+    EXPECT_FALSE(Exists(disc.Temp() + "install.pak"));
+    EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
+    const std::vector<std::string> pending = PendingDeletions();
+    EXPECT_TRUE(Contains(pending, "\\install.exe")) << pending.size();
+    EXPECT_TRUE(Contains(pending, "\\DSETUP.dll"));
+    EXPECT_FALSE(Contains(pending, "\\setup.exe"));
+}
+
+TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    run.Click(run.ButtonCentre(kInstall));
+    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
+    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test");
+    const POINT gamestart = run.ButtonCentre(kGameStart);
+    run.Click(gamestart);
+    EXPECT_TRUE(run.WaitForPixel(gamestart, PictureColor(0, 3), 5000));
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(run.Menu()));
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);  // the installer only
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, EveryWayOutEndsWithZeroAndCleansUp)
+{
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "EXIT" : way == 1 ? "Escape" : "close box");
+        Disc disc;
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr);
+        EXPECT_TRUE(Exists(disc.Temp() + "install.pak"));
+        if (way == 0) {
+            run.Click(run.ButtonCentre(kExit));
+        } else if (way == 1) {
+            SetForegroundWindow(run.Menu());
+            run.MoveMouse(Offset(run.ClientOrigin(), 10, 10));
+            PressEscape();
+        } else {
+            PostMessageA(run.Menu(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        EXPECT_FALSE(Exists(disc.Temp() + "install.pak"));
+        EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
+        EXPECT_FALSE(Exists(disc.Temp() + "dsetup32.dll"));
+    }
+}
+
+TEST(Menu, OneMenuPerProduct)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    // The same product again: the new copy ends at once and leaves the files alone.
+    ChildProcess again("\"" + disc.Folder() + "\\install.exe\"", disc.records.Path());
+    DWORD code = 99;
+    EXPECT_TRUE(again.Wait(30000, &code));
+    EXPECT_EQ(code, 0u);
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(run.Menu()));
+    EXPECT_TRUE(Exists(disc.Temp() + "install.pak"));
+    EXPECT_EQ(FindWindowExA(nullptr, run.Menu(), "#32770", disc.WindowTitle().c_str()), nullptr);
+
+    // Another product runs beside it.
+    DiscOptions other;
+    other.name = "OC E2E Other";
+    other.title = "Other";
+    Disc secondDisc(other);
+    MenuRun second(secondDisc);
+    ASSERT_NE(second.Menu(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(run.Menu()));
+    PostMessageA(second.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(second.WaitForEnd(), 0);
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
+{
+    PngFixture f;
+    f.rows.assign(12, 9);
+    const std::string good = MakePng(f);
+    struct {
+        const char* picture;
+        bool hover;  // the picture is drawn only when the button is highlighted
+    } cases[] = {{"back.png", false}, {"directX_02.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        DiscOptions options;
+        options.replacedPictures[c.picture] = good.substr(0, good.size() - 20);
+        Disc disc(options);
+        MessageBoxAnswerer answerer({IDOK}, 0);
+        MenuRun run(disc, false);
+        if (c.hover) {
+            ASSERT_TRUE(run.FindMenu());
+            ASSERT_TRUE(run.WaitForButton(kExit));
+            run.MoveMouse(run.ButtonCentre(kDirectX));
+        }
+        ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
+        const ShownBox box = answerer.Boxes()[0];
+        EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(":ＣＧファイルフォーマット : "), std::string::npos) << box.text;
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
+        EXPECT_EQ(FindWindowA("#32770", disc.WindowTitle().c_str()), nullptr);
+    }
+}
+
+TEST(Menu, MissingSettingsFileAnsweredIgnore)
+{
+    DiscOptions options;
+    options.withSettings = false;
+    options.title = "";
+    options.version = "";
+    Disc disc(options);
+    MessageBoxAnswerer answerer({IDIGNORE}, 0);
+    MenuRun run(disc, false);
+    const bool found = WaitUntil(
+        [&] { return (run.Menu(), FindWindowA("#32770", " インストーラー")) != nullptr; }, 30000);
+    ASSERT_TRUE(found);
+    const std::vector<ShownBox> boxes = answerer.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].caption, "読み込みエラー");
+    EXPECT_EQ(boxes[0].text, "ファイル install.ini が開けません。");
+    // The instance marker carries the default name.
+    HANDLE marker = OpenEventA(SYNCHRONIZE, FALSE, "Installer");
+    EXPECT_NE(marker, nullptr);
+    if (marker)
+        CloseHandle(marker);
+    PostMessageA(FindWindowA("#32770", " インストーラー"), WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(Menu, Windows98ModeWritesWininit)
+{
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string wininit = std::string(windows) + "\\WININIT.INI";
+    DeleteFileA(wininit.c_str());
+    ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\install.exe");
+    win98.SetString("Version", "win98");
+    for (int pass = 1; pass <= 2; ++pass) {
+        Disc disc;
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr);
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        char shortPath[MAX_PATH] = {};
+        GetShortPathNameA((disc.Temp() + "install.exe").c_str(), shortPath, MAX_PATH);
+        const std::string content = ReadWholeFile(wininit);
+        EXPECT_EQ(content.rfind("[rename]\r\nnul=", 0), 0u) << content;
+        size_t entries = 0;
+        for (size_t at = 0; (at = content.find("nul=", at)) != std::string::npos; ++at)
+            ++entries;
+        EXPECT_EQ(entries, static_cast<size_t>(pass)) << content;
+        EXPECT_EQ(content.find(std::string("nul=") + shortPath), 10u) << content;
+    }
+    DeleteFileA(wininit.c_str());
+}

@@ -1,15 +1,36 @@
 // A stand-in installer: "installs" the game by copying game.exe from its own folder into a
 // folder of the product, then writes the product's uninstall key and the game's command line
-// ("execute") as a real installer does. FAKE_INSTALL_NOTHING makes it end without installing.
+// ("execute") as a real installer does. FAKE_INSTALL_NOTHING, or the word "nothing" in the
+// file named by FAKE_INSTALL_CONTROL, makes it end without installing; "slow" there makes it
+// take a second and a half (a test changes that file while the menu that starts it runs).
 #include "FakeProduct.h"
 #include "Record.h"
 
 #include <string>
 
+namespace {
+
+std::string ControlWords()
+{
+    const char* path = std::getenv("FAKE_INSTALL_CONTROL");
+    std::string words;
+    if (FILE* in = path ? std::fopen(path, "rb") : nullptr) {
+        char buffer[256] = {};
+        words.assign(buffer, std::fread(buffer, 1, sizeof(buffer) - 1, in));
+        std::fclose(in);
+    }
+    return words;
+}
+
+} // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    const std::string control = ControlWords();
+    if (control.find("slow") != std::string::npos)
+        Sleep(1500);
     RecordInvocation();
-    if (std::getenv("FAKE_INSTALL_NOTHING"))
+    if (std::getenv("FAKE_INSTALL_NOTHING") || control.find("nothing") != std::string::npos)
         return 0;
     FakeProduct product;
 

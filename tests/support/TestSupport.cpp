@@ -233,7 +233,10 @@ BOOL CALLBACK CollectBoxes(HWND window, LPARAM parameter)
     GetClassNameA(window, className, sizeof(className));
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
+    // A message box is a dialog with its text in the static control 0xFFFF (other dialogs,
+    // such as the menu itself, have none).
     if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window) &&
+        GetDlgItem(window, 0xFFFF) != nullptr &&
         (search->processId == 0 || owner == search->processId))
         search->found.push_back(window);
     return TRUE;

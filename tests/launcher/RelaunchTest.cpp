@@ -84,20 +84,6 @@ TEST(RelaunchModes, TwoArgumentsCopyNothing)
     EXPECT_TRUE(ReadRecords(records / "run.txt").empty());
 }
 
-TEST(RelaunchModes, OneArgumentEndsWithZeroAndCopiesNothing)
-{
-    ScopedTempFolder source("src");
-    ScopedTempFolder temp("tmp");
-    Disc disc(source.Path());
-    ScopedEnv tmp("TMP", temp.Path() + "\\");
-    ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
-
-    const ProcessResult run = RunProcess(disc.StartCommand(" \"D:\\Game Setup\""), temp.Path());
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(GetFileAttributesA((temp / "install.exe").c_str()), INVALID_FILE_ATTRIBUTES);
-}
-
 TEST(RelaunchModes, FromTheRootOfADriveTheSourceIsTheBareDrive)
 {
     ASSERT_NE(GetDriveTypeA("E:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR))

@@ -1,5 +1,6 @@
 #include "MenuDriver.h"
 
+#include "graphics/RgbPicture.h"
 #include "ui/OCDialog.h"
 
 #include <gtest/gtest.h>
@@ -398,4 +399,62 @@ TEST(Menu, Windows98ModeWritesWininit)
         EXPECT_EQ(content.find(std::string("nul=") + shortPath), 10u) << content;
     }
     DeleteFileA(wininit.c_str());
+}
+
+TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kDirectX));
+    run.MoveMouse(run.ButtonCentre(kDirectX));
+    ASSERT_TRUE(run.WaitForPixel(run.ButtonCentre(kDirectX), PictureColor(2, 2)));
+    ASSERT_TRUE(run.WaitForPixel(run.ButtonCentre(kInstall), PictureColor(1, 1)));
+
+    // The client area as it is on the screen.
+    const int w = kBackgroundSize.cx, h = kBackgroundSize.cy;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD* pixels = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP capture = CreateDIBSection(memory, &info, DIB_RGB_COLORS,
+                                       reinterpret_cast<void**>(&pixels), nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, capture);
+    const POINT origin = run.ClientOrigin();
+    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+
+    ScopedTempFolder out("preview");
+    const std::string command = "\"" + ModuleFolder() + "\\paktool.exe\" preview \"" +
+                                disc.Folder() + "\" --state not-installed --hover directx -o \"" +
+                                (out / "menu.png") + "\"";
+    const ProcessResult tool = RunProcess(command, out.Path());
+    ASSERT_TRUE(tool.ended);
+    ASSERT_EQ(tool.exitCode, 0u);
+    const picture::RgbPicture preview = picture::DecodePicture(ReadWholeFile(out / "menu.png"));
+    ASSERT_EQ(preview.width, w);
+    ASSERT_EQ(preview.height, h);
+    int differences = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &preview.rgb[(static_cast<size_t>(y) * w + x) * 3];
+            const DWORD screenPixel = pixels[y * w + x] & 0xFFFFFF;
+            const DWORD previewPixel = (p[0] << 16) | (p[1] << 8) | p[2];
+            if (screenPixel != previewPixel && differences++ < 5)
+                ADD_FAILURE() << "(" << x << ", " << y << "): screen " << std::hex << screenPixel
+                              << ", preview " << previewPixel;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    SelectObject(memory, previous);
+    DeleteObject(capture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
 }

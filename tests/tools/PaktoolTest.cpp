@@ -1,0 +1,216 @@
+#include "archive/OCFile.h"
+#include "archive/PakReader.h"
+
+#include "PakFixtures.h"
+#include "PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+namespace {
+
+struct ToolRun {
+    DWORD exitCode = 99;
+    std::string output;
+};
+
+// paktool.exe as a publisher runs it, its output captured.
+ToolRun Paktool(const std::string& arguments)
+{
+    ScopedTempFolder out("tool");
+    const std::string command = "cmd /c \"\"" + ModuleFolder() + "\\paktool.exe\" " + arguments +
+                                " > \"" + (out / "out.txt") + "\" 2>&1\"";
+    const ProcessResult run = RunProcess(command, out.Path());
+    ToolRun result;
+    EXPECT_TRUE(run.ended) << command;
+    result.exitCode = run.exitCode;
+    result.output = ReadWholeFile(out / "out.txt");
+    return result;
+}
+
+std::string Quote(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+
+std::string Solid(int width, int height, uint8_t shade)
+{
+    PngFixture f;
+    f.width = width;
+    f.height = height;
+    f.colorType = PNG_COLOR_TYPE_RGB;
+    f.rows.assign(static_cast<size_t>(width) * height * 3, shade);
+    return MakePng(f);
+}
+
+const char* const kPrefixes[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
+
+// A disc folder that passes the check; a fault changes one thing of it.
+struct CheckDisc {
+    std::string settings = "[install]\r\nName=Checked\r\nBrand=OC\r\nTitle=T\r\nVersion=1\r\n"
+                           "install=setup.exe /s\r\nuninstall=uninst.exe\r\n";
+    std::vector<pak::WriterEntry> Entries() const
+    {
+        std::vector<pak::WriterEntry> entries = {{"install.ini", settings, true},
+                                                 {"back.png", Solid(400, 300, 10), true}};
+        for (const char* prefix : kPrefixes) {
+            for (int n = 1; n <= 3; ++n)
+                entries.push_back({std::string(prefix) + "_0" + std::to_string(n) + ".png",
+                                   Solid(100, 20, static_cast<uint8_t>(40 * n)), true});
+        }
+        return entries;
+    }
+    void Write(const std::string& folder, std::vector<pak::WriterEntry> entries,
+               bool programs = true) const
+    {
+        WritePak(folder + "\\install.pak", entries, 2);
+        for (const char* file : {"install.exe", "DSETUP.dll", "dsetup32.dll"})
+            WriteWholeFile(folder + "\\" + file, "x");
+        if (programs) {
+            WriteWholeFile(folder + "\\setup.exe", "x");
+            WriteWholeFile(folder + "\\uninst.exe", "x");
+        }
+        CreateDirectoryA((folder + "\\directX").c_str(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
+{
+    ScopedTempFolder input("input");
+    CreateDirectoryA((input / "pictures").c_str(), nullptr);
+    const std::string picture = Solid(64, 64, 99);
+    const std::string noise = NoiseBytes(5000);
+    WriteWholeFile(input / "pictures\\back.png", picture);
+    WriteWholeFile(input / "pictures\\noise.bin", noise);
+    WriteWholeFile(input / "install.ini", "[install]\r\nName=Round\r\n");
+
+    for (const char* options : {"--version 0", "--version 1", "--version 2", "--store"}) {
+        SCOPED_TRACE(options);
+        ScopedTempFolder disc("packed");
+        const ToolRun pack = Paktool(std::string("pack ") + options + " " +
+                                     Quote(disc / "install.pak") + " " + Quote(input / "pictures") +
+                                     " " + Quote(input / "install.ini"));
+        ASSERT_EQ(pack.exitCode, 0u) << pack.output;
+
+        ScopedCurrentDirectory current(disc.Path());
+        for (const auto& [name, bytes] :
+             {std::pair<std::string, std::string>{"back.png", picture},
+              {"noise.bin", noise},
+              {"install.ini", "[install]\r\nName=Round\r\n"}}) {
+            OCFile file;
+            ASSERT_EQ(file.Open(name.c_str(), 0), 1) << name;
+            std::string read(file.GetSize(), '\0');
+            read.resize(file.Read(&read[0], static_cast<DWORD>(read.size())));
+            EXPECT_EQ(read, bytes) << name;
+        }
+
+        const ToolRun list = Paktool("list " + Quote(disc / "install.pak"));
+        EXPECT_EQ(list.exitCode, 0u);
+        const std::string version = std::string(options) == "--store" ? "2" : std::string(options).substr(10);
+        EXPECT_NE(list.output.find("version " + version + ", 3 entries"), std::string::npos)
+            << list.output;
+        EXPECT_NE(list.output.find("install.ini"), std::string::npos);
+        // Names keep their folder, with a backslash.
+        const pak::Archive archive = pak::ReadArchive(disc / "install.pak");
+        EXPECT_EQ(archive.entries[0].name, "back.png");
+
+        const ToolRun extract = Paktool("extract " + Quote(disc / "install.pak") + " " +
+                                        Quote(disc / "out"));
+        EXPECT_EQ(extract.exitCode, 0u) << extract.output;
+        EXPECT_EQ(ReadWholeFile(disc / "out\\back.png"), picture);
+        EXPECT_EQ(ReadWholeFile(disc / "out\\noise.bin"), noise);
+    }
+}
+
+TEST(Paktool, AFailedPackLeavesNothingAndTouchesNothing)
+{
+    ScopedTempFolder disc("failed");
+    WriteWholeFile(disc / "install.pak", "the existing archive");
+    const ToolRun pack = Paktool("pack " + Quote(disc / "install.pak") + " " +
+                                 Quote(disc / "no such folder"));
+    EXPECT_NE(pack.exitCode, 0u);
+    EXPECT_NE(pack.output.find("no such folder is neither a file nor a folder"), std::string::npos)
+        << pack.output;
+    EXPECT_EQ(ReadWholeFile(disc / "install.pak"), "the existing archive");
+    EXPECT_EQ(GetFileAttributesA((disc / "install.pak.part").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const ToolRun usage = Paktool("pack " + Quote(disc / "x.pak") + " --version 7 " + Quote(disc.Path()));
+    EXPECT_EQ(usage.exitCode, 2u);
+    const ToolRun damaged = Paktool("list " + Quote(disc / "install.pak"));
+    EXPECT_EQ(damaged.exitCode, 1u);
+    EXPECT_NE(damaged.output.find("paktool: "), std::string::npos);
+}
+
+TEST(Paktool, ExtractRefusesNamesThatLeaveTheFolder)
+{
+    ScopedTempFolder disc("evil");
+    WritePak(disc / "evil.pak",
+             {{"..\\escaped.txt", "x", false}, {"C:\\abs.txt", "x", false},
+              {"\\root.txt", "x", false}, {"sub\\fine.txt", "fine", false}},
+             1);
+    const ToolRun extract = Paktool("extract " + Quote(disc / "evil.pak") + " " + Quote(disc / "out"));
+    EXPECT_EQ(extract.exitCode, 1u);
+    EXPECT_EQ(ReadWholeFile(disc / "out\\sub\\fine.txt"), "fine");
+    EXPECT_EQ(GetFileAttributesA((disc / "escaped.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(extract.output.find("refused: ..\\escaped.txt"), 0u) << extract.output;
+}
+
+TEST(Paktool, CheckReportsEachFault)
+{
+    {
+        ScopedTempFolder good("good");
+        CheckDisc disc;
+        disc.Write(good.Path(), disc.Entries());
+        const ToolRun check = Paktool("check " + Quote(good.Path()));
+        EXPECT_EQ(check.exitCode, 0u) << check.output;
+        EXPECT_NE(check.output.find("0 error(s)"), std::string::npos) << check.output;
+    }
+    struct Fault {
+        const char* what;
+        std::function<void(CheckDisc&, std::vector<pak::WriterEntry>&, bool&)> apply;
+        const char* sentence;
+    };
+    const Fault faults[] = {
+        {"a missing picture",
+         [](CheckDisc&, std::vector<pak::WriterEntry>& e, bool&) { e.pop_back(); },
+         "exit_03.png is missing"},
+        {"a picture hidden by a longer name",
+         [](CheckDisc&, std::vector<pak::WriterEntry>& e, bool&) {
+             e.insert(e.begin(), {"back.png.old", Solid(400, 300, 1), false});
+         },
+         "back.png is hidden by the entry back.png.old"},
+        {"a button outside the background",
+         [](CheckDisc&, std::vector<pak::WriterEntry>& e, bool&) { e[1].data = Solid(300, 200, 5); },
+         "gamestart_01.png at (238, 147) reaches outside the 300 x 200 background"},
+        {"a missing installer",
+         [](CheckDisc&, std::vector<pak::WriterEntry>&, bool& programs) { programs = false; },
+         "the installer setup.exe named by the setting install is not in the folder"},
+        {"a blank before '='",
+         [](CheckDisc& d, std::vector<pak::WriterEntry>& e, bool&) {
+             d.settings.replace(d.settings.find("Name="), 5, "Name =");
+             e[0].data = d.settings;
+         },
+         "a blank before '=' becomes part of the key"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        ScopedTempFolder folder("fault");
+        CheckDisc disc;
+        std::vector<pak::WriterEntry> entries = disc.Entries();
+        bool programs = true;
+        fault.apply(disc, entries, programs);
+        disc.Write(folder.Path(), entries, programs);
+        const ToolRun check = Paktool("check " + Quote(folder.Path()));
+        EXPECT_EQ(check.exitCode, 1u);
+        const size_t at = check.output.find(fault.sentence);
+        ASSERT_NE(at, std::string::npos) << check.output;
+        const size_t line = check.output.rfind('\n', at) + 1;
+        EXPECT_EQ(check.output.compare(line, 7, "error: "), 0) << check.output;
+    }
+    const ToolRun missing = Paktool("check " + Quote("C:\\no such disc"));
+    EXPECT_EQ(missing.exitCode, 1u);
+    EXPECT_NE(missing.output.find("is not a folder"), std::string::npos);
+}

@@ -413,21 +413,11 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
 
     // The client area as it is on the screen.
     const int w = kBackgroundSize.cx, h = kBackgroundSize.cy;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    DWORD* pixels = nullptr;
+    DibCanvas capture(w, h);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP capture = CreateDIBSection(memory, &info, DIB_RGB_COLORS,
-                                       reinterpret_cast<void**>(&pixels), nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, capture);
     const POINT origin = run.ClientOrigin();
-    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
+    BitBlt(capture.dc, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
 
     ScopedTempFolder out("preview");
     const std::string command = "\"" + ModuleFolder() + "\\paktool.exe\" preview \"" +
@@ -443,7 +433,7 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = &preview.rgb[(static_cast<size_t>(y) * w + x) * 3];
-            const DWORD screenPixel = pixels[y * w + x] & 0xFFFFFF;
+            const DWORD screenPixel = capture.At(x, y);
             const DWORD previewPixel = (p[0] << 16) | (p[1] << 8) | p[2];
             if (screenPixel != previewPixel && differences++ < 5)
                 ADD_FAILURE() << "(" << x << ", " << y << "): screen " << std::hex << screenPixel
@@ -451,10 +441,6 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
         }
     }
     EXPECT_EQ(differences, 0);
-    SelectObject(memory, previous);
-    DeleteObject(capture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }

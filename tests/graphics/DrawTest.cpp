@@ -1,45 +1,9 @@
 #include "graphics/OCImage.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-
-// A 32-bit DIB section to draw into and read back.
-struct Canvas {
-    Canvas(int width, int height) : width(width), height(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels),
-                                  nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-        for (int i = 0; i < width * height; ++i)
-            pixels[i] = 0x00ABCDEF;
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    DWORD At(int x, int y)
-    {
-        GdiFlush();
-        return pixels[y * width + x] & 0xFFFFFF;
-    }
-    int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-    DWORD* pixels = nullptr;
-};
-
-} // namespace
 
 TEST(Draw, TwentyFourBitPictureAtTheOrigin)
 {
@@ -49,7 +13,7 @@ TEST(Draw, TwentyFourBitPictureAtTheOrigin)
     top[0] = 0x11, top[1] = 0x22, top[2] = 0x33;  // B, G, R of (0, 0)
     BYTE* bottomRight = image.PixelAddress(2, 1);
     bottomRight[0] = 0x44, bottomRight[1] = 0x55, bottomRight[2] = 0x66;
-    Canvas canvas(5, 4);
+    DibCanvas canvas(5, 4);
     image.Draw(canvas.dc);
     EXPECT_EQ(canvas.At(0, 0), 0x332211u);
     EXPECT_EQ(canvas.At(2, 1), 0x665544u);
@@ -66,7 +30,7 @@ TEST(Draw, EightBitPictureThroughItsPalette)
     image.header->biClrUsed = 0;
     *image.PixelAddress(0, 0) = 7;
     *image.PixelAddress(1, 1) = 200;
-    Canvas canvas(2, 2);
+    DibCanvas canvas(2, 2);
     image.Draw(canvas.dc);
     EXPECT_EQ(canvas.At(0, 0), 0x302010u);
     EXPECT_EQ(canvas.At(1, 1), 0xB0A090u);
@@ -82,12 +46,12 @@ TEST(Draw, ClippedAtTheEdgeAndNothingForAnEmptyImage)
             p[0] = static_cast<BYTE>(x), p[1] = static_cast<BYTE>(y), p[2] = 1;
         }
     }
-    Canvas canvas(4, 4);
+    DibCanvas canvas(4, 4);
     big.Draw(canvas.dc);
     EXPECT_EQ(canvas.At(3, 2), 0x010203u);
 
     OCDibImage empty;
-    Canvas untouched(4, 4);
+    DibCanvas untouched(4, 4);
     empty.Draw(untouched.dc);
     EXPECT_EQ(untouched.At(0, 0), 0xABCDEFu);
 }

@@ -37,6 +37,35 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     }
 }
 
+DibCanvas::DibCanvas(int width, int height, DWORD fill) : width(width), height(height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels),
+                              nullptr, 0);
+    previous = SelectObject(dc, bitmap);
+    for (int i = 0; i < width * height; ++i)
+        pixels[i] = fill;
+}
+
+DibCanvas::~DibCanvas()
+{
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+DWORD DibCanvas::At(int x, int y)
+{
+    GdiFlush();
+    return pixels[y * width + x] & 0xFFFFFF;
+}
+
 void RemoveTree(const std::string& path)
 {
     WIN32_FIND_DATAA found;

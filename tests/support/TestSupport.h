@@ -15,6 +15,24 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// A 32-bit top-down DIB section selected into a memory DC: something to draw into or copy
+// the screen into, and read back pixel by pixel (0xRRGGBB).
+class DibCanvas {
+public:
+    DibCanvas(int width, int height, DWORD fill = 0x00ABCDEF);
+    ~DibCanvas();
+    DibCanvas(const DibCanvas&) = delete;
+    DibCanvas& operator=(const DibCanvas&) = delete;
+
+    DWORD At(int x, int y);
+
+    int width, height;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    DWORD* pixels = nullptr;
+};
+
 // A fresh folder under the system's temporary folder, removed with its content at the end.
 // Its name holds the hint as given, so a hint with a blank makes a folder with a blank.
 class ScopedTempFolder {

@@ -180,11 +180,7 @@ bool OCFile::OpenFromArchives(const char* folder, const char* requested)
 {
     OCString directory;
     directory.Assign(folder);
-    if (EndsWithBackslash(directory.GetText())) {
-        directory.CursorToEnd();
-        directory.CursorBack();
-        directory.Erase(0, -1);
-    }
+    RemoveTrailingBackslash(directory);
     if (!FileExistsOnVolume(directory.GetText()))
         return false;
 

@@ -33,3 +33,21 @@ DWORD GetModulePath(OCString& out, HMODULE module)
     out.Append(nullptr, 260);
     return GetModuleFileNameA(module, out.text, out.GetCapacity());
 }
+
+void RemoveTrailingBackslash(OCString& path)
+{
+    if (!EndsWithBackslash(path.text))
+        return;
+    path.CursorToEnd();
+    path.CursorBack();
+    path.Erase(0, -1);
+}
+
+void GetModuleFolder(OCString& folder, HMODULE module)
+{
+    OCString modulePath;
+    GetModulePath(modulePath, module);
+    OCPath path;
+    path.Assign(modulePath.text);
+    path.GetDirectory(folder);
+}

@@ -25,12 +25,8 @@ using RestartDialogFunction = int(WINAPI*)(HWND, const void*, DWORD);
 // shows its menu.
 HMODULE LoadSetupLibrary()
 {
-    OCString module;
-    GetModulePath(module, nullptr);
-    OCPath path;
-    path.Assign(module.text);
     OCString library;
-    path.GetDirectory(library);
+    GetModuleFolder(library, nullptr);
     library.Append("\\DSETUP.dll");
     // Its companion dsetup32.dll lies beside it.
     return LoadLibraryExA(library.GetText(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

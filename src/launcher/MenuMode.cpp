@@ -30,11 +30,7 @@ bool RunsFromTemporaryFolder(const OCString& module, const OCString& temp)
     path.GetDirectory(folder);
     OCString tempFolder;
     tempFolder.Assign(temp.text);
-    if (EndsWithBackslash(tempFolder.GetText())) {
-        tempFolder.CursorToEnd();
-        tempFolder.CursorBack();
-        tempFolder.Erase(0, -1);
-    }
+    RemoveTrailingBackslash(tempFolder);
     if (lstrcmpiA(folder.GetText(), tempFolder.GetText()) == 0)
         return true;
     OCString shortFolder(260), shortTemp(260);

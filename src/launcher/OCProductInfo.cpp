@@ -65,12 +65,12 @@ bool OCProductInfo::StartGame()
         return true;
 
     OCString folder;
-    GetProgramFolder(commandLine.GetText(), folder);
+    GetCommandFolder(commandLine.GetText(), folder);
     StartProgram(commandLine.GetText(), folder.GetText(), nullptr);
     return true;
 }
 
-void GetProgramFolder(const char* commandLine, OCString& folder)
+void GetCommandFolder(const char* commandLine, OCString& folder)
 {
     OCString program;
     if (commandLine[0] == '"') {

@@ -33,7 +33,7 @@ extern OCProductInfo g_productInfo;
 extern const char* const kSettingsFile;
 
 // The folder of the program that a command line starts: the game's working directory.
-void GetProgramFolder(const char* commandLine, OCString& folder);
+void GetCommandFolder(const char* commandLine, OCString& folder);
 
 // Runs a program of the source folder and waits for its end. The setting may carry arguments
 // behind the file name; a file name with blanks is given in double quotes.

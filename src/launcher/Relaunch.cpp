@@ -7,15 +7,6 @@ namespace {
 
 const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
 
-void GetProgramFolder(OCString& folder)
-{
-    OCPath modulePath;
-    OCString module;
-    GetModulePath(module, nullptr);
-    modulePath.Assign(module.text);
-    modulePath.GetDirectory(folder);
-}
-
 } // namespace
 
 int RunRelaunch()
@@ -32,7 +23,7 @@ int RunRelaunch()
     }
 
     OCString sourceFolder;
-    GetProgramFolder(sourceFolder);
+    GetModuleFolder(sourceFolder, nullptr);
     SetCurrentDirectoryA(temp.GetText());
 
     OCString copyPath;
@@ -70,7 +61,7 @@ int RunLauncher(int argumentCount, char** arguments)
     // Relative names (install.ini, the pictures, the relaunch files) refer to the program
     // folder from here on.
     OCString programFolder;
-    GetProgramFolder(programFolder);
+    GetModuleFolder(programFolder, nullptr);
     SetCurrentDirectoryA(programFolder.GetText());
 
     if (argumentCount == 0)

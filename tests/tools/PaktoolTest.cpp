@@ -163,10 +163,14 @@ TEST(Paktool, CheckReportsEachFault)
     {
         ScopedTempFolder good("good");
         CheckDisc disc;
+        // "表" ends in the byte of a backslash: it is no escape.
+        disc.settings.replace(disc.settings.find("Title=T"), 7, "Title=表n");
         disc.Write(good.Path(), disc.Entries());
         const ToolRun check = Paktool("check " + Quote(good.Path()));
         EXPECT_EQ(check.exitCode, 0u) << check.output;
         EXPECT_NE(check.output.find("0 error(s)"), std::string::npos) << check.output;
+        EXPECT_NE(check.output.find("window title: 表n インストーラー (Ver.1)"), std::string::npos)
+            << check.output;
     }
     struct Fault {
         const char* what;

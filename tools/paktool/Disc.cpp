@@ -1,5 +1,7 @@
 #include "Disc.h"
 
+#include "graphics/PictureCodec.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,30 @@ std::optional<fs::path> LooseFile(const std::string& folder, const std::string& 
             return item.path();
     }
     return std::nullopt;
+}
+
+// The first c at a character boundary at or behind `from` (0x5B, 0x5C and 0x5D may be the
+// trail byte of a double-byte character of code page 932).
+size_t FindChar(const std::string& s, char c, size_t from)
+{
+    for (size_t i = from; i < s.size();) {
+        if (s[i] == c)
+            return i;
+        i += pak::IsCp932LeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    }
+    return std::string::npos;
+}
+
+void ReplaceAll(std::string& s, const std::string& find, const std::string& with)
+{
+    for (size_t i = 0; i < s.size();) {
+        if (s.compare(i, find.size(), find) == 0) {
+            s.replace(i, find.size(), with);
+            i += with.size();
+        } else {
+            i += pak::IsCp932LeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+        }
+    }
 }
 
 } // namespace
@@ -94,12 +120,12 @@ std::optional<std::string> FindIniValue(const std::string& text, const std::stri
         std::string line = text.substr(at, end - at);
         at = end;
         if (line[0] == '[') {
-            size_t close = line.find(']');
+            size_t close = FindChar(line, ']', 1);
             const std::string name =
                 line.substr(1, (close == std::string::npos ? line.size() - 1 : close) - 1);
             if (Lower(name) == Lower(section))
                 continue;
-            const size_t next = text.find('[', at - line.size() + 1);
+            const size_t next = FindChar(text, '[', at - line.size() + 1);
             if (next == std::string::npos)
                 break;
             at = next;
@@ -107,10 +133,8 @@ std::optional<std::string> FindIniValue(const std::string& text, const std::stri
         }
         if (line[0] == '\'')
             continue;
-        for (size_t p; (p = line.find("\\n")) != std::string::npos;)
-            line.replace(p, 2, "\n");
-        for (size_t p; (p = line.find("\\t")) != std::string::npos;)
-            line.replace(p, 2, "\t");
+        ReplaceAll(line, "\\n", "\n");
+        ReplaceAll(line, "\\t", "\t");
         const size_t start = line.find_first_not_of('\t');
         const size_t separator = line.find_first_of("\t=", start);
         if (start == std::string::npos || separator == std::string::npos || separator == start)
@@ -123,4 +147,19 @@ std::optional<std::string> FindIniValue(const std::string& text, const std::stri
         return line.substr(value, line.find('\t', value) - value);
     }
     return std::nullopt;
+}
+
+std::optional<picture::RgbPicture> DecodeFromDisc(const Disc& disc, const std::string& name)
+{
+    const auto found = disc.Find(name);
+    if (!found)
+        return std::nullopt;
+    try {
+        picture::RgbPicture p = picture::DecodePicture(found->bytes);
+        if (p.format.empty())
+            return std::nullopt;
+        return p;
+    } catch (const picture::PngError&) {
+        return std::nullopt;
+    }
 }

@@ -4,6 +4,7 @@
 // folder in name order, the first entry that begins with the requested name.
 
 #include "archive/PakReader.h"
+#include "graphics/RgbPicture.h"
 
 #include <optional>
 #include <string>
@@ -36,3 +37,6 @@ private:
 // escapes, a value ends at a tab.
 std::optional<std::string> FindIniValue(const std::string& text, const std::string& section,
                                         const std::string& key);
+
+// A picture found and decoded as the menu would; nothing when it is missing or unreadable.
+std::optional<picture::RgbPicture> DecodeFromDisc(const Disc& disc, const std::string& name);

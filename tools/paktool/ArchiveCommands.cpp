@@ -1,0 +1,152 @@
+// pack, list and extract.
+#include "Common.h"
+#include "archive/PakReader.h"
+#include "archive/PakWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+int Pack(const std::vector<std::string>& args)
+{
+    uint32_t version = 2;
+    bool store = false;
+    std::vector<std::string> inputs;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--store") {
+            store = true;
+        } else if (args[i] == "--version") {
+            if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1" && args[i + 1] != "2"))
+                throw UsageError("--version takes 0, 1 or 2");
+            version = static_cast<uint32_t>(std::stoi(args[++i]));
+        } else {
+            inputs.push_back(args[i]);
+        }
+    }
+    if (inputs.size() < 2)
+        throw UsageError("pack needs the archive and at least one folder or file");
+    const fs::path out = inputs[0];
+
+    std::vector<std::pair<std::string, fs::path>> files;  // entry name, path
+    for (size_t i = 1; i < inputs.size(); ++i) {
+        const fs::path input = inputs[i];
+        if (fs::is_directory(input)) {
+            std::vector<fs::path> found;
+            for (const auto& item : fs::recursive_directory_iterator(input)) {
+                if (item.is_regular_file())
+                    found.push_back(item.path());
+            }
+            std::sort(found.begin(), found.end());
+            for (const fs::path& path : found) {
+                std::string name = fs::relative(path, input).generic_string();
+                std::replace(name.begin(), name.end(), '/', '\\');
+                files.emplace_back(name, path);
+            }
+        } else if (fs::is_regular_file(input)) {
+            files.emplace_back(input.filename().string(), input);
+        } else {
+            throw std::runtime_error(input.string() + " is neither a file nor a folder");
+        }
+    }
+
+    uint64_t total = 0;
+    for (const auto& file : files)
+        total += fs::file_size(file.second);
+    const bool progress = total > (8u << 20) && isatty(fileno(stderr));
+    std::vector<pak::WriterEntry> entries;
+    for (size_t i = 0; i < files.size(); ++i) {
+        entries.push_back({files[i].first, ReadFile(files[i].second), !store && version != 0});
+        if (progress)
+            std::fprintf(stderr, "\rreading %zu of %zu files", i + 1, files.size());
+    }
+    if (progress)
+        std::fprintf(stderr, "\rcompressing and writing %s...            \n", out.string().c_str());
+    const pak::WriteResult result = pak::WriteArchive(entries, version);
+
+    // Written beside the target and renamed at the end: a failure leaves nothing behind.
+    const fs::path temporary = out.string() + ".part";
+    try {
+        WriteFile(temporary, result.bytes);
+        Replace(temporary, out);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    size_t compressed = 0;
+    for (const auto& e : result.entries)
+        compressed += e.compressed ? 1 : 0;
+    std::printf("%s: version %u, %zu entries (%zu compressed), %zu bytes\n", out.string().c_str(),
+                version, result.entries.size(), compressed, result.bytes.size());
+    return 0;
+}
+
+int List(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError("list needs one archive");
+    const pak::Archive archive = pak::ReadArchive(args[1]);
+    std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.version,
+                archive.entries.size());
+    std::printf("%-32s %10s %10s %-10s %10s\n", "name", "offset", "size", "stored", "packed");
+    for (const pak::Entry& e : archive.entries) {
+        std::printf("%-32s %10u %10u %-10s %10u\n", Display(e.name).c_str(), e.offset, e.size,
+                    e.compressed ? "compressed" : "stored", e.compressed ? e.packedSize : e.size);
+    }
+    return 0;
+}
+
+namespace {
+
+// A name may only lead below the folder it is extracted into.
+bool SafeEntryName(const std::string& name)
+{
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
+        return false;
+    std::string part;
+    std::istringstream parts(name);
+    while (std::getline(parts, part, '\\')) {
+        std::istringstream sub(part);
+        std::string piece;
+        while (std::getline(sub, piece, '/')) {
+            if (piece == "..")
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int Extract(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        throw UsageError("extract needs the archive and a folder");
+    const pak::Archive archive = pak::ReadArchive(args[1]);
+    const fs::path folder = args[2];
+    int refused = 0;
+    for (const pak::Entry& e : archive.entries) {
+        if (!SafeEntryName(e.name)) {
+            std::fprintf(stderr, "refused: %s would be written outside %s\n", e.name.c_str(),
+                         folder.string().c_str());
+            ++refused;
+            continue;
+        }
+        std::string relative = e.name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path target = folder / fs::path(relative);
+        fs::create_directories(target.parent_path());
+        WriteFile(target, pak::ReadEntryData(archive, e));
+        std::printf("%s\n", target.string().c_str());
+    }
+    return refused ? 1 : 0;
+}
+

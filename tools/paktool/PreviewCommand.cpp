@@ -1,0 +1,65 @@
+// preview: the menu's client area drawn without Windows.
+#include "Common.h"
+#include "Disc.h"
+#include "graphics/RgbPicture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+int Preview(const std::vector<std::string>& args)
+{
+    std::string folder, state, hover, output;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if ((args[i] == "--state" || args[i] == "--hover" || args[i] == "-o") && i + 1 < args.size()) {
+            (args[i] == "--state" ? state : args[i] == "--hover" ? hover : output) = args[i + 1];
+            ++i;
+        } else if (folder.empty()) {
+            folder = args[i];
+        } else {
+            throw UsageError("unexpected argument " + args[i]);
+        }
+    }
+    if (folder.empty() || output.empty() || (state != "installed" && state != "not-installed"))
+        throw UsageError("preview needs a disc folder, --state installed|not-installed and -o FILE");
+    if (!fs::is_directory(folder))
+        throw std::runtime_error(folder + " is not a folder");
+    std::transform(hover.begin(), hover.end(), hover.begin(), ::tolower);
+    if (!hover.empty() && std::none_of(std::begin(kButtons), std::end(kButtons),
+                                       [&](const ButtonRow& r) { return hover == r.key; }))
+        throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");
+
+    Disc disc(folder);
+    auto background = DecodeFromDisc(disc, "back.png");
+    if (!background)
+        throw std::runtime_error("back.png cannot be read from " + folder + " (paktool check says why)");
+    picture::RgbPicture canvas = *background;
+    const bool installed = state == "installed";
+    for (const ButtonRow& row : kButtons) {
+        const std::string key = row.key;
+        const bool visible = key == "directx" || key == "exit" ||
+                             (installed ? key != "install" : key == "install");
+        if (!visible)
+            continue;
+        const std::string file = std::string(row.prefix) + (hover == key ? "_02.png" : "_01.png");
+        auto sizePicture = DecodeFromDisc(disc, std::string(row.prefix) + "_01.png");
+        auto p = DecodeFromDisc(disc, file);
+        if (!p || !sizePicture)
+            continue;
+        // The control has the first picture's size; the picture is cut to it and to the window.
+        for (int y = 0; y < std::min(p->height, sizePicture->height); ++y) {
+            for (int x = 0; x < std::min(p->width, sizePicture->width); ++x) {
+                const int cx = row.x + x, cy = row.y + y;
+                if (cx >= canvas.width || cy >= canvas.height)
+                    continue;
+                std::memcpy(&canvas.rgb[(static_cast<size_t>(cy) * canvas.width + cx) * 3],
+                            &p->rgb[(static_cast<size_t>(y) * p->width + x) * 3], 3);
+            }
+        }
+    }
+    WriteFile(output, picture::EncodePng(canvas));
+    std::printf("%s: %d x %d, %s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
+                hover.empty() ? "" : (", " + hover + " highlighted").c_str());
+    return 0;
+}
+

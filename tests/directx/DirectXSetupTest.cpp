@@ -155,6 +155,18 @@ TEST(InstallDirectX, RestartNeededOffersTheRestartPrompt)
     EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
 }
 
+TEST(InstallDirectX, RestartPromptOnThe9xFamily)
+{
+    ScopedTempFolder local("dxrestart98");
+    CreateDirectoryA((local / "directX").c_str(), nullptr);
+    ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\dx_action.exe");
+    win98.SetString("Version", "win98");
+    const ActionRun run = RunAction({IDYES, IDNO}, "1", false, local.Path());
+    EXPECT_EQ(run.result, "1");
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
+}
+
 TEST(InstallDirectX, MissingSetupLibraryIsExplained)
 {
     ScopedTempFolder program("nodsetup");

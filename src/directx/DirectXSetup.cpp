@@ -98,16 +98,12 @@ int OCProductInfo::InstallDirectX()
         }
     }
 
-    int result = 0;
-    if (GetDirectXVersion() <= 0x800 ||
+    const bool install =
+        GetDirectXVersion() <= 0x800 ||
         MessageBoxA(nullptr,
                     "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？",
-                    "install", MB_TASKMODAL | MB_YESNO) == IDYES) {
-        result = setup(ownerWindow, folder.text, kSetupFlags);
-    } else {
-        FreeLibrary(library);
-        return 0;
-    }
+                    "install", MB_TASKMODAL | MB_YESNO) == IDYES;
+    const int result = install ? setup(ownerWindow, folder.text, kSetupFlags) : 0;
     FreeLibrary(library);
 
     if (result == 0)

@@ -64,7 +64,7 @@ BOOL InitMenu(HWND dialog, OCDialog* menu)
                                {kGameStart, kDirectX, kUninstall, kExit}};
     for (int id : visible[installed ? 1 : 0]) {
         if (id)
-            ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+            ShowButton(dialog, id, true);
     }
     menu->CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the

@@ -4,7 +4,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -19,6 +21,15 @@ bool IsTrailByte(unsigned char b)
 bool SameChar(const char* a, const char* b, int n)
 {
     return std::memcmp(a, b, n) == 0;
+}
+
+// length + count without wrapping: a sum past the int range is an allocation failure.
+int Sum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    if (a < 0 || b < 0 || sum > INT_MAX)
+        throw std::bad_alloc();
+    return static_cast<int>(sum);
 }
 
 int CharLength(const char* p)
@@ -88,6 +99,9 @@ bool OCString::IsEmpty() const
 
 void OCString::Grow(int n)
 {
+    // A negative or huge request (a size that wrapped) must not turn into a small buffer.
+    if (n < 0 || n > INT_MAX - 128)
+        throw std::bad_alloc();
     const int wanted = (n & ~63) + 64;
     if (wanted <= capacity)
         return;
@@ -146,7 +160,7 @@ void OCString::Append(const char* source)
     if (source) {
         length = text ? lstrlenA(text) : 0;
         const int n = lstrlenA(source);
-        Grow(length + n);
+        Grow(Sum(length, n));
         std::memcpy(text + length, source, n);
         length += n;
         text[length] = 0;
@@ -166,7 +180,7 @@ void OCString::Append(const char* source, int count)
         count = lstrlenA(source);
     }
     length = text ? lstrlenA(text) : 0;
-    Grow(length + count);
+    Grow(Sum(length, count));
     if (source) {
         std::memcpy(text + length, source, count);
         length += count;
@@ -187,7 +201,7 @@ void OCString::FormatV(const char* format, va_list args)
     va_end(measure);
     if (needed < 0)
         return;
-    Grow(length + needed);
+    Grow(Sum(length, needed));
     __mingw_vsnprintf(text + length, static_cast<size_t>(capacity + 1 - length), format, args);
     length = lstrlenA(text);
 }

@@ -1,34 +1,28 @@
 #include "OCImage.h"
-#include "PictureCodec.h"
-#include "archive/OCFile.h"
+#include "archive/OCFileSource.h"
 #include "base/OCException.h"
+#include "core/BmpLayout.h"
+#include "core/PictureCodec.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace {
 
-// Decoders read through OCFile::Read, which serves stored and compressed entries alike and
-// never runs past the entry.
-class FileSource : public picture::Source {
-public:
-    explicit FileSource(OCFile& file) : file(file) {}
-    size_t Read(void* destination, size_t count) override
-    {
-        return file.Read(destination, static_cast<DWORD>(count));
-    }
-
-private:
-    OCFile& file;
-};
-
+// Decodes into the image. The core's decoders must not see exceptions (they run inside
+// libpng and libjpeg): a failure to make the image is kept and raised again afterwards.
 class ImageTarget : public picture::Target {
 public:
     explicit ImageTarget(OCImage& image) : image(image) {}
     bool Begin(int width, int height, int bitCount, const uint8_t* paletteRgb,
                int paletteEntries) override
     {
-        image.Create(width, height, bitCount);
+        try {
+            image.Create(width, height, bitCount);
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
         for (int j = 0; j < paletteEntries && image.colors; ++j) {
             image.colors[j].rgbRed = paletteRgb[3 * j];
             image.colors[j].rgbGreen = paletteRgb[3 * j + 1];
@@ -39,85 +33,71 @@ public:
     }
     uint8_t* Row(int row) override { return image.PixelAddress(0, row); }
 
+    void Finish(const picture::Outcome& outcome) const
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+        if (outcome.damaged)
+            throw OCErrorException(outcome.text.c_str());
+    }
+
 private:
     OCImage& image;
+    std::exception_ptr failure;
 };
-
-template <typename T> T LittleEndian(const BYTE* p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof(T));
-    return value;
-}
 
 } // namespace
 
 void ReadPng(OCImage& image, OCFile& file)
 {
-    FileSource source(file);
+    OCFileSource source(file);
     ImageTarget target(image);
-    try {
-        picture::ReadPng(source, target);
-    } catch (const picture::PngError& error) {
-        throw OCErrorException(error.text.c_str());
-    }
+    target.Finish(picture::ReadPng(source, target));
 }
 
 void ReadJpeg(OCImage& image, OCFile& file)
 {
     file.Seek(0, SEEK_SET);
-    FileSource source(file);
+    OCFileSource source(file);
     ImageTarget target(image);
-    picture::ReadJpeg(source, target);
+    target.Finish(picture::ReadJpeg(source, target));
 }
 
 void ReadBmp(OCImage& image, OCFile& file)
 {
     file.Seek(0, SEEK_SET);
-    BYTE fileHeader[14] = {};
-    BYTE infoHeader[40] = {};
-    if (file.Read(fileHeader, 14) != 14 || file.Read(infoHeader, 40) != 40)
+    BYTE first[bmp::kFileHeaderLength + bmp::kInfoHeaderLength] = {};
+    const DWORD count = file.Read(first, sizeof(first));
+    bmp::Plan plan;
+    switch (bmp::MakePlan(first, count, file.GetSize(), plan)) {
+    case bmp::Verdict::Unsupported:
         return;
-    BITMAPINFOHEADER read;
-    std::memcpy(&read, infoHeader, sizeof(read));
-    // The 40-byte header is what the picture is read by; the larger V4 and V5 headers start
-    // with it. Anything else (the old 12-byte core header) is refused.
-    if (read.biSize < 40 || read.biSize > 1024)
-        return;
-    const DWORD n = ColorCount(&read);
-    if (n > 256)
-        return;
-    const DWORD fileSize = LittleEndian<DWORD>(fileHeader + 2);
-    const DWORD offBits = LittleEndian<DWORD>(fileHeader + 10);
-    const DWORD s = fileSize > offBits ? fileSize - offBits : 0;
-    // Uncompressed rows must all be there, or drawing would read past the pixels.
-    DWORD needed = s;
-    if (read.biCompression == BI_RGB || read.biCompression == BI_BITFIELDS) {
-        const unsigned long long rows = static_cast<unsigned long long>(std::llabs(read.biHeight));
-        const unsigned long long pixels =
-            (((static_cast<unsigned long long>(static_cast<DWORD>(read.biWidth)) * read.biBitCount +
-               31) >> 3) & ~3ull) * rows;
-        if (read.biWidth <= 0 || pixels > 0x7FFFFFFFull)
-            return;
-        needed = static_cast<DWORD>(pixels);
+    case bmp::Verdict::TooLarge:
+        throw OCErrorException(picture::DamagedText(picture::kTooLargeMessage).c_str());
+    case bmp::Verdict::Ok:
+        break;
     }
 
     image.Release();
-    image.headerBlock.Allocate(sizeof(BITMAPINFOHEADER) + 4 * n);
+    // The header block holds all GDI will read behind the header: the masks of a BI_BITFIELDS
+    // picture, then its colours.
+    image.headerBlock.Allocate(sizeof(BITMAPINFOHEADER) + 4 * plan.tableEntries);
     image.header = reinterpret_cast<BITMAPINFOHEADER*>(image.headerBlock.GetData());
-    read.biSize = sizeof(BITMAPINFOHEADER);
-    std::memcpy(image.header, &read, sizeof(read));
-    image.colors = reinterpret_cast<RGBQUAD*>(image.headerBlock.GetData() + 40);
-    file.Seek(static_cast<long>(14 + LittleEndian<DWORD>(infoHeader)), SEEK_SET);
-    file.Read(image.colors, 4 * n);
-    const DWORD size = needed > s ? needed : s;
-    if (size != 0) {
-        image.pixelBlock.Allocate(size);
-        image.bits = image.pixelBlock.GetData();
+    bmp::WriteInfoHeader(plan.header, reinterpret_cast<uint8_t*>(image.header));
+    BYTE* table = image.headerBlock.GetData() + sizeof(BITMAPINFOHEADER);
+    if (plan.maskEntries) {
+        file.Seek(static_cast<long>(plan.maskOffset), SEEK_SET);
+        file.Read(table, 4 * plan.maskEntries);
     }
-    file.Seek(static_cast<long>(offBits), SEEK_SET);
-    if (image.bits)
-        file.Read(image.bits, size < s ? size : s);
+    image.colors = reinterpret_cast<RGBQUAD*>(table + 4 * plan.maskEntries);
+    file.Seek(static_cast<long>(plan.colorOffset), SEEK_SET);
+    file.Read(image.colors, 4 * plan.colorEntries);
+    if (plan.pixelBlockBytes != 0) {
+        image.pixelBlock.Allocate(plan.pixelBlockBytes);
+        image.bits = image.pixelBlock.GetData();
+        file.Seek(static_cast<long>(plan.pixelOffset), SEEK_SET);
+        file.Read(image.bits, plan.pixelBytesToRead);
+    }
     image.UpdatePitch();
 }
 
@@ -135,11 +115,9 @@ int OCImage::Load(const char* fileName)
         ::ReadPng(*this, file);
         break;
     case picture::Format::Bmp:
-        file.Seek(0, SEEK_SET);
         ::ReadBmp(*this, file);
         break;
     case picture::Format::Jpeg:
-        file.Seek(0, SEEK_SET);
         ::ReadJpeg(*this, file);
         break;
     case picture::Format::None:

@@ -1,5 +1,8 @@
 #include "OCImage.h"
 
+#include "core/BmpLayout.h"
+#include "core/PictureCodec.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -16,9 +19,7 @@ DWORD RowSize(int width, int bitCount)
 
 DWORD ColorCount(const BITMAPINFOHEADER* header)
 {
-    if (header->biSize >= 36 && header->biClrUsed != 0)
-        return header->biClrUsed - (header->biCompression == BI_BITFIELDS ? 1 : 0);
-    return header->biBitCount <= 8 ? 1u << header->biBitCount : 0;
+    return bmp::ColorCount(bmp::ParseInfoHeader(reinterpret_cast<const uint8_t*>(header)));
 }
 
 OCImage::~OCImage()
@@ -44,7 +45,15 @@ void OCImage::Create(int width, int height, int bitCount)
     header = nullptr;
     colors = nullptr;
     WriteHeader(width, height, bitCount);
-    const DWORD size = RowSize(width, bitCount) * static_cast<DWORD>(height);
+    // Counted in 64 bits: a picture beyond the limits gets no pixel memory, never a block
+    // whose size wrapped.
+    uint32_t size = 0;
+    if (!picture::PixelBlockBytes(width, height, bitCount, size)) {
+        pixelBlock.Release();
+        bits = nullptr;
+        UpdatePitch();
+        return;
+    }
     if (size == 0)
         return;
     bits = nullptr;

@@ -73,6 +73,19 @@ void ScheduleRemoval(const OCString& temp)
     }
 }
 
+void DeleteTemporaryFiles()
+{
+    OCString temp;
+    GetTemporaryFolder(temp);
+    for (const char* format : kTemporaryFiles) {
+        OCString path;
+        path.Format(format, temp.GetText());
+        SetFileAttributesA(path.GetText(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.GetText());
+    }
+    ScheduleRemoval(temp);
+}
+
 } // namespace
 
 int RunMenuMode()
@@ -80,8 +93,15 @@ int RunMenuMode()
     int exitCode = 0;
     OCString instanceName;
     instanceName.Assign("Installer");
-    OCIniFile ini;
-    ini.ReadValue("install", "Name", instanceName, kSettingsFile);
+    try {
+        OCIniFile ini;
+        ini.ReadValue("install", "Name", instanceName, kSettingsFile);
+    } catch (const OCErrorException& error) {
+        // A damaged settings entry: say so, as for errors inside the menu, and clean up.
+        error.Show(nullptr);
+        DeleteTemporaryFiles();
+        return 0;
+    }
 
     HANDLE marker = CreateEventA(nullptr, TRUE, TRUE, instanceName.GetText());
     if (!marker)
@@ -96,17 +116,7 @@ int RunMenuMode()
     } catch (const OCErrorException& error) {
         error.Show(nullptr);
     }
-
-    OCString temp;
-    GetTemporaryFolder(temp);
-    for (const char* format : kTemporaryFiles) {
-        OCString path;
-        path.Format(format, temp.GetText());
-        SetFileAttributesA(path.GetText(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.GetText());
-    }
-    ScheduleRemoval(temp);
-
+    DeleteTemporaryFiles();
     CloseHandle(marker);
     return exitCode;
 }

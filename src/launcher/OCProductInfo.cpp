@@ -1,5 +1,7 @@
 #include "OCProductInfo.h"
 
+#include "core/MenuLayout.h"
+
 #include "StartProgram.h"
 #include "archive/OCIniFile.h"
 #include "base/OCPath.h"
@@ -37,10 +39,7 @@ void OCProductInfo::ReadSettings()
     ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile);
     if (guid.IsEmpty())
         guid.Assign(brand);
-    if (version.IsEmpty())
-        windowTitle.Format("%s インストーラー", title.GetText());
-    else
-        windowTitle.Format("%s インストーラー (Ver.%s)", title.GetText(), version.GetText());
+    windowTitle.Assign(menu::WindowTitle(title.GetText(), version.GetText()).c_str());
 }
 
 bool OCProductInfo::IsInstalled()

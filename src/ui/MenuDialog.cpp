@@ -1,23 +1,16 @@
 #include "MenuDialog.h"
 
 #include "OCSkinButton.h"
+#include "core/MenuLayout.h"
 #include "launcher/OCProductInfo.h"
 
 #include <exception>
 
 OCDialog* g_menuDialog = nullptr;
 
-const MenuButtonRow kMenuButtons[5] = {
-    {1000, "gamestart_01.png", "gamestart_02.png", "gamestart_03.png", 238, 147},
-    {1001, "gameinst_01.png", "gameinst_02.png", "gameinst_03.png", 245, 173},
-    {1002, "directX_01.png", "directX_02.png", "directX_03.png", 257, 199},
-    {1003, "uninst_01.png", "uninst_02.png", "uninst_03.png", 268, 225},
-    {1004, "exit_01.png", "exit_02.png", "exit_03.png", 279, 251},
-};
-
 namespace {
 
-enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
+using namespace menu;
 
 std::exception_ptr g_deferred;
 
@@ -34,9 +27,11 @@ void Back(HWND dialog, bool show)
     SetForegroundWindow(dialog);
 }
 
-void ShowButton(HWND dialog, int id, bool show)
+// The buttons that fit the install state show, the others hide.
+void ShowButtonsFor(HWND dialog, bool installed)
 {
-    ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
+    for (const Button& button : kButtons)
+        ShowWindow(GetDlgItem(dialog, button.id), IsVisible(button, installed) ? SW_SHOW : SW_HIDE);
 }
 
 BOOL InitMenu(HWND dialog, OCDialog* menu)
@@ -56,16 +51,11 @@ BOOL InitMenu(HWND dialog, OCDialog* menu)
     SetForegroundWindow(dialog);
 
     for (int n = 0; n < kMenuButtonCount; ++n) {
-        const MenuButtonRow& row = kMenuButtons[n];
-        g_menuButtons[n].Attach(dialog, row.id, row.picture1, row.picture2, row.picture3, row.x,
-                                row.y);
+        const Button& row = kButtons[n];
+        g_menuButtons[n].Attach(dialog, row.id, row.pictures[0], row.pictures[1], row.pictures[2],
+                                row.x, row.y);
     }
-    const int visible[2][4] = {{kInstall, kDirectX, kExit, 0},
-                               {kGameStart, kDirectX, kUninstall, kExit}};
-    for (int id : visible[installed ? 1 : 0]) {
-        if (id)
-            ShowButton(dialog, id, true);
-    }
+    ShowButtonsFor(dialog, installed);
     menu->CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
     // mouse hides focus cues, and some systems then report no ODS_FOCUS to owner-drawn
@@ -111,11 +101,8 @@ void Command(HWND dialog, int command)
         ShowWindow(dialog, SW_HIDE);
         RunFromSource(g_productInfo.installProgram.GetText());
         Back(dialog, true);
-        if (g_productInfo.IsInstalled()) {
-            ShowButton(dialog, kGameStart, true);
-            ShowButton(dialog, kInstall, false);
-            ShowButton(dialog, kUninstall, true);
-        }
+        if (g_productInfo.IsInstalled())
+            ShowButtonsFor(dialog, true);
         break;
     case kDirectX: {
         g_menuButtons[2].DrawClicked();
@@ -131,11 +118,8 @@ void Command(HWND dialog, int command)
         ShowWindow(dialog, SW_HIDE);
         RunFromSource(g_productInfo.uninstallProgram.GetText());
         Back(dialog, true);
-        if (!g_productInfo.IsInstalled()) {
-            ShowButton(dialog, kGameStart, false);
-            ShowButton(dialog, kUninstall, false);
-            ShowButton(dialog, kInstall, true);
-        }
+        if (!g_productInfo.IsInstalled())
+            ShowButtonsFor(dialog, false);
         break;
     case kExit:
         g_menuButtons[4].DrawClicked();

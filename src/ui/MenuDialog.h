@@ -8,16 +8,6 @@ extern OCDialog* g_menuDialog;
 
 const int kMenuTemplate = 112;
 
-struct MenuButtonRow {
-    int id;
-    const char* picture1;
-    const char* picture2;
-    const char* picture3;
-    int x;
-    int y;
-};
-extern const MenuButtonRow kMenuButtons[5];
-
 // Runs the menu; 0 however it is closed, -1 when the dialog cannot be made. An exception
 // raised inside the menu's window procedures ends the menu and is raised again from here.
 INT_PTR RunMenuDialog();

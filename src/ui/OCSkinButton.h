@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MenuLayout.h"
 #include "base/OCString.h"
 #include "graphics/OCImage.h"
 
@@ -30,7 +31,7 @@ public:
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-const int kMenuButtonCount = 5;
+const int kMenuButtonCount = menu::kButtonCount;
 extern OCSkinButton g_menuButtons[kMenuButtonCount];
 
 // Called when an exception is caught in a window procedure: it must not cross the system's

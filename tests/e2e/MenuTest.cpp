@@ -1,6 +1,6 @@
 #include "MenuDriver.h"
 
-#include "graphics/RgbPicture.h"
+#include "core/RgbPicture.h"
 #include "ui/OCDialog.h"
 
 #include <gtest/gtest.h>

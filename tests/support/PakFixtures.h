@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/PakWriter.h"
+#include "core/PakWriter.h"
 
 #include "TestSupport.h"
 

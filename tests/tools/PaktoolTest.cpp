@@ -1,5 +1,5 @@
 #include "archive/OCFile.h"
-#include "archive/PakReader.h"
+#include "core/PakArchive.h"
 
 #include "PakFixtures.h"
 #include "PictureFixtures.h"
@@ -114,8 +114,12 @@ TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
             << list.output;
         EXPECT_NE(list.output.find("install.ini"), std::string::npos);
         // Names keep their folder, with a backslash.
-        const pak::Archive archive = pak::ReadArchive(disc / "install.pak");
-        EXPECT_EQ(archive.entries[0].name, "back.png");
+        const std::string archive = ReadWholeFile(disc / "install.pak");
+        core::MemorySource source(archive.data(), archive.size());
+        pak::Directory directory;
+        pak::Entry first;
+        ASSERT_TRUE(directory.Open(source) && directory.Next(first));
+        EXPECT_EQ(first.name, "back.png");
 
         const ToolRun extract = Paktool("extract " + Quote(disc / "install.pak") + " " +
                                         Quote(disc / "out"));

@@ -1,7 +1,7 @@
 // pack, list and extract.
 #include "Common.h"
-#include "archive/PakReader.h"
-#include "archive/PakWriter.h"
+#include "Disc.h"
+#include "core/PakWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,13 +93,20 @@ int List(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         throw UsageError("list needs one archive");
-    const pak::Archive archive = pak::ReadArchive(args[1]);
-    std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.version,
+    const ArchiveListing archive = ReadListing(args[1]);
+    std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.header.version,
                 archive.entries.size());
+    if (!archive.searched)
+        std::printf("the menu finds nothing in it: its header is cut short, its version is not "
+                    "0, 1 or 2, or its directory is empty\n");
+    else if (archive.entries.size() < archive.header.entryCount)
+        std::printf("its directory ends after %zu of the %u entries it states\n",
+                    archive.entries.size(), archive.header.entryCount);
     std::printf("%-32s %10s %10s %-10s %10s\n", "name", "offset", "size", "stored", "packed");
     for (const pak::Entry& e : archive.entries) {
         std::printf("%-32s %10u %10u %-10s %10u\n", Display(e.name).c_str(), e.offset, e.size,
-                    e.compressed ? "compressed" : "stored", e.compressed ? e.packedSize : e.size);
+                    e.compressedFlag ? "compressed" : "stored",
+                    e.compressedFlag ? e.packedSize : e.size);
     }
     return 0;
 }
@@ -130,7 +137,7 @@ int Extract(const std::vector<std::string>& args)
 {
     if (args.size() != 3)
         throw UsageError("extract needs the archive and a folder");
-    const pak::Archive archive = pak::ReadArchive(args[1]);
+    const ArchiveListing archive = ReadListing(args[1]);
     const fs::path folder = args[2];
     int refused = 0;
     for (const pak::Entry& e : archive.entries) {
@@ -144,7 +151,7 @@ int Extract(const std::vector<std::string>& args)
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path target = folder / fs::path(relative);
         fs::create_directories(target.parent_path());
-        WriteFile(target, pak::ReadEntryData(archive, e));
+        WriteFile(target, ReadEntryBytes(archive.path, e));
         std::printf("%s\n", target.string().c_str());
     }
     return refused ? 1 : 0;

@@ -1,8 +1,9 @@
 // check: a disc folder read as the menu will read it.
 #include "Common.h"
 #include "Disc.h"
-#include "graphics/PictureCodec.h"
-#include "graphics/RgbPicture.h"
+#include "core/IniText.h"
+#include "core/MenuLayout.h"
+#include "core/RgbPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,31 +38,72 @@ std::string ProgramOf(const std::string& setting)
 std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::string& name,
                                                Report* report)
 {
-    const auto found = disc.Find(name);
-    if (!found) {
+    const FoundFile found = disc.Find(name);
+    if (found.status == FoundFile::Damaged) {
+        if (report)
+            report->Error(name + ": damaged archive " + found.from + " (" + found.problem +
+                          "): the menu stops with its damaged-data error");
+        return std::nullopt;
+    }
+    if (found.status == FoundFile::Missing) {
         if (report)
             report->Error(name + " is missing: neither a file in the folder nor an entry in its archives");
         return std::nullopt;
     }
-    if (report && found->entryName != name && found->from != "disk") {
-        report->Error(name + " is hidden by the entry " + found->entryName + " of " + found->from +
+    if (report && found.entryName != name && found.from != "disk") {
+        report->Error(name + " is hidden by the entry " + found.entryName + " of " + found.from +
                       ", which begins with the same name and comes first in the directory");
     }
     try {
-        picture::RgbPicture p = picture::DecodePicture(found->bytes);
+        picture::RgbPicture p = picture::DecodePicture(found.bytes);
         if (p.format.empty()) {
             if (report)
-                report->Error(name + " (" + found->from + ") is not a PNG, BMP or JFIF JPEG picture the menu can read");
+                report->Error(name + " (" + found.from + ") is not a PNG, BMP or JFIF JPEG picture the menu can read");
             return std::nullopt;
         }
         if (report)
             report->Info(name + ": " + p.format + " " + std::to_string(p.width) + " x " +
-                         std::to_string(p.height) + " (" + found->from + ")");
+                         std::to_string(p.height) + " (" + found.from + ")" +
+                         (p.drawn ? "" : ", drawn by Windows as it is; preview leaves it out"));
         return p;
-    } catch (const picture::PngError& e) {
+    } catch (const picture::DamagedPicture& e) {
         if (report)
-            report->Error(name + " is a broken PNG: " + e.text.substr(e.text.find(" : ") + 3));
+            report->Error(name + " is a damaged picture, the menu stops with: " +
+                          e.text.substr(e.text.find(" : ") + 3, e.text.size() - e.text.find(" : ") - 4));
         return std::nullopt;
+    }
+}
+
+// What each archive holds that the menu would trip over.
+void CheckArchives(const Disc& disc, Report& report)
+{
+    for (const std::string& path : disc.ArchivePaths()) {
+        const std::string name = fs::path(path).filename().string();
+        try {
+            const ArchiveListing listing = ReadListing(path);
+            if (!listing.searched) {
+                report.Warning(name + " holds nothing the menu reads: its header is cut short, its version is not 0, 1 or 2, or its directory is empty");
+                continue;
+            }
+            if (listing.entries.size() < listing.header.entryCount)
+                report.Warning(name + ": the directory ends after " +
+                               std::to_string(listing.entries.size()) + " of the " +
+                               std::to_string(listing.header.entryCount) +
+                               " entries it states; the menu reads no further");
+            for (const pak::Entry& entry : listing.entries) {
+                try {
+                    ReadEntryBytes(path, entry);
+                } catch (const pak::Damaged& e) {
+                    report.Error("damaged archive " + name + ": " + e.what() +
+                                 "; the menu stops with its damaged-data error when it reaches it");
+                }
+            }
+        } catch (const pak::Damaged& e) {
+            report.Error("damaged archive " + name + ": " + e.what() +
+                         "; every lookup that reaches it stops with the damaged-data error");
+        } catch (const std::runtime_error& e) {
+            report.Warning(std::string(e.what()) + ": the menu skips it");
+        }
     }
 }
 
@@ -76,39 +118,26 @@ int Check(const std::vector<std::string>& args)
     Disc disc(args[1]);
     Report report;
     std::printf("checking %s\n", args[1].c_str());
-    for (const std::string& error : disc.ArchiveErrors())
-        report.Error("damaged archive, the menu would stop at it: " + error);
+    CheckArchives(disc, report);
 
-    const auto ini = disc.Find("install.ini");
-    std::string settings;
-    if (!ini) {
+    const FoundFile ini = disc.Find("install.ini");
+    if (ini.status == FoundFile::Missing) {
         report.Error("install.ini is missing: the menu would ask the player to retry, ignore or abort");
+    } else if (ini.status == FoundFile::Damaged) {
+        report.Error("install.ini: damaged archive " + ini.from + " (" + ini.problem +
+                     "): the menu shows its damaged-data error and ends");
     } else {
-        settings = ini->bytes;
-        std::printf("settings: install.ini (%s)\n", ini->from.c_str());
-        std::istringstream lines(settings);
-        std::string line;
-        int number = 0;
-        bool inInstall = false;
-        while (std::getline(lines, line)) {
-            ++number;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!line.empty() && line[0] == '[') {
-                std::string name = line.substr(1, line.find(']') - 1);
-                std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-                inInstall = name == "install";
-                continue;
-            }
-            const size_t equals = line.find('=');
-            if (inInstall && equals != std::string::npos && equals > 0 &&
-                (line[equals - 1] == ' ')) {
-                report.Error("install.ini line " + std::to_string(number) + " \"" + line +
-                             "\": a blank before '=' becomes part of the key, so the menu never finds it");
-            }
-        }
+        std::printf("settings: install.ini (%s)\n", ini.from.c_str());
+        // Read by the menu's own rules: a blank before '=' belongs to the key.
+        ini::VisitKeyLines(ini.bytes.data(), ini.bytes.size(), "install", ini::Cp932Rules(),
+                           [&](const ini::KeyLine& line) {
+                               if (!line.key.empty() && line.key.back() == ' ')
+                                   report.Error("install.ini key \"" + line.key +
+                                                "\": a blank before '=' becomes part of the key, so the menu never finds it");
+                               return false;
+                           });
     }
-    auto value = [&](const char* key) { return FindIniValue(settings, "install", key).value_or(""); };
+    auto value = [&](const char* key) { return ReadSetting(disc, key).value_or(""); };
     const std::string name = value("Name"), brand = value("Brand"), title = value("Title"),
                       version = value("Version"), install = value("install"),
                       uninstall = value("uninstall");
@@ -117,9 +146,7 @@ int Check(const std::vector<std::string>& args)
         guid = brand;
     for (const char* key : {"Name", "Brand", "Title", "Version", "GUID", "install", "uninstall"})
         report.Info(std::string(key) + " = " + (value(key).empty() ? "(not set)" : value(key)));
-    // The suffix is the menu's own text, in code page 932 like the settings.
-    const std::string suffix = "\x20\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5B\x83\x89\x81\x5B";
-    report.Info("window title: " + title + suffix + (version.empty() ? "" : " (Ver." + version + ")"));
+    report.Info("window title: " + menu::WindowTitle(title, version));
     report.Info("instance name: " + (name.empty() ? std::string("Installer") : name));
     report.Info("installed while: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + guid);
     report.Info("game command line: HKLM\\SOFTWARE\\" + brand + "\\" + name + ", value execute");
@@ -132,10 +159,10 @@ int Check(const std::vector<std::string>& args)
 
     std::printf("pictures:\n");
     const auto background = LoadPicture(disc, "back.png", &report);
-    for (const ButtonRow& row : kButtons) {
+    for (const menu::Button& row : menu::kButtons) {
         std::optional<picture::RgbPicture> first;
         for (int n = 1; n <= 3; ++n) {
-            const std::string file = std::string(row.prefix) + "_0" + std::to_string(n) + ".png";
+            const std::string file = row.pictures[n - 1];
             const auto p = LoadPicture(disc, file, &report);
             if (!p)
                 continue;

@@ -9,11 +9,6 @@
 #include <iconv.h>
 #endif
 
-const ButtonRow kButtons[5] = {{"gamestart", "gamestart", 238, 147},
-                               {"install", "gameinst", 245, 173},
-                               {"directx", "directX", 257, 199},
-                               {"uninstall", "uninst", 268, 225},
-                               {"exit", "exit", 279, 251}};
 
 std::string ReadFile(const fs::path& path)
 {

@@ -9,13 +9,6 @@
 
 namespace fs = std::filesystem;
 
-struct ButtonRow {
-    const char* key;     // the name a publisher types (--hover)
-    const char* prefix;  // of the button's three pictures
-    int x, y;            // in the menu's client area
-};
-extern const ButtonRow kButtons[5];
-
 // A command used wrongly: paktool points to --help.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -1,42 +1,57 @@
 #pragma once
 
-// A disc folder seen as the menu sees it: loose files first, then the .pak archives of the
-// folder in name order, the first entry that begins with the requested name.
+// A disc folder seen as the menu sees it, through the same core readers: loose files first,
+// then the .pak archives of the folder in name order, the first entry that begins with the
+// requested name.
 
-#include "archive/PakReader.h"
-#include "graphics/RgbPicture.h"
+#include "core/PakArchive.h"
+#include "core/RgbPicture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
+// Every entry of one archive, for list, extract and check.
+struct ArchiveListing {
+    std::string path;
+    pak::Header header;
+    bool searched = false;  // false: the menu finds nothing in it (header cut short, unknown
+                            // version, empty directory)
+    std::vector<pak::Entry> entries;
+};
+
+// Throws std::runtime_error when the file cannot be read, pak::Damaged when the menu would
+// stop at its directory.
+ArchiveListing ReadListing(const std::string& path);
+// Throws pak::Damaged.
+std::string ReadEntryBytes(const std::string& archivePath, const pak::Entry& entry);
+
 struct FoundFile {
+    enum Status { Found, Missing, Damaged } status = Missing;
     std::string bytes;
     std::string from;       // "disk" or the archive's file name
     std::string entryName;  // the entry that matched (may be longer than the request)
+    std::string problem;    // for Damaged: what the archive's reader found
 };
 
 class Disc {
 public:
     explicit Disc(const std::string& folder);
 
-    std::optional<FoundFile> Find(const std::string& name) const;
+    // What OCFile::Open gives the menu for the name.
+    FoundFile Find(const std::string& name) const;
     bool Exists(const std::string& name) const;  // a loose file or folder
     const std::string& Folder() const { return folder; }
-    const std::vector<pak::Archive>& Archives() const { return archives; }
-    const std::vector<std::string>& ArchiveErrors() const { return archiveErrors; }
+    const std::vector<std::string>& ArchivePaths() const { return archives; }
 
 private:
     std::string folder;
-    std::vector<pak::Archive> archives;
-    std::vector<std::string> archiveErrors;
+    std::vector<std::string> archives;
 };
 
-// The menu's reading of its settings: section and key compared without regard to case, the
-// first match wins, lines before the first header belong to every section, \n and \t
-// escapes, a value ends at a tab.
-std::optional<std::string> FindIniValue(const std::string& text, const std::string& section,
-                                        const std::string& key);
+// A setting as the menu reads it from install.ini (nothing when the file is missing, damaged
+// or does not hold the key).
+std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key);
 
 // A picture found and decoded as the menu would; nothing when it is missing or unreadable.
 std::optional<picture::RgbPicture> DecodeFromDisc(const Disc& disc, const std::string& name);

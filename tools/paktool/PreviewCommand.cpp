@@ -1,7 +1,8 @@
 // preview: the menu's client area drawn without Windows.
 #include "Common.h"
 #include "Disc.h"
-#include "graphics/RgbPicture.h"
+#include "core/MenuLayout.h"
+#include "core/RgbPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,26 +26,23 @@ int Preview(const std::vector<std::string>& args)
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
     std::transform(hover.begin(), hover.end(), hover.begin(), ::tolower);
-    if (!hover.empty() && std::none_of(std::begin(kButtons), std::end(kButtons),
-                                       [&](const ButtonRow& r) { return hover == r.key; }))
+    if (!hover.empty() && std::none_of(std::begin(menu::kButtons), std::end(menu::kButtons),
+                                       [&](const menu::Button& b) { return hover == b.key; }))
         throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");
 
     Disc disc(folder);
     auto background = DecodeFromDisc(disc, "back.png");
-    if (!background)
-        throw std::runtime_error("back.png cannot be read from " + folder + " (paktool check says why)");
+    if (!background || !background->drawn)
+        throw std::runtime_error("back.png cannot be drawn from " + folder + " (paktool check says why)");
     picture::RgbPicture canvas = *background;
     const bool installed = state == "installed";
-    for (const ButtonRow& row : kButtons) {
-        const std::string key = row.key;
-        const bool visible = key == "directx" || key == "exit" ||
-                             (installed ? key != "install" : key == "install");
-        if (!visible)
+    for (const menu::Button& row : menu::kButtons) {
+        if (!menu::IsVisible(row, installed))
             continue;
-        const std::string file = std::string(row.prefix) + (hover == key ? "_02.png" : "_01.png");
-        auto sizePicture = DecodeFromDisc(disc, std::string(row.prefix) + "_01.png");
+        const std::string file = row.pictures[hover == row.key ? 1 : 0];
+        auto sizePicture = DecodeFromDisc(disc, row.pictures[0]);
         auto p = DecodeFromDisc(disc, file);
-        if (!p || !sizePicture)
+        if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
         for (int y = 0; y < std::min(p->height, sizePicture->height); ++y) {

@@ -1,0 +1,226 @@
+#include "IniText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ini {
+
+namespace {
+
+bool IsLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+class Text {
+public:
+    Text(const char* text, size_t length, const TextRules& rules)
+        : text(text), length(length), rules(rules)
+    {
+    }
+
+    // The start of the character behind p.
+    size_t Next(size_t p) const
+    {
+        if (p >= length)
+            return length;
+        if (rules.isLead(static_cast<unsigned char>(text[p])) && p + 1 < length && text[p + 1])
+            return p + 2;
+        return p + 1;
+    }
+
+    // The first character c at or behind `from`, before `end`; `previous` gets the start of
+    // the character before it (or from when it is the first one looked at).
+    size_t Find(char c, size_t from, size_t end, size_t* previous = nullptr) const
+    {
+        size_t last = from;
+        for (size_t p = from; p < end; p = Next(p)) {
+            if (text[p] == c && Next(p) == p + 1) {
+                if (previous)
+                    *previous = last;
+                return p;
+            }
+            last = p;
+        }
+        return std::string::npos;
+    }
+
+    bool Equal(size_t start, size_t end, const char* other) const
+    {
+        return rules.equalIgnoringCase(text + start, end - start, other, std::strlen(other));
+    }
+
+    const char* text;
+    size_t length;
+    const TextRules& rules;
+};
+
+void ReplaceAll(std::string& s, const char* find, char with, const TextRules& rules)
+{
+    const Text t(s.data(), s.size(), rules);
+    std::string out;
+    size_t copied = 0;
+    bool found = false;
+    for (size_t p = 0; p < s.size();) {
+        if (s.compare(p, 2, find) == 0) {
+            out.append(s, copied, p - copied);
+            out += with;
+            p += 2;
+            copied = p;
+            found = true;
+        } else {
+            p = t.Next(p);
+        }
+    }
+    if (!found)
+        return;
+    out.append(s, copied, std::string::npos);
+    s.swap(out);
+}
+
+bool FoldedEqual(const char* a, size_t aLength, const char* b, size_t bLength)
+{
+    if (aLength != bLength)
+        return false;
+    for (size_t i = 0; i < aLength; ++i) {
+        const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const TextRules& Cp932Rules()
+{
+    static const TextRules rules{core::IsCp932LeadByte, FoldedEqual};
+    return rules;
+}
+
+bool VisitKeyLines(const char* text, size_t length, const char* section, const TextRules& rules,
+                   const std::function<bool(const KeyLine&)>& visit)
+{
+    // The text ends at its first zero byte, as the program's strings do.
+    length = static_cast<size_t>(std::find(text, text + length, '\0') - text);
+    const Text t(text, length, rules);
+    size_t at = 0;
+    for (;;) {
+        size_t line = at;
+        while (line < length && IsLineBreak(text[line]))
+            ++line;
+        if (line >= length)
+            return false;
+        size_t lineEnd = line;
+        size_t lastChar = line;
+        while (lineEnd < length && !IsLineBreak(text[lineEnd])) {
+            lastChar = lineEnd;
+            lineEnd = t.Next(lineEnd);
+        }
+        at = lineEnd;
+
+        if (text[line] == '[') {
+            const size_t nameStart = line + 1;
+            size_t nameEnd = t.Find(']', nameStart, lineEnd);
+            if (nameEnd == std::string::npos)
+                nameEnd = lastChar < nameStart ? nameStart : lastChar;
+            if (t.Equal(nameStart, nameEnd, section))
+                continue;
+            // Skip the section: go on just before the next bracket anywhere in the text. The
+            // place must lie behind this line's start, or a header such as [[notes] would be
+            // read again and again.
+            size_t previous = 0;
+            size_t next = t.Find('[', nameStart, length, &previous);
+            while (next != std::string::npos && previous <= line)
+                next = t.Find('[', t.Next(next), length, &previous);
+            if (next == std::string::npos)
+                return false;
+            at = previous;
+            continue;
+        }
+        if (text[line] == '\'')
+            continue;
+
+        std::string keyLine(text + line, lineEnd - line);
+        ReplaceAll(keyLine, "\\n", '\n', rules);
+        ReplaceAll(keyLine, "\\t", '\t', rules);
+        const Text k(keyLine.data(), keyLine.size(), rules);
+        size_t start = 0;
+        while (start < keyLine.size() && keyLine[start] == '\t')
+            ++start;
+        size_t separator = start;
+        while (separator < keyLine.size() && keyLine[separator] != '\t' && keyLine[separator] != '=')
+            separator = k.Next(separator);
+        if (separator >= keyLine.size() || separator == start)
+            continue;
+        size_t value = separator;
+        while (value < keyLine.size() &&
+               (keyLine[value] == '\t' || keyLine[value] == ' ' || keyLine[value] == '='))
+            ++value;
+        size_t valueEnd = k.Find('\t', value, keyLine.size());
+        if (valueEnd == std::string::npos)
+            valueEnd = keyLine.size();
+        KeyLine found{keyLine.substr(start, separator - start),
+                      keyLine.substr(value, valueEnd - value), line};
+        if (visit(found))
+            return true;
+    }
+}
+
+bool FindValue(const char* text, size_t length, const char* section, const char* key,
+               const TextRules& rules, std::string& value)
+{
+    return VisitKeyLines(text, length, section, rules, [&](const KeyLine& line) {
+        if (line.value.empty() ||
+            !rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key)))
+            return false;
+        value = line.value;
+        return true;
+    });
+}
+
+std::string AddValue(const std::string& content, const char* section, const char* key,
+                     const char* value, const TextRules& rules)
+{
+    const bool nulKey = rules.equalIgnoringCase(key, std::strlen(key), "NUL", 3);
+    const Text t(content.data(), content.size(), rules);
+    size_t match = std::string::npos;
+    for (size_t p = 0; p < content.size();) {
+        const size_t open = t.Find('[', p, content.size());
+        if (open == std::string::npos)
+            break;
+        const size_t close = t.Find(']', open + 1, content.size());
+        const size_t nameEnd = close == std::string::npos ? content.size() : close;
+        if (t.Equal(open + 1, nameEnd, section)) {
+            match = nameEnd;
+            break;
+        }
+        if (close == std::string::npos)
+            break;
+        p = close + 1;
+    }
+
+    std::string out = content;
+    if (match != std::string::npos && nulKey) {
+        // Behind the header's line and the line breaks that follow it; a header on the last
+        // line without a line break gets one first.
+        size_t at = t.Next(match);
+        while (at < content.size() && !IsLineBreak(content[at]))
+            at = t.Next(at);
+        const bool crossed = at < content.size();
+        while (at < content.size() && IsLineBreak(content[at]))
+            ++at;
+        std::string line = std::string(crossed ? "" : "\r\n") + key + "=" + value + "\r\n";
+        out.insert(at, line);
+        return out;
+    }
+    if (!out.empty()) {
+        if (!IsLineBreak(out.back()))
+            out += "\r\n";
+        out += "\r\n";
+    }
+    out += std::string("[") + section + "]\r\n" + key + "=" + value;
+    return out;
+}
+
+} // namespace ini

@@ -1,0 +1,52 @@
+#pragma once
+
+// The settings file's text rules, for the program's reader and writer and for the tool.
+//
+// Lines are cut at every run of CR and LF. A line that begins with "[" is a section header
+// (its name runs to the first "]", or without one to the line's last character but one); an
+// apostrophe starts a comment line; any other line is a key line: \n and \t escapes become a
+// line feed and a tab, leading tabs are passed over, the key runs to the first tab or "=",
+// and the value follows after every tab, blank and "=" up to the next tab. Lines before the
+// first header belong to every section. After a header of another section, reading goes on
+// just before the next "[" anywhere in the text. Every scan steps over whole characters, so
+// no bracket, tab or line break is found on a trail byte. Reading is linear in the text.
+
+#include "CodePage.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace ini {
+
+struct TextRules {
+    core::LeadByteTest isLead;
+    // Equal without regard to case, as the platform compares.
+    bool (*equalIgnoringCase)(const char* a, size_t aLength, const char* b, size_t bLength);
+};
+
+// Code page 932 lead bytes, single-byte letters folded: the tool's rules.
+const TextRules& Cp932Rules();
+
+struct KeyLine {
+    std::string key;
+    std::string value;  // empty when nothing but separators follows the key
+    size_t lineStart;   // byte offset of the line in the text
+};
+
+// Calls visit for every key line that belongs to section, in order, until it returns true.
+// Returns whether a visit returned true.
+bool VisitKeyLines(const char* text, size_t length, const char* section, const TextRules& rules,
+                   const std::function<bool(const KeyLine&)>& visit);
+
+// The first non-empty value of key in section.
+bool FindValue(const char* text, size_t length, const char* section, const char* key,
+               const TextRules& rules, std::string& value);
+
+// The text with key=value added: the key NUL goes to the top of an existing section (entries
+// may repeat, as WININIT.INI's rename section needs); any other key is appended as a new
+// section block at the end.
+std::string AddValue(const std::string& content, const char* section, const char* key,
+                     const char* value, const TextRules& rules);
+
+} // namespace ini

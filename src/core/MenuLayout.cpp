@@ -1,0 +1,40 @@
+#include "MenuLayout.h"
+
+namespace menu {
+
+const Button kButtons[kButtonCount] = {
+    {kGameStart, "gamestart", "gamestart",
+     {"gamestart_01.png", "gamestart_02.png", "gamestart_03.png"}, 238, 147},
+    {kInstall, "install", "gameinst", {"gameinst_01.png", "gameinst_02.png", "gameinst_03.png"},
+     245, 173},
+    {kDirectX, "directx", "directX", {"directX_01.png", "directX_02.png", "directX_03.png"}, 257,
+     199},
+    {kUninstall, "uninstall", "uninst", {"uninst_01.png", "uninst_02.png", "uninst_03.png"}, 268,
+     225},
+    {kExit, "exit", "exit", {"exit_01.png", "exit_02.png", "exit_03.png"}, 279, 251},
+};
+
+bool IsVisible(const Button& button, bool installed)
+{
+    switch (button.id) {
+    case kDirectX:
+    case kExit:
+        return true;
+    case kInstall:
+        return !installed;
+    default:
+        return installed;
+    }
+}
+
+std::string WindowTitle(const std::string& title, const std::string& version)
+{
+    // " インストーラー" in code page 932, whatever the compiler's own character set.
+    static const char kSuffix[] = "\x20\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5B\x83\x89\x81\x5B";
+    std::string text = title + kSuffix;
+    if (!version.empty())
+        text += " (Ver." + version + ")";
+    return text;
+}
+
+} // namespace menu

@@ -1,0 +1,28 @@
+#pragma once
+
+// The menu's layout, shared by the program and the tool's preview and check: its buttons,
+// where they sit, which show in which install state, and the window title.
+
+#include <string>
+
+namespace menu {
+
+struct Button {
+    int id;                  // control id in dialog template 112
+    const char* key;         // the name a publisher types (paktool --hover)
+    const char* prefix;      // of the button's pictures
+    const char* pictures[3]; // normal, under the mouse, clicked
+    int x, y;                // in the client area
+};
+
+enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
+constexpr int kButtonCount = 5;
+extern const Button kButtons[kButtonCount];
+
+// Installed: GAMESTART, DIRECTX, UNINSTALL and EXIT; otherwise INSTALL, DIRECTX and EXIT.
+bool IsVisible(const Button& button, bool installed);
+
+// The settings' Title, the menu's own words and, when set, the Version: code page 932 bytes.
+std::string WindowTitle(const std::string& title, const std::string& version);
+
+} // namespace menu

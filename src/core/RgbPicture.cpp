@@ -1,0 +1,173 @@
+#include "RgbPicture.h"
+
+#include "BmpLayout.h"
+#include "PictureCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <png.h>
+#include <stdexcept>
+
+namespace picture {
+
+namespace {
+
+// Collects rows as the menu's image would hold them, then turns them into RGB.
+class RgbTarget : public Target {
+public:
+    bool Begin(int width, int height, int bitCount, const uint8_t* paletteRgb,
+               int paletteEntries) override
+    {
+        w = width;
+        h = height;
+        bits = bitCount;
+        try {
+            palette.assign(256 * 3, 0);
+            if (paletteRgb)
+                std::memcpy(palette.data(), paletteRgb, 3 * paletteEntries);
+            rows.assign(static_cast<size_t>(width) * height * (bitCount / 8), 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    uint8_t* Row(int row) override { return rows.data() + static_cast<size_t>(row) * w * (bits / 8); }
+
+    RgbPicture Picture(const char* format) const
+    {
+        RgbPicture p;
+        p.width = w;
+        p.height = h;
+        p.format = format;
+        p.rgb.resize(static_cast<size_t>(w) * h * 3);
+        for (size_t i = 0; i < static_cast<size_t>(w) * h && !rows.empty(); ++i) {
+            if (bits == 8) {
+                std::memcpy(&p.rgb[3 * i], &palette[3 * rows[i]], 3);
+            } else {
+                p.rgb[3 * i] = rows[3 * i + 2];
+                p.rgb[3 * i + 1] = rows[3 * i + 1];
+                p.rgb[3 * i + 2] = rows[3 * i];
+            }
+        }
+        return p;
+    }
+
+private:
+    int w = 0, h = 0, bits = 24;
+    std::vector<uint8_t> palette, rows;
+};
+
+// The bytes of the file at [offset, offset + count), zero where the file ends first: the
+// menu's blocks start zero-filled.
+std::vector<uint8_t> Slice(const std::string& b, uint64_t offset, uint64_t count)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(count), 0);
+    if (offset < b.size())
+        std::memcpy(out.data(), b.data() + offset,
+                    static_cast<size_t>(std::min<uint64_t>(count, b.size() - offset)));
+    return out;
+}
+
+RgbPicture DecodeBmp(const std::string& b)
+{
+    bmp::Plan plan;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(b.data());
+    switch (bmp::MakePlan(bytes, b.size(), b.size(), plan)) {
+    case bmp::Verdict::Unsupported:
+        return RgbPicture();
+    case bmp::Verdict::TooLarge:
+        throw DamagedPicture{DamagedText(kTooLargeMessage)};
+    case bmp::Verdict::Ok:
+        break;
+    }
+    const bmp::InfoHeader& h = plan.header;
+    RgbPicture p;
+    p.format = "BMP";
+    p.width = h.width;
+    p.height = h.height < 0 ? -h.height : h.height;
+    const int bitCount = h.bitCount;
+    p.drawn = h.compression == bmp::kBiRgb &&
+              (bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32);
+    if (!p.drawn)
+        return p;
+    const std::vector<uint8_t> colors = Slice(b, plan.colorOffset, 4ull * plan.colorEntries);
+    std::vector<uint8_t> pixels = Slice(b, plan.pixelOffset, plan.pixelBytesToRead);
+    pixels.resize(plan.pixelBlockBytes, 0);
+    const size_t pitch = p.height ? plan.pixelBlockBytes / p.height : 0;
+    p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+    for (int y = 0; y < p.height; ++y) {
+        const size_t stored = h.height > 0 ? p.height - 1 - y : y;
+        const uint8_t* row = pixels.data() + stored * pitch;
+        for (int x = 0; x < p.width; ++x) {
+            uint8_t* out = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+            if (bitCount >= 24) {
+                const uint8_t* bgr = row + static_cast<size_t>(x) * (bitCount / 8);
+                out[0] = bgr[2];
+                out[1] = bgr[1];
+                out[2] = bgr[0];
+                continue;
+            }
+            const size_t bit = static_cast<size_t>(x) * bitCount;
+            const unsigned index =
+                (row[bit / 8] >> (8 - bitCount - bit % 8)) & ((1u << bitCount) - 1);
+            if (index < plan.colorEntries) {
+                out[0] = colors[4 * index + 2];
+                out[1] = colors[4 * index + 1];
+                out[2] = colors[4 * index];
+            }
+        }
+    }
+    return p;
+}
+
+void WriteToString(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+} // namespace
+
+RgbPicture DecodePicture(const std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const Format format = DetectFormat(data, bytes.size());
+    if (format == Format::Bmp)
+        return DecodeBmp(bytes);
+    if (format == Format::None)
+        return RgbPicture();
+    core::MemorySource source(data, bytes.size());
+    RgbTarget target;
+    Outcome outcome;
+    if (format == Format::Png) {
+        source.Seek(8);
+        outcome = ReadPng(source, target);
+    } else {
+        outcome = ReadJpeg(source, target);
+    }
+    if (outcome.damaged)
+        throw DamagedPicture{outcome.text};
+    return target.Picture(format == Format::Png ? "PNG" : "JPEG");
+}
+
+std::string EncodePng(const RgbPicture& picture)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng could not write the picture");
+    }
+    png_set_write_fn(png, &out, WriteToString, nullptr);
+    png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace picture

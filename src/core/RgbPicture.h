@@ -1,0 +1,32 @@
+#pragma once
+
+// Pictures as plain RGB pixels, for the authoring tool and the fuzz targets: decoded exactly
+// as the menu decodes them (the same readers and the same BMP plan), and written out as PNG.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace picture {
+
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // red, green, blue per pixel, top row first
+    std::string format;        // "PNG", "BMP", "JPEG", or "" when nothing was decoded
+    // False for a BMP that the menu hands to Windows as it is (compressed or bit-field
+    // pixels, 16 bits): its size is known, its pixels are not drawn here.
+    bool drawn = true;
+};
+
+// The menu refuses the picture with its damaged-picture error: a broken PNG, or a picture
+// beyond the limits. text is what the player sees.
+struct DamagedPicture {
+    std::string text;
+};
+
+// Throws DamagedPicture; a file no reader takes comes back with no format.
+RgbPicture DecodePicture(const std::string& bytes);
+std::string EncodePng(const RgbPicture& picture);
+
+} // namespace picture

@@ -104,6 +104,11 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
     // The text ends at its first zero byte, as the program's strings do.
     length = static_cast<size_t>(std::find(text, text + length, '\0') - text);
     const Text t(text, length, rules);
+    // Skipping a section may go on inside the header line just read ("[[a" starts again at
+    // its second bracket): what was found of that line is kept, so that every byte is
+    // scanned a bounded number of times and reading stays linear.
+    size_t scannedStart = std::string::npos, scannedEnd = 0, scannedLast = 0;
+    size_t closeFrom = std::string::npos, closeAt = std::string::npos;
     size_t at = 0;
     for (;;) {
         size_t line = at;
@@ -111,17 +116,32 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
             ++line;
         if (line >= length)
             return false;
-        size_t lineEnd = line;
-        size_t lastChar = line;
-        while (lineEnd < length && !IsLineBreak(text[lineEnd])) {
-            lastChar = lineEnd;
-            lineEnd = t.Next(lineEnd);
+        size_t lineEnd, lastChar;
+        if (scannedStart != std::string::npos && line > scannedStart && line < scannedEnd) {
+            lineEnd = scannedEnd;
+            lastChar = scannedLast;
+        } else {
+            lineEnd = line;
+            lastChar = line;
+            while (lineEnd < length && !IsLineBreak(text[lineEnd])) {
+                lastChar = lineEnd;
+                lineEnd = t.Next(lineEnd);
+            }
+            scannedStart = line;
+            scannedEnd = lineEnd;
+            scannedLast = lastChar;
+            closeFrom = std::string::npos;
         }
         at = lineEnd;
 
         if (text[line] == '[') {
             const size_t nameStart = line + 1;
-            size_t nameEnd = t.Find(']', nameStart, lineEnd);
+            if (closeFrom == std::string::npos || nameStart < closeFrom ||
+                (closeAt != std::string::npos && closeAt < nameStart)) {
+                closeAt = t.Find(']', nameStart, lineEnd);
+                closeFrom = nameStart;
+            }
+            size_t nameEnd = closeAt;
             if (nameEnd == std::string::npos)
                 nameEnd = lastChar < nameStart ? nameStart : lastChar;
             if (t.Equal(nameStart, nameEnd, section))

@@ -63,7 +63,7 @@ private:
 std::vector<uint8_t> Slice(const std::string& b, uint64_t offset, uint64_t count)
 {
     std::vector<uint8_t> out(static_cast<size_t>(count), 0);
-    if (offset < b.size())
+    if (count != 0 && offset < b.size())
         std::memcpy(out.data(), b.data() + offset,
                     static_cast<size_t>(std::min<uint64_t>(count, b.size() - offset)));
     return out;

@@ -38,6 +38,10 @@ TEST(OCIniFile, AcceptedSyntax)
         {"[\x83\x5D]\r\nName=G", "\x83\x5D", "Name", "G"},
         {"[install]\r\n\x83\x5D=v", "install", "\x83\x5D", "v"},
         {"", "install", "Name", nullptr},
+        // A header that begins with "[[" once made the reader go back to it for ever.
+        {"[install]\r\nName=x\r\n[[notes]]", "install", "Brand", nullptr},
+        {"[[notes]]\r\nName=skipped\r\n[install]\r\nName=ok", "install", "Name", "ok"},
+        {"[a][[b]\r\n[[[\r\nName=n\r\n[install]\r\nName=ok", "install", "Name", "ok"},
     };
     for (const auto& c : cases) {
         OCString text;
@@ -48,6 +52,21 @@ TEST(OCIniFile, AcceptedSyntax)
         EXPECT_EQ(ini.FindValue(c.section, c.key, out, text), c.expected != nullptr) << c.text;
         EXPECT_STREQ(out.GetText(), c.expected ? c.expected : "default") << c.text;
     }
+}
+
+TEST(OCIniFile, ManyHeadersBeforeTheSection)
+{
+    // 512 KiB of other sections: every header is passed once.
+    std::string text;
+    while (text.size() < 512 * 1024)
+        text += "[h]\r\n";
+    text += "[install]\r\nName=Last\r\n";
+    OCString content;
+    content.Assign(text.c_str());
+    OCString out;
+    OCIniFile ini;
+    EXPECT_TRUE(ini.FindValue("install", "Name", out, content));
+    EXPECT_STREQ(out.GetText(), "Last");
 }
 
 TEST(OCIniFile, ReadValueFromDiskAndArchive)

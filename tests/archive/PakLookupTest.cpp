@@ -220,6 +220,31 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
          },
          false},
         {"empty file", [] { return std::string(); }, false},
+        {"stored entry data beyond the end of the file",
+         [] {
+             const std::string a = ValidArchive(0, false);
+             return a.substr(0, a.size() - 3000 - 4);
+         },
+         true},
+        {"57-byte version 0 archive whose install.ini states 0xFFFFFFFF bytes",
+         [] {
+             std::string a;
+             for (uint32_t field : {0u, 1u, 11u})
+                 pak::PutU32(a, field);
+             a += "install.ini";
+             for (uint32_t field : {35u, 0u, 0xFFFFFFFFu})
+                 pak::PutU32(a, field);
+             return a + std::string(22, 'x');
+         },
+         true, "install.ini"},
+        {"276-byte version 2 header stating directory sizes of 0xFFFFFFFF",
+         [] {
+             std::string a;
+             for (uint32_t field : {2u, 1u, 0xFFFFFFFFu, 0xFFFFFFFFu})
+                 pak::PutU32(a, field);
+             return a + std::string(260, '\0');
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,16 +270,25 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
     }
 }
 
-TEST(PakLookup, StoredEntryWithDataBeyondTheFileReadsWhatIsThere)
+TEST(PakLookup, ArchiveNamesTheCodePageCannotHoldAreSkipped)
 {
-    ScopedTempFolder folder("beyond");
+    // The listing gives such a name with '?' in it; looking it up again by that name once sent
+    // the lookup into itself until the stack ran out.
+    ScopedTempFolder folder("unnamed");
     ScopedCurrentDirectory current(folder.Path());
-    std::string archive = ValidArchive(0, false);
-    WriteWholeFile("a.pak", archive.substr(0, archive.size() - 3000 - 4));
+    const std::wstring wide = std::wstring(L"a\u00e9\u0416.pak");
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string archive = ValidArchive(2, true);
+    DWORD written = 0;
+    WriteFile(h, archive.data(), static_cast<DWORD>(archive.size()), &written, nullptr);
+    CloseHandle(h);
+    WritePak("b.pak", {{"exit_01.png", "from b", false}}, 0);
+    MessageBoxAnswerer answerer({IDIGNORE});
     OCFile file;
-    ASSERT_EQ(file.Open("back.png", 0), 1);
-    EXPECT_EQ(file.GetSize(), kPicture.size());
-    EXPECT_EQ(ReadAllBytes(file), kPicture.substr(0, 3000));
+    ASSERT_EQ(file.Open("exit_01.png", 0), 1);
+    EXPECT_EQ(ReadAllBytes(file), "from b");
+    EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST(PakLookup, CompressedEntriesLargerPackedThanUnpacked)

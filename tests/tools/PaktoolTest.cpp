@@ -1,4 +1,7 @@
 #include "archive/OCFile.h"
+#include "archive/OCIniFile.h"
+#include "base/OCException.h"
+#include "graphics/OCImage.h"
 #include "core/PakArchive.h"
 
 #include "PakFixtures.h"
@@ -221,4 +224,152 @@ TEST(Paktool, CheckReportsEachFault)
     const ToolRun missing = Paktool("check " + Quote("C:\\no such disc"));
     EXPECT_EQ(missing.exitCode, 1u);
     EXPECT_NE(missing.output.find("is not a folder"), std::string::npos);
+}
+
+namespace {
+
+enum class Verdict { Ok, Damaged, Missing, Unreadable, NoValue };
+
+const char* Name(Verdict v)
+{
+    const char* names[] = {"ok", "damaged", "missing", "unreadable", "no value"};
+    return names[static_cast<int>(v)];
+}
+
+// What paktool check says of one picture or setting.
+Verdict CheckSays(const std::string& output, const std::string& probe)
+{
+    if (probe == "install.ini")
+        return output.find("install.ini: damaged archive") != std::string::npos ? Verdict::Damaged
+                                                                               : Verdict::Ok;
+    if (probe.find('.') == std::string::npos)
+        return output.find(probe + " = (not set)") != std::string::npos ? Verdict::NoValue
+                                                                        : Verdict::Ok;
+    if (output.find(probe + ": damaged archive") != std::string::npos)
+        return Verdict::Damaged;
+    if (output.find(probe + " is missing") != std::string::npos)
+        return Verdict::Missing;
+    if (output.find(probe + " is a damaged picture") != std::string::npos ||
+        output.find(probe + " (") != std::string::npos)
+        return Verdict::Unreadable;
+    return Verdict::Ok;
+}
+
+// What the menu's own code makes of it, in the disc folder.
+Verdict MenuSays(const std::string& probe)
+{
+    MessageBoxAnswerer answerer({IDIGNORE});
+    try {
+        if (probe == "install.ini" || probe.find('.') == std::string::npos) {
+            OCIniFile ini;
+            OCString value;
+            value.Assign("unset");
+            ini.ReadValue("install", probe == "install.ini" ? "Name" : probe.c_str(), value,
+                          "install.ini");
+            return std::string(value.GetText()) == "unset" && probe != "install.ini"
+                       ? Verdict::NoValue
+                       : Verdict::Ok;
+        }
+        OCDibImage image;
+        if (!image.Load(probe.c_str()))
+            return Verdict::Missing;
+        return image.IsEmpty() ? Verdict::Unreadable : Verdict::Ok;
+    } catch (const OCErrorException& error) {
+        return std::string(error.message.GetText()) == "データ解凍に失敗しました。"
+                   ? Verdict::Damaged
+                   : Verdict::Unreadable;
+    }
+}
+
+std::string Archive(const std::vector<pak::WriterEntry>& entries, uint32_t version)
+{
+    return pak::WriteArchive(entries, version, false).bytes;
+}
+
+} // namespace
+
+TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
+{
+    struct Case {
+        const char* what;
+        // Changes the disc folder after the sound disc is written.
+        std::function<void(const std::string& folder, CheckDisc& disc)> damage;
+        const char* probe;
+        Verdict expected;
+    };
+    const Case cases[] = {
+        {"a sound disc", [](const std::string&, CheckDisc&) {}, "back.png", Verdict::Ok},
+        {"an archive with a damaged directory before install.pak",
+         [](const std::string& folder, CheckDisc&) {
+             std::string a = Archive({{"zzz.bin", "z", false}}, 1);
+             a[a.size() - 2] ^= 0x55;
+             WriteWholeFile(folder + "\\a.pak", a);
+         },
+         "back.png", Verdict::Damaged},
+        {"an archive of version 3 before install.pak: skipped",
+         [](const std::string& folder, CheckDisc&) {
+             std::string a = Archive({{"back.png", "other", false}}, 2);
+             a[0] = 3;
+             WriteWholeFile(folder + "\\a.pak", a);
+         },
+         "back.png", Verdict::Ok},
+        {"a stored entry cut off by the end of the archive",
+         [](const std::string& folder, CheckDisc&) {
+             const std::string a = ReadWholeFile(folder + "\\install.pak");
+             WriteWholeFile(folder + "\\install.pak", a.substr(0, a.size() - 10));
+         },
+         "exit_03.png", Verdict::Damaged},
+        {"a compressed install.ini that states more than it holds",
+         [](const std::string& folder, CheckDisc& disc) {
+             WriteWholeFile(folder + "\\install.pak",
+                            pak::WriteArchive({{"install.ini", disc.settings, true}}, 1, true,
+                                              [](std::string& d) {
+                                                  d.replace(4 + 11 + 8, 4, "\xF0\xFF\xFF\x7F");
+                                              })
+                                .bytes);
+         },
+         "install.ini", Verdict::Damaged},
+        {"a broken PNG",
+         [](const std::string& folder, CheckDisc&) {
+             WriteWholeFile(folder + "\\back.png", Solid(400, 300, 10).substr(0, 60));
+         },
+         "back.png", Verdict::Unreadable},
+        {"a BMP beyond the picture limits",
+         [](const std::string& folder, CheckDisc&) {
+             std::string bmp = "BM" + std::string(12, '\0');
+             std::string info(40, '\0');
+             info[0] = 40;
+             info[5] = 0x50;  // width 0x5000
+             info[8] = 1;     // height 1
+             info[12] = 1;
+             info[14] = 24;
+             WriteWholeFile(folder + "\\back.png", bmp + info);
+         },
+         "back.png", Verdict::Unreadable},
+        {"a picture missing everywhere",
+         [](const std::string& folder, CheckDisc&) {
+             WriteWholeFile(folder + "\\install.pak",
+                            Archive({{"install.ini", CheckDisc().settings, true}}, 2));
+         },
+         "back.png", Verdict::Missing},
+        {"a setting without a value",
+         [](const std::string& folder, CheckDisc& disc) {
+             disc.settings.replace(disc.settings.find("Brand=OC"), 8, "Brand=");
+             WriteWholeFile(folder + "\\install.pak", Archive({{"install.ini", disc.settings, true}}, 2));
+         },
+         "Brand", Verdict::NoValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedTempFolder folder("agree");
+        CheckDisc disc;
+        disc.Write(folder.Path(), disc.Entries());
+        c.damage(folder.Path(), disc);
+        const ToolRun check = Paktool("check " + Quote(folder.Path()));
+        ScopedCurrentDirectory current(folder.Path());
+        const Verdict tool = CheckSays(check.output, c.probe);
+        const Verdict menu = MenuSays(c.probe);
+        EXPECT_EQ(Name(tool), Name(c.expected)) << check.output;
+        EXPECT_EQ(Name(menu), Name(c.expected));
+    }
 }

@@ -97,9 +97,8 @@ int List(const std::vector<std::string>& args)
     std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.header.version,
                 archive.entries.size());
     if (!archive.searched)
-        std::printf("the menu finds nothing in it: its header is cut short, its version is not "
-                    "0, 1 or 2, or its directory is empty\n");
-    else if (archive.entries.size() < archive.header.entryCount)
+        throw std::runtime_error(args[1] + " is not an archive the menu reads: " + WhyNotSearched(archive));
+    if (archive.entries.size() < archive.header.entryCount)
         std::printf("its directory ends after %zu of the %u entries it states\n",
                     archive.entries.size(), archive.header.entryCount);
     std::printf("%-32s %10s %10s %-10s %10s\n", "name", "offset", "size", "stored", "packed");
@@ -138,6 +137,8 @@ int Extract(const std::vector<std::string>& args)
     if (args.size() != 3)
         throw UsageError("extract needs the archive and a folder");
     const ArchiveListing archive = ReadListing(args[1]);
+    if (!archive.searched)
+        throw std::runtime_error(args[1] + " is not an archive the menu reads: " + WhyNotSearched(archive));
     const fs::path folder = args[2];
     int refused = 0;
     for (const pak::Entry& e : archive.entries) {

@@ -82,7 +82,7 @@ void CheckArchives(const Disc& disc, Report& report)
         try {
             const ArchiveListing listing = ReadListing(path);
             if (!listing.searched) {
-                report.Warning(name + " holds nothing the menu reads: its header is cut short, its version is not 0, 1 or 2, or its directory is empty");
+                report.Warning(name + " holds nothing the menu reads: " + WhyNotSearched(listing));
                 continue;
             }
             if (listing.entries.size() < listing.header.entryCount)

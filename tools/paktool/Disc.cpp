@@ -71,6 +71,16 @@ ArchiveListing ReadListing(const std::string& path)
     return listing;
 }
 
+std::string WhyNotSearched(const ArchiveListing& listing)
+{
+    if (listing.header.version > pak::kMaxVersion)
+        return "its version " + std::to_string(listing.header.version) + " is not 0, 1 or 2";
+    if (listing.header.version != 0 && listing.header.directorySize == 0 &&
+        listing.header.entryCount != 0)
+        return "its directory is empty";
+    return "its header is cut short";
+}
+
 std::string ReadEntryBytes(const std::string& archivePath, const pak::Entry& entry)
 {
     File file = OpenArchive(archivePath);

@@ -23,6 +23,8 @@ struct ArchiveListing {
 // Throws std::runtime_error when the file cannot be read, pak::Damaged when the menu would
 // stop at its directory.
 ArchiveListing ReadListing(const std::string& path);
+// Why the menu finds nothing in an archive that is not searched.
+std::string WhyNotSearched(const ArchiveListing& listing);
 // Throws pak::Damaged.
 std::string ReadEntryBytes(const std::string& archivePath, const pak::Entry& entry);
 

@@ -1,0 +1,122 @@
+// Writes the fuzz targets' seed corpora with the project's own writer and encoders:
+// make_seeds OUT_FOLDER makes OUT_FOLDER/{pak,ini,picture,string}.
+#include "core/PakWriter.h"
+#include "core/RgbPicture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <jpeglib.h>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+picture::RgbPicture Gradient(int w, int h)
+{
+    picture::RgbPicture p;
+    p.width = w;
+    p.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.rgb.insert(p.rgb.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(x ^ y)});
+    return p;
+}
+
+std::string Jpeg(const picture::RgbPicture& p, bool progressive)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = p.width;
+    info.image_height = p.height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&p.rgb[info.next_scanline * p.width * 3]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+std::string U32(uint32_t v)
+{
+    std::string s;
+    pak::PutU32(s, v);
+    return s;
+}
+
+// A bottom-up BMP with the given bit count (8: a 256-entry grey table) and compression.
+std::string Bmp(int w, int h, int bits, uint32_t compression)
+{
+    const uint32_t colors = bits <= 8 ? 256 : 0;
+    const uint32_t pitch = ((w * bits + 31) / 32) * 4;
+    const uint32_t offBits = 54 + 4 * colors + (compression == 3 ? 12 : 0);
+    std::string b = "BM" + U32(offBits + pitch * h) + U32(0) + U32(offBits);
+    b += U32(40) + U32(w) + U32(h) + std::string("\x01\x00", 2) + char(bits) + '\0' +
+         U32(compression) + U32(pitch * h) + U32(0) + U32(0) + U32(0) + U32(0);
+    if (compression == 3)
+        b += U32(0xF800) + U32(0x07E0) + U32(0x001F);
+    for (uint32_t i = 0; i < colors; ++i)
+        b += std::string{char(i), char(i), char(i), 0};
+    for (uint32_t i = 0; i < pitch * h; ++i)
+        b += char(i * 7);
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds OUT_FOLDER\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const std::string ini =
+        "[install]\r\nName=Demo\r\nBrand=OC\r\nTitle=\x83\x66\x83\x82\r\nVersion=1.0\r\n"
+        "GUID={1234}\r\ninstall=setup.exe\r\nuninstall=\"uninst.exe\" /s\r\n'comment\r\n"
+        "\tKey\\tx=a\\nb\r\n[rename]\r\nnul=C:\\X\r\n";
+    const picture::RgbPicture small = Gradient(8, 6);
+    const std::string png = picture::EncodePng(small);
+
+    Write(out / "ini" / "settings", ini);
+    Write(out / "ini" / "headers", "Name=top\r\n[a]\r\nx=[b\r\n[install\r\nName=y\r\n");
+    Write(out / "string" / "text", "abcd" + ini);
+    Write(out / "string" / "double-byte", std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
+
+    Write(out / "picture" / "png", png);
+    Write(out / "picture" / "jpeg", Jpeg(small, false));
+    Write(out / "picture" / "jpeg-progressive", Jpeg(small, true));
+    Write(out / "picture" / "bmp8", Bmp(5, 3, 8, 0));
+    Write(out / "picture" / "bmp24", Bmp(5, 3, 24, 0));
+    Write(out / "picture" / "bmp16-bitfields", Bmp(5, 3, 16, 3));
+    Write(out / "picture" / "bmp8-rle", Bmp(4, 2, 8, 1));
+
+    const std::vector<pak::WriterEntry> entries = {
+        {"install.ini", ini, true}, {"back.png", png, false}, {"exit_01.png", png, true}};
+    for (uint32_t version = 0; version <= 2; ++version)
+        Write(out / "pak" / ("v" + std::to_string(version)),
+              pak::WriteArchive(entries, version, version != 0).bytes);
+    return 0;
+}

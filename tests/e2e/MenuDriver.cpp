@@ -56,7 +56,17 @@ Disc::Disc(const DiscOptions& options)
         pictures[name] = bytes;
     for (const auto& [name, bytes] : pictures)
         entries.push_back({name, bytes, true});
-    WritePak(source / "install.pak", entries, 2);
+    WriteWholeFile(source / "install.pak",
+                   pak::WriteArchive(entries, 2, false, [&](std::string& directory) {
+                       if (!options.damagedSettings)
+                           return;
+                       // The first entry is install.ini: its size field, behind the name,
+                       // the offset and the unused field.
+                       const size_t sizeAt = 4 + 11 + 8;
+                       std::string bigger;
+                       pak::PutU32(bigger, pak::GetU32(directory, sizeAt) + 10);
+                       directory.replace(sizeAt, 4, bigger);
+                   }).bytes);
 
     CopyHelper("install.exe", source / "install.exe");
     CopyHelper("fake_installer.exe", source / "setup.exe");

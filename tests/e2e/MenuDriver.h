@@ -24,6 +24,8 @@ struct DiscOptions {
     std::string version = "1.0";
     std::string extraSettings;
     bool withSettings = true;
+    // install.ini's compressed entry states more bytes than it inflates to.
+    bool damagedSettings = false;
     std::map<std::string, std::string> replacedPictures;  // name -> file bytes
 };
 

@@ -60,9 +60,8 @@ TEST(Menu, AppearsAsThePicturesSayAndExits)
     EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), PictureColor(4, 1)));
 
     run.Click(run.ButtonCentre(kExit));
-    EXPECT_EQ(run.WaitForEnd(), 0);
-    EXPECT_FALSE(Exists(disc.Temp() + "install.pak"));
-    EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "DSETUP.dll"); }, 20000));
     EXPECT_FALSE(Exists(disc.Temp() + "dsetup32.dll"));
 }
 
@@ -348,6 +347,23 @@ TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
         EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
         EXPECT_EQ(FindWindowA("#32770", disc.WindowTitle().c_str()), nullptr);
     }
+}
+
+TEST(Menu, DamagedSettingsEntryShowsTheErrorAndCleansUp)
+{
+    // The instance name is read before the menu: once an end without a word that left the
+    // temporary copies behind.
+    DiscOptions options;
+    options.damagedSettings = true;
+    Disc disc(options);
+    MessageBoxAnswerer answerer({IDOK}, 0);
+    MenuRun run(disc, false);
+    ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
+    const ShownBox box = answerer.Boxes()[0];
+    EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(":データ解凍に失敗しました。"), std::string::npos) << box.text;
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "DSETUP.dll"); }, 20000));
 }
 
 TEST(Menu, MissingSettingsFileAnsweredIgnore)

@@ -1,12 +1,12 @@
 #include "OCPak.h"
 
 #include "OCFile.h"
-#include "base/FileQueries.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
 #include "core/PakArchive.h"
 
 #include <algorithm>
+#include <io.h>
 #include <vector>
 
 namespace {
@@ -30,7 +30,9 @@ bool PakNameMatches(const char* entryName, const char* requested)
 
 bool OCFile::SearchArchive(const char* requested)
 {
-    core::StreamSource archive(stream);
+    // Freshly opened: at its start, and its size asked of the system in one call.
+    const DWORD size = GetFileSize(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), nullptr);
+    core::StreamSource archive(stream, size == INVALID_FILE_SIZE ? 0 : size, 0);
     pak::Entry found;
     try {
         if (!pak::FindEntry(archive, requested, IsSystemLeadByte, found))
@@ -73,14 +75,17 @@ bool OCFile::OpenFromArchives(const char* folder, const char* requested)
     OCString directory;
     directory.Assign(folder);
     RemoveTrailingBackslash(directory);
-    if (!FileExistsOnVolume(directory.GetText()))
-        return false;
 
+    // The listing itself tells a missing folder or a drive without its medium; with critical
+    // errors failed quietly the system shows no "no disk" box. A volume query first would
+    // cost more than all the rest of a lookup (under Wine, two thirds of a button redraw).
     std::vector<OCString> archives;
     OCString pattern;
     pattern.Format("%s\\*.pak", directory.GetText());
     WIN32_FIND_DATAA found;
+    const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     HANDLE search = FindFirstFileA(pattern.GetText(), &found);
+    SetErrorMode(errorMode);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -40,6 +40,11 @@ StreamSource::StreamSource(FILE* stream) : stream(stream)
     }
 }
 
+StreamSource::StreamSource(FILE* stream, uint64_t size, uint64_t position)
+    : stream(stream), size(size), at(position)
+{
+}
+
 size_t StreamSource::Read(void* destination, size_t count)
 {
     const size_t n = std::fread(destination, 1, count, stream);

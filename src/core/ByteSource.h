@@ -41,6 +41,8 @@ private:
 class StreamSource : public ByteSource {
 public:
     explicit StreamSource(FILE* stream);
+    // Size and position known to the caller: no seeks to measure them.
+    StreamSource(FILE* stream, uint64_t size, uint64_t position);
     size_t Read(void* destination, size_t count) override;
     bool Seek(uint64_t position) override;
     uint64_t Tell() const override { return at; }

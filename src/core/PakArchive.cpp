@@ -1,5 +1,6 @@
 #include "PakArchive.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace pak {
@@ -75,14 +76,89 @@ uint32_t Inflate(core::ByteSource& source, uint32_t packed, uint8_t* destination
     return static_cast<uint32_t>(z.total_out);
 }
 
+// One zlib stream of known packed and unpacked length, inflated piece by piece.
+class Directory::Inflater {
+public:
+    Inflater(core::ByteSource& source, uint32_t packed, uint32_t size)
+        : source(source), packedLeft(packed), sizeLeft(size)
+    {
+        if (inflateInit(&z) != Z_OK)
+            throw Damaged("zlib cannot start");
+    }
+    ~Inflater() { inflateEnd(&z); }
+
+    // Up to room bytes of the directory into out; 0 once all of it has come and the stream
+    // has ended there. Throws Damaged when the stream is damaged, ends before the stated
+    // size or goes on behind it.
+    size_t Produce(uint8_t* out, size_t room)
+    {
+        if (room > sizeLeft)
+            room = sizeLeft;
+        if (room == 0) {
+            // All stated bytes came: the stream must end here, its checksum included.
+            uint8_t extra;
+            while (!ended && Step(&extra, 1) == 0) {
+            }
+            if (!ended)
+                throw Damaged("the compressed directory holds more than its stated size");
+            return 0;
+        }
+        size_t produced = 0;
+        while (produced < room && !ended)
+            produced += Step(out + produced, room - produced);
+        if (produced < room)
+            throw Damaged("the compressed directory ends before its stated size");
+        sizeLeft -= static_cast<uint32_t>(produced);
+        return produced;
+    }
+
+private:
+    // One call of inflate: the bytes it wrote.
+    size_t Step(uint8_t* out, size_t room)
+    {
+        if (z.avail_in == 0 && packedLeft != 0) {
+            const size_t n =
+                source.Read(input, packedLeft < sizeof(input) ? packedLeft : sizeof(input));
+            packedLeft = n == 0 ? 0 : packedLeft - static_cast<uint32_t>(n);
+            z.next_in = input;
+            z.avail_in = static_cast<uInt>(n);
+        }
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(room);
+        const int result = inflate(&z, Z_NO_FLUSH);
+        const size_t wrote = room - z.avail_out;
+        if (result == Z_STREAM_END) {
+            ended = true;
+            return wrote;
+        }
+        if (result == Z_OK && (wrote != 0 || z.avail_in == 0))
+            return wrote;
+        if (result == Z_BUF_ERROR && wrote == 0)
+            throw Damaged("the compressed directory ends before its stated size");
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            throw Damaged("the compressed directory is damaged");
+        return wrote;
+    }
+
+    core::ByteSource& source;
+    uint32_t packedLeft;
+    uint32_t sizeLeft;
+    z_stream z = {};
+    bool ended = false;
+    uint8_t input[4096];
+};
+
+Directory::Directory() = default;
+Directory::~Directory() = default;
+
 bool Directory::Open(core::ByteSource& source)
 {
     archive = &source;
-    entries = &source;
     header = Header();
     read = 0;
     dataArea = 0;
-    unpacked.clear();
+    begin = end = 0;
+    inflater.reset();
     if (!ReadHeader(source, header) || header.version > kMaxVersion)
         return false;
     if (header.version == 0)
@@ -93,43 +169,100 @@ bool Directory::Open(core::ByteSource& source)
         throw Damaged("the directory runs past the end of the file");
     if (header.directorySize > MaxInflatedSize(header.packedDirectorySize))
         throw Damaged("the directory states more bytes than its packed bytes can hold");
-    unpacked.resize(header.directorySize);
-    try {
-        if (Inflate(source, header.packedDirectorySize, unpacked.data(), header.directorySize) !=
-            header.directorySize)
-            throw Damaged("");
-    } catch (const Damaged&) {
-        throw Damaged("the compressed directory is damaged");
-    }
-    unpackedSource = core::MemorySource(unpacked.data(), unpacked.size());
-    entries = &unpackedSource;
+    inflater.reset(new Inflater(source, header.packedDirectorySize, header.directorySize));
+    // Small enough to come from the heap as it is (a block of 128 KiB or more is mapped
+    // afresh by some allocators), large enough to inflate in few calls.
+    if (window.size() < 65536)
+        window.resize(65536);
     dataArea = static_cast<uint64_t>(HeaderLength(header.version)) + header.packedDirectorySize;
     return true;
 }
 
+bool Directory::Fill(size_t wanted)
+{
+    if (end - begin >= wanted)
+        return true;
+    if (begin != 0) {
+        std::copy(window.begin() + begin, window.begin() + end, window.begin());
+        end -= begin;
+        begin = 0;
+    }
+    // Only a name longer than the window grows it, and never past what the directory holds.
+    if (wanted > window.size()) {
+        if (wanted > header.directorySize)
+            return false;
+        window.resize(wanted);
+    }
+    while (end < wanted) {
+        const size_t n = inflater->Produce(window.data() + end, window.size() - end);
+        if (n == 0)
+            return false;
+        end += n;
+    }
+    return true;
+}
+
+void Directory::Finish()
+{
+    if (!inflater)
+        return;
+    while (inflater->Produce(window.data(), window.size()) != 0) {
+    }
+    begin = end = 0;
+    inflater.reset();
+}
+
+namespace {
+
+uint32_t U32At(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
 bool Directory::Next(Entry& entry)
 {
-    if (!entries || read >= header.entryCount)
+    if (!archive || read >= header.entryCount) {
+        Finish();
         return false;
-    uint32_t length = 0;
-    if (!ReadU32(*entries, length) || length > entries->Left())
-        return false;
-    entry.name.assign(length, '\0');
-    if (length && entries->Read(&entry.name[0], length) != length)
-        return false;
-    entry.name.resize(entry.name.find('\0') == std::string::npos ? length : entry.name.find('\0'));
-    if (entries->Left() < EntryFieldsLength(header.version))
-        return false;
-    uint32_t skipped = 0;
-    ReadU32(*entries, entry.offset);
-    ReadU32(*entries, skipped);
-    ReadU32(*entries, entry.size);
-    entry.compressedFlag = 0;
-    entry.packedSize = 0;
-    if (header.version != 0) {
-        ReadU32(*entries, entry.compressedFlag);
-        ReadU32(*entries, entry.packedSize);
     }
+    uint32_t fields[5] = {};
+    const uint32_t fieldCount = header.version == 0 ? 3 : 5;
+    if (header.version == 0) {
+        // Straight from the archive file.
+        uint32_t length = 0;
+        if (!ReadU32(*archive, length) || length > archive->Left())
+            return false;
+        entry.name.assign(length, '\0');
+        if (length && archive->Read(&entry.name[0], length) != length)
+            return false;
+        if (archive->Left() < EntryFieldsLength(0))
+            return false;
+        for (uint32_t i = 0; i < fieldCount; ++i)
+            ReadU32(*archive, fields[i]);
+    } else {
+        if (!Fill(4)) {
+            Finish();
+            return false;
+        }
+        const uint32_t length = U32At(&window[begin]);
+        if (!Fill(size_t(4) + length + EntryFieldsLength(header.version))) {
+            Finish();
+            return false;
+        }
+        entry.name.assign(reinterpret_cast<const char*>(&window[begin + 4]), length);
+        begin += 4 + length;
+        for (uint32_t i = 0; i < fieldCount; ++i, begin += 4)
+            fields[i] = U32At(&window[begin]);
+    }
+    const size_t zero = entry.name.find('\0');
+    if (zero != std::string::npos)
+        entry.name.resize(zero);
+    entry.offset = fields[0];
+    entry.size = fields[2];
+    entry.compressedFlag = fields[3];
+    entry.packedSize = fields[4];
     entry.dataStart = dataArea + entry.offset;
     ++read;
     return true;
@@ -169,8 +302,11 @@ bool FindEntry(core::ByteSource& archive, const char* requested, core::LeadByteT
     if (!directory.Open(archive))
         return false;
     while (directory.Next(found)) {
-        if (NameMatches(found.name.c_str(), requested, isLead))
+        if (NameMatches(found.name.c_str(), requested, isLead)) {
+            // The whole directory is checked, as when it was inflated in one piece.
+            directory.Finish();
             return true;
+        }
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "PakFormat.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,23 +41,36 @@ struct Entry {
 // One archive's directory, read entry by entry (nothing is indexed).
 class Directory {
 public:
-    // Reads the header and, in versions 1 and 2, inflates the directory. False when the
-    // archive holds nothing to search: a header cut short, an unknown version, an empty
-    // directory. Throws Damaged when the directory's stated sizes cannot be true or it does
-    // not inflate to its stated size.
+    Directory();
+    ~Directory();
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+
+    // Reads the header. False when the archive holds nothing to search: a header cut short,
+    // an unknown version, an empty directory. Throws Damaged when the directory's stated
+    // sizes cannot be true.
     bool Open(core::ByteSource& archive);
     // The next entry; false at the end, or where an entry would run past the directory (a
-    // damaged directory ends there, as if no further entries followed).
+    // damaged directory ends there, as if no further entries followed). Throws Damaged when
+    // the compressed directory does not inflate to its stated size, also when that shows
+    // only behind the last entry.
     bool Next(Entry& entry);
+    // Inflates what is left of the directory and checks it whole, as Next does at the end.
+    void Finish();
     const Header& GetHeader() const { return header; }
     uint32_t EntriesRead() const { return read; }
 
 private:
+    class Inflater;
+    bool Fill(size_t wanted);
+
     core::ByteSource* archive = nullptr;
-    core::ByteSource* entries = nullptr;
     Header header;
-    std::vector<uint8_t> unpacked;
-    core::MemorySource unpackedSource{nullptr, 0};
+    // Versions 1 and 2: the directory is inflated through a window of bytes not yet parsed,
+    // so that a large directory asks for no large block (that costs more than inflating it).
+    std::unique_ptr<Inflater> inflater;
+    std::vector<uint8_t> window;
+    size_t begin = 0, end = 0;
     uint64_t dataArea = 0;
     uint32_t read = 0;
 };

@@ -48,28 +48,26 @@ private:
 
 } // namespace
 
-void ReadPng(OCImage& image, OCFile& file)
+void ReadPng(OCImage& image, core::ByteSource& file)
 {
-    OCFileSource source(file);
     ImageTarget target(image);
-    target.Finish(picture::ReadPng(source, target));
+    target.Finish(picture::ReadPng(file, target));
 }
 
-void ReadJpeg(OCImage& image, OCFile& file)
+void ReadJpeg(OCImage& image, core::ByteSource& file)
 {
-    file.Seek(0, SEEK_SET);
-    OCFileSource source(file);
+    file.Seek(0);
     ImageTarget target(image);
-    target.Finish(picture::ReadJpeg(source, target));
+    target.Finish(picture::ReadJpeg(file, target));
 }
 
-void ReadBmp(OCImage& image, OCFile& file)
+void ReadBmp(OCImage& image, core::ByteSource& file)
 {
-    file.Seek(0, SEEK_SET);
+    file.Seek(0);
     BYTE first[bmp::kFileHeaderLength + bmp::kInfoHeaderLength] = {};
-    const DWORD count = file.Read(first, sizeof(first));
+    const size_t count = file.Read(first, sizeof(first));
     bmp::Plan plan;
-    switch (bmp::MakePlan(first, count, file.GetSize(), plan)) {
+    switch (bmp::MakePlan(first, count, file.Size(), plan)) {
     case bmp::Verdict::Unsupported:
         return;
     case bmp::Verdict::TooLarge:
@@ -85,20 +83,39 @@ void ReadBmp(OCImage& image, OCFile& file)
     image.header = reinterpret_cast<BITMAPINFOHEADER*>(image.headerBlock.GetData());
     bmp::WriteInfoHeader(plan.header, reinterpret_cast<uint8_t*>(image.header));
     BYTE* table = image.headerBlock.GetData() + sizeof(BITMAPINFOHEADER);
-    if (plan.maskEntries) {
-        file.Seek(static_cast<long>(plan.maskOffset), SEEK_SET);
+    if (plan.maskEntries && file.Seek(plan.maskOffset))
         file.Read(table, 4 * plan.maskEntries);
-    }
     image.colors = reinterpret_cast<RGBQUAD*>(table + 4 * plan.maskEntries);
-    file.Seek(static_cast<long>(plan.colorOffset), SEEK_SET);
-    file.Read(image.colors, 4 * plan.colorEntries);
+    if (file.Seek(plan.colorOffset))
+        file.Read(image.colors, 4 * plan.colorEntries);
     if (plan.pixelBlockBytes != 0) {
         image.pixelBlock.Allocate(plan.pixelBlockBytes);
         image.bits = image.pixelBlock.GetData();
-        file.Seek(static_cast<long>(plan.pixelOffset), SEEK_SET);
-        file.Read(image.bits, plan.pixelBytesToRead);
+        if (file.Seek(plan.pixelOffset))
+            file.Read(image.bits, plan.pixelBytesToRead);
     }
     image.UpdatePitch();
+}
+
+void DecodePicture(OCImage& image, core::ByteSource& source)
+{
+    BYTE first[10] = {};
+    const size_t count = source.Read(first, sizeof(first));
+    switch (picture::DetectFormat(first, count)) {
+    case picture::Format::Png:
+        source.Seek(8);
+        ::ReadPng(image, source);
+        break;
+    case picture::Format::Bmp:
+        ::ReadBmp(image, source);
+        break;
+    case picture::Format::Jpeg:
+        ::ReadJpeg(image, source);
+        break;
+    case picture::Format::None:
+        source.Seek(0);
+        break;
+    }
 }
 
 int OCImage::Load(const char* fileName)
@@ -107,22 +124,7 @@ int OCImage::Load(const char* fileName)
     const int opened = file.Open(fileName, 64);
     if (!opened)
         return 0;
-    BYTE first[10] = {};
-    const DWORD count = file.Read(first, sizeof(first));
-    switch (picture::DetectFormat(first, count)) {
-    case picture::Format::Png:
-        file.Seek(8, SEEK_SET);
-        ::ReadPng(*this, file);
-        break;
-    case picture::Format::Bmp:
-        ::ReadBmp(*this, file);
-        break;
-    case picture::Format::Jpeg:
-        ::ReadJpeg(*this, file);
-        break;
-    case picture::Format::None:
-        file.Seek(0, SEEK_SET);
-        break;
-    }
+    OCFileSource source(file);
+    DecodePicture(*this, source);
     return opened;
 }

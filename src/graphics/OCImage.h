@@ -62,7 +62,14 @@ private:
 // one for BI_BITFIELDS), else 2^bitCount up to 8 bits, else 0.
 DWORD ColorCount(const BITMAPINFOHEADER* header);
 
-class OCFile;
-void ReadPng(OCImage& image, OCFile& file);
-void ReadBmp(OCImage& image, OCFile& file);
-void ReadJpeg(OCImage& image, OCFile& file);
+namespace core {
+class ByteSource;
+}
+// The steps of Load: the source stands behind the 8 signature bytes for PNG, anywhere for
+// the others.
+void ReadPng(OCImage& image, core::ByteSource& file);
+void ReadBmp(OCImage& image, core::ByteSource& file);
+void ReadJpeg(OCImage& image, core::ByteSource& file);
+// A picture (PNG, BMP or JPEG by its first bytes) from the source's start into the image;
+// nothing when no signature matches.
+void DecodePicture(OCImage& image, core::ByteSource& source);

@@ -18,11 +18,13 @@
 int Pack(const std::vector<std::string>& args)
 {
     uint32_t version = 2;
-    bool store = false;
+    bool store = false, compressAll = false;
     std::vector<std::string> inputs;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--store") {
             store = true;
+        } else if (args[i] == "--compress") {
+            compressAll = true;
         } else if (args[i] == "--version") {
             if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1" && args[i + 1] != "2"))
                 throw UsageError("--version takes 0, 1 or 2");
@@ -31,6 +33,8 @@ int Pack(const std::vector<std::string>& args)
             inputs.push_back(args[i]);
         }
     }
+    if (store && compressAll)
+        throw UsageError("--store and --compress exclude each other");
     if (inputs.size() < 2)
         throw UsageError("pack needs the archive and at least one folder or file");
     const fs::path out = inputs[0];
@@ -69,7 +73,7 @@ int Pack(const std::vector<std::string>& args)
     }
     if (progress)
         std::fprintf(stderr, "\rcompressing and writing %s...            \n", out.string().c_str());
-    const pak::WriteResult result = pak::WriteArchive(entries, version);
+    const pak::WriteResult result = pak::WriteArchive(entries, version, compressAll);
 
     // Written beside the target and renamed at the end: a failure leaves nothing behind.
     const fs::path temporary = out.string() + ".part";

@@ -10,12 +10,13 @@ namespace {
 
 const char* const kUsage = R"(paktool: make and check the archives of an install.exe disc
 
-  paktool pack OUT.pak DIR|FILE... [--version 0|1|2] [--store]
+  paktool pack OUT.pak DIR|FILE... [--version 0|1|2] [--store | --compress]
       Packs files into an archive. A folder adds every file below it, named by its path
       inside the folder with backslashes (pictures\back.png); a file is named by its own
       name. Entries are compressed when that makes them smaller (version 1 and 2; --store
-      stores all). The archive is written to a temporary file and renamed at the end, so a
-      failed run never leaves a half-written archive or touches an existing one.
+      stores all, --compress compresses all). The archive is written to a temporary file
+      and renamed at the end, so a failed run never leaves a half-written archive or
+      touches an existing one.
       Example: paktool pack disc/install.pak build/pictures build/install.ini
 
   paktool list X.pak

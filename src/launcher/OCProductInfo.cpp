@@ -128,7 +128,22 @@ void RunFromSource(const char* fileName)
 
     HANDLE process = nullptr;
     if (StartProgram(commandLine.GetText(), folder.GetText(), &process)) {
-        WaitForSingleObject(process, INFINITE);
+        WaitAnsweringSentMessages(process);
         CloseHandle(process);
+    }
+}
+
+void WaitAnsweringSentMessages(HANDLE process)
+{
+    // An installer that sends a message to every top-level window (WM_SETTINGCHANGE, a DDE
+    // conversation for program icons) waits for the menu's window too: messages sent to this
+    // thread are answered while it waits. Posted messages and input stay queued, and the
+    // menu stays disabled, so no click reaches it before the program ends.
+    for (;;) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (woken != WAIT_OBJECT_0 + 1)
+            return;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
     }
 }

@@ -38,3 +38,6 @@ void GetCommandFolder(const char* commandLine, OCString& folder);
 // Runs a program of the source folder and waits for its end. The setting may carry arguments
 // behind the file name; a file name with blanks is given in double quotes.
 void RunFromSource(const char* fileName);
+// Waits for the process to end while answering the messages other programs send to this
+// thread's windows.
+void WaitAnsweringSentMessages(HANDLE process);

@@ -246,6 +246,27 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     EXPECT_FALSE(Contains(pending, "\\setup.exe"));
 }
 
+TEST(Menu, AnInstallerThatBroadcastsDoesNotFreezeTheMenu)
+{
+    // The installer's broadcast waits for every top-level window, the menu's hidden one too,
+    // while the menu waits for the installer.
+    Disc disc;
+    disc.ControlInstaller("broadcast");
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    run.Click(run.ButtonCentre(kInstall));
+    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
+                          30000))
+        << "the installer never got past its broadcast";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) && IsWindowEnabled(run.Menu()); },
+        30000));
+    ASSERT_TRUE(run.WaitForButton(kExit));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
 TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
 {
     Disc disc;

@@ -2,7 +2,9 @@
 // folder of the product, then writes the product's uninstall key and the game's command line
 // ("execute") as a real installer does. FAKE_INSTALL_NOTHING, or the word "nothing" in the
 // file named by FAKE_INSTALL_CONTROL, makes it end without installing; "slow" there makes it
-// take a second and a half (a test changes that file while the menu that starts it runs).
+// take a second and a half (a test changes that file while the menu that starts it runs);
+// "broadcast" makes it first tell every top-level window of a changed environment, with a
+// plain SendMessage as installers that change PATH do.
 #include "FakeProduct.h"
 #include "Record.h"
 
@@ -29,6 +31,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     const std::string control = ControlWords();
     if (control.find("slow") != std::string::npos)
         Sleep(1500);
+    if (control.find("broadcast") != std::string::npos)
+        SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
     RecordInvocation();
     if (std::getenv("FAKE_INSTALL_NOTHING") || control.find("nothing") != std::string::npos)
         return 0;

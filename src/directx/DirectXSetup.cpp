@@ -5,6 +5,7 @@
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
 #include "launcher/OCProductInfo.h"
+#include "launcher/StartProgram.h"
 
 #include <cstring>
 
@@ -68,6 +69,33 @@ int RestartPromptText(int platform, BYTE* buffer, int size)
     return units * 2;
 }
 
+void FindSetupFolder(OCString& folder)
+{
+    folder.Assign("directX");
+    if (FileExists(folder.GetText()))
+        return;
+    // In menu mode the current folder is the temporary one: the disc's own files lie in the
+    // source folder, wherever the disc was copied to (a hard disk, a share, a download).
+    if (!g_sourceFolder.IsEmpty()) {
+        folder.Assign(g_sourceFolder);
+        if (!EndsWithBackslash(folder.GetText()))
+            folder.Append("\\");
+        folder.Append("directX");
+        if (FileExists(folder.GetText()))
+            return;
+    }
+    // Empty drives fail quietly instead of bringing up the system's "no disk" box.
+    const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    folder.Assign("directX");
+    for (int drive = FindDrive(DRIVE_CDROM, -1, nullptr, nullptr); drive != -1;
+         drive = FindDrive(DRIVE_CDROM, drive, nullptr, nullptr)) {
+        folder.Format("%c:\\%s", 'A' + drive, "directX");
+        if (FileExists(folder.GetText()))
+            break;
+    }
+    SetErrorMode(errorMode);
+}
+
 int OCProductInfo::InstallDirectX()
 {
     if (MessageBoxA(nullptr, "DirectXをインストールしますか？", "install",
@@ -88,15 +116,7 @@ int OCProductInfo::InstallDirectX()
     }
 
     OCString folder;
-    folder.Assign("directX");
-    if (!FileExists(folder.GetText())) {
-        for (int drive = FindDrive(DRIVE_CDROM, -1, nullptr, nullptr); drive != -1;
-             drive = FindDrive(DRIVE_CDROM, drive, nullptr, nullptr)) {
-            folder.Format("%c:\\%s", 'A' + drive, "directX");
-            if (FileExists(folder.GetText()))
-                break;
-        }
-    }
+    FindSetupFolder(folder);
 
     const bool install =
         GetDirectXVersion() <= 0x800 ||

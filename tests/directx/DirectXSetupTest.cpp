@@ -97,6 +97,15 @@ TEST(InstallDirectX, SetupFolderAndSecondQuestion)
     run = RunAction({IDYES}, "0", false, elsewhere.Path());
     ASSERT_EQ(run.setupCalls.size(), 1u);
     EXPECT_EQ(run.setupCalls[0].workingDirectory, "Q:\\directX");
+    {
+        // A disc copied to a hard disk: the source folder's directX comes before the drives.
+        ScopedTempFolder copied("copied disc");
+        CreateDirectoryA((copied / "directX").c_str(), nullptr);
+        ScopedEnv source("OC_SOURCE_FOLDER", copied.Path());
+        run = RunAction({IDYES}, "0", false, elsewhere.Path());
+        ASSERT_EQ(run.setupCalls.size(), 1u);
+        EXPECT_EQ(run.setupCalls[0].workingDirectory, copied / "directX");
+    }
     RemoveDirectoryA("Q:\\directX");
     RemoveDirectoryA("E:\\directX");
 

@@ -1,12 +1,16 @@
 // Runs the menu's DirectX action as the menu does (InstallDirectX, then OfferRestart) and
 // writes its result to OC_ACTION_OUT.
 #include "launcher/OCProductInfo.h"
+#include "launcher/StartProgram.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // The source folder of menu mode, when the test gives one.
+    if (const char* source = std::getenv("OC_SOURCE_FOLDER"))
+        g_sourceFolder.Assign(source);
     OCProductInfo product;
     const int needed = product.InstallDirectX();
     if (const char* path = std::getenv("OC_ACTION_OUT")) {

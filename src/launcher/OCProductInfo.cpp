@@ -71,34 +71,11 @@ bool OCProductInfo::StartGame()
 
 void GetCommandFolder(const char* commandLine, OCString& folder)
 {
+    // The text before the last backslash of the whole value would take in any backslash of
+    // the arguments and name no folder at all.
     OCString program;
-    if (commandLine[0] == '"') {
-        SplitCommandLine(commandLine, program, nullptr);
-    } else {
-        // Unquoted, the program is the shortest text before a blank that names an existing
-        // file, as CreateProcess reads it; the text before the last backslash of the whole
-        // value would take in any backslash of the arguments and name no folder at all.
-        const char* p = commandLine;
-        for (;;) {
-            if (*p == ' ' || *p == 0) {
-                OCString candidate(commandLine, static_cast<int>(p - commandLine));
-                OCString withExtension(candidate);
-                withExtension.Append(".exe");
-                const DWORD attributes = GetFileAttributesA(candidate.GetText());
-                if ((attributes != INVALID_FILE_ATTRIBUTES &&
-                     !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
-                    GetFileAttributesA(withExtension.GetText()) != INVALID_FILE_ATTRIBUTES) {
-                    program.Assign(candidate);
-                    break;
-                }
-            }
-            if (*p == 0) {
-                program.Assign(commandLine);
-                break;
-            }
-            p = CharNextA(p);
-        }
-    }
+    if (!FindCommandProgram(commandLine, program, nullptr))
+        program.Assign(commandLine);
     OCPath path;
     path.Assign(program.GetText());
     path.GetDirectory(folder);

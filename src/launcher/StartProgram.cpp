@@ -14,7 +14,8 @@ bool StartElevated(const char* commandLine, const char* workingDirectory, HANDLE
 {
     OCString program;
     OCString arguments;
-    SplitCommandLine(commandLine, program, &arguments);
+    if (!FindCommandProgram(commandLine, program, &arguments))
+        SplitCommandLine(commandLine, program, &arguments);
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -79,6 +80,33 @@ void AppendQuotedArgument(OCString& commandLine, const char* argument)
         quoted.Append("\\");
     quoted.Append("\"");
     commandLine.Append(quoted.GetText());
+}
+
+bool FindCommandProgram(const char* commandLine, OCString& program, OCString* arguments)
+{
+    if (commandLine[0] == '"') {
+        SplitCommandLine(commandLine, program, arguments);
+        return true;
+    }
+    // Unquoted, the program is the shortest text before a blank that names an existing file,
+    // with or without ".exe", as CreateProcess reads it.
+    for (const char* p = commandLine;; p = CharNextA(p)) {
+        if (*p == ' ' || *p == 0) {
+            OCString candidate(commandLine, static_cast<int>(p - commandLine));
+            OCString withExtension(candidate);
+            withExtension.Append(".exe");
+            const DWORD attributes = GetFileAttributesA(candidate.GetText());
+            if ((attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+                GetFileAttributesA(withExtension.GetText()) != INVALID_FILE_ATTRIBUTES) {
+                program.Assign(candidate);
+                if (arguments)
+                    arguments->Assign(p);
+                return true;
+            }
+        }
+        if (*p == 0)
+            return false;
+    }
 }
 
 void SplitCommandLine(const char* commandLine, OCString& program, OCString* arguments)

@@ -179,6 +179,33 @@ TEST(SplitCommandLine, ProgramAndArguments)
     }
 }
 
+TEST(FindCommandProgram, AsCreateProcessReadsAnUnquotedLine)
+{
+    // The shell's fallback after ERROR_ELEVATION_REQUIRED uses it too: split at the first
+    // blank, C:\Program Files\Game\game.exe -full would start C:\Program.
+    ScopedTempFolder root("Program Files");
+    CreateDirectoryA((root / "Game").c_str(), nullptr);
+    WriteWholeFile(root / "Game\\game.exe", "x");
+    const std::string game = root / "Game\\game";
+    struct {
+        std::string line;
+        bool found;
+        std::string program;
+        std::string arguments;
+    } cases[] = {
+        {game + ".exe -full", true, game + ".exe", " -full"},
+        {game + " -full C:\\saves\\1", true, game, " -full C:\\saves\\1"},
+        {"\"" + game + ".exe\" -w", true, game + ".exe", " -w"},
+        {root / "Game\\missing.exe -full", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        OCString program, arguments;
+        EXPECT_EQ(FindCommandProgram(c.line.c_str(), program, &arguments), c.found) << c.line;
+        EXPECT_EQ(Text(program), c.program) << c.line;
+        EXPECT_EQ(Text(arguments), c.arguments) << c.line;
+    }
+}
+
 TEST(RunFromSource, StartsTheProgramOfTheSourceFolderAndWaits)
 {
     ScopedTempFolder source("Game Setup");

@@ -13,42 +13,13 @@ namespace {
 
 const char* const kTemporaryFiles[] = {"%s\\install.pak", "%s\\DSETUP.dll", "%s\\dsetup32.dll"};
 
-void GetTemporaryFolder(OCString& temp)
+void ScheduleRemoval(const OCString& module, const OCString& place)
 {
-    temp.Empty();
-    temp.Append(nullptr, 260);
-    GetTempPathA(temp.GetCapacity(), temp.text);
-}
-
-// The program's own file is removed at the next restart only where the relaunch put it: a
-// menu started by hand from a folder of setup files must not delete the publisher's file.
-bool RunsFromTemporaryFolder(const OCString& module, const OCString& temp)
-{
-    OCPath path;
-    path.Assign(module.text);
-    OCString folder;
-    path.GetDirectory(folder);
-    OCString tempFolder;
-    tempFolder.Assign(temp.text);
-    RemoveTrailingBackslash(tempFolder);
-    if (lstrcmpiA(folder.GetText(), tempFolder.GetText()) == 0)
-        return true;
-    OCString shortFolder(260), shortTemp(260);
-    return GetShortPathNameA(folder.GetText(), shortFolder.text, shortFolder.GetCapacity()) &&
-           GetShortPathNameA(tempFolder.GetText(), shortTemp.text, shortTemp.GetCapacity()) &&
-           lstrcmpiA(shortFolder.GetText(), shortTemp.GetText()) == 0;
-}
-
-void ScheduleRemoval(const OCString& temp)
-{
-    OCString module;
-    GetModulePath(module, nullptr);
-    if (!RunsFromTemporaryFolder(module, temp))
-        return;
     OCSystemInfo info;
     switch (info.GetPlatform()) {
     case 1: {
-        // Windows 95/98/Me delete each NUL entry of WININIT.INI's [rename] at their next start.
+        // Windows 95/98/Me delete each NUL entry of WININIT.INI's [rename] at their next start;
+        // they remove no folders there, so the empty place stays.
         OCString shortPath(260);
         GetShortPathNameA(module.text, shortPath.text, shortPath.GetCapacity());
         OCString wininit(260);
@@ -59,10 +30,11 @@ void ScheduleRemoval(const OCString& temp)
         break;
     }
     case 2: {
-        // The program's own copy, and the setup library in case it could not be deleted now.
+        // The program's own copy, the setup library in case it could not be deleted now, and
+        // then the place itself, empty by then.
         OCString setupLibrary;
-        setupLibrary.Format("%s\\DSETUP.dll", temp.GetText());
-        for (const char* path : {module.GetText(), setupLibrary.GetText()}) {
+        setupLibrary.Format("%s\\DSETUP.dll", place.GetText());
+        for (const char* path : {module.GetText(), setupLibrary.GetText(), place.GetText()}) {
             SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
             MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
         }
@@ -73,17 +45,25 @@ void ScheduleRemoval(const OCString& temp)
     }
 }
 
+// The copies are deleted only where the relaunch put them: a menu started by hand with one
+// argument from a folder of setup files must not delete or schedule the publisher's files.
 void DeleteTemporaryFiles()
 {
-    OCString temp;
-    GetTemporaryFolder(temp);
+    OCString module;
+    GetModulePath(module, nullptr);
+    OCPath path;
+    path.Assign(module.text);
+    OCString place;
+    path.GetDirectory(place);
+    if (!IsRelaunchPlace(place.GetText()))
+        return;
     for (const char* format : kTemporaryFiles) {
-        OCString path;
-        path.Format(format, temp.GetText());
-        SetFileAttributesA(path.GetText(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.GetText());
+        OCString file;
+        file.Format(format, place.GetText());
+        SetFileAttributesA(file.GetText(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(file.GetText());
     }
-    ScheduleRemoval(temp);
+    ScheduleRemoval(module, place);
 }
 
 } // namespace

@@ -7,30 +7,73 @@ namespace {
 
 const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
 
+const char* const kPlacePrefix = "OCM";
+
+void GetTemporaryFolder(OCString& temp)
+{
+    temp.Empty();
+    temp.Append(nullptr, 260);
+    GetTempPathA(temp.GetCapacity(), temp.text);
+    RemoveTrailingBackslash(temp);
+}
+
 } // namespace
+
+void GetRelaunchPlace(const char* sourceFolder, OCString& place)
+{
+    // FNV-1a over the folder without regard to case: the same disc, the same place.
+    OCString upper;
+    upper.Assign(sourceFolder);
+    if (!upper.IsEmpty())
+        CharUpperBuffA(upper.text, lstrlenA(upper.text));
+    unsigned long hash = 2166136261UL;
+    for (const char* p = upper.GetText(); *p; ++p)
+        hash = ((hash ^ static_cast<unsigned char>(*p)) * 16777619UL) & 0xFFFFFFFFUL;
+    OCString temp;
+    GetTemporaryFolder(temp);
+    place.Format("%s\\%s%08lX", temp.GetText(), kPlacePrefix, hash);
+}
+
+bool IsRelaunchPlace(const char* folder)
+{
+    OCPath path;
+    path.Assign(folder);
+    OCString parent;
+    path.GetDirectory(parent);
+    const char* name = folder + lstrlenA(parent.GetText());
+    if (*name == '\\')
+        ++name;
+    if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, name, 3, kPlacePrefix, 3) != CSTR_EQUAL)
+        return false;
+    OCString temp;
+    GetTemporaryFolder(temp);
+    if (lstrcmpiA(parent.GetText(), temp.GetText()) == 0)
+        return true;
+    OCString shortParent(260), shortTemp(260);
+    return GetShortPathNameA(parent.GetText(), shortParent.text, shortParent.GetCapacity()) &&
+           GetShortPathNameA(temp.GetText(), shortTemp.text, shortTemp.GetCapacity()) &&
+           lstrcmpiA(shortParent.GetText(), shortTemp.GetText()) == 0;
+}
 
 int RunRelaunch()
 {
-    OCString temp(260);
-    GetTempPathA(temp.GetCapacity(), temp.text);
+    OCString sourceFolder;
+    GetModuleFolder(sourceFolder, nullptr);
+    OCString place;
+    GetRelaunchPlace(sourceFolder.GetText(), place);
+    CreateDirectoryA(place.GetText(), nullptr);
 
     for (const char* file : kRelaunchFiles) {
         OCString destination;
-        destination.Format("%s\\%s", temp.GetText(), file);
+        destination.Format("%s\\%s", place.GetText(), file);
         // A read-only copy left by an earlier run must not stop this one.
         SetFileAttributesA(destination.GetText(), FILE_ATTRIBUTE_NORMAL);
         CopyFileA(file, destination.GetText(), FALSE);
     }
-
-    OCString sourceFolder;
-    GetModuleFolder(sourceFolder, nullptr);
-    SetCurrentDirectoryA(temp.GetText());
+    SetCurrentDirectoryA(place.GetText());
 
     OCString copyPath;
-    copyPath.Assign(temp.GetText());
-    if (!EndsWithBackslash(copyPath.GetText()))
-        copyPath.Append("\\");
-    copyPath.Append("install.exe");
+    copyPath.Format("%s\\install.exe", place.GetText());
 
     // Both parts quoted: a blank in either folder would otherwise split the argument, and an
     // unquoted path with blanks may start another program than the copy.

@@ -1,5 +1,7 @@
 #include "MenuDriver.h"
 
+#include "launcher/Launcher.h"
+
 #include <png.h>
 
 const COLORREF kBackgroundColor = RGB(20, 40, 60);
@@ -11,10 +13,6 @@ COLORREF PictureColor(int button, int picture)
     return RGB(40 + 40 * button, 60 * picture, 200 - 10 * button);
 }
 
-namespace {
-
-const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
-
 std::string SolidPng(SIZE size, COLORREF color)
 {
     PngFixture f;
@@ -25,6 +23,11 @@ std::string SolidPng(SIZE size, COLORREF color)
         f.rows.insert(f.rows.end(), {GetRValue(color), GetGValue(color), GetBValue(color)});
     return MakePng(f);
 }
+
+namespace {
+
+const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
+
 
 void CopyHelper(const std::string& from, const std::string& to)
 {
@@ -80,6 +83,16 @@ Disc::Disc(const DiscOptions& options)
     gameDir = std::make_unique<ScopedEnv>("FAKE_GAME_DIR", games.Path());
     recordFile = std::make_unique<ScopedEnv>("RECORD_FILE", records / "runs.txt");
     control = std::make_unique<ScopedEnv>("FAKE_INSTALL_CONTROL", records / "control.txt");
+}
+
+std::string Disc::Place(const std::string& temporaryFolder) const
+{
+    const std::string folder = temporaryFolder.empty() ? Temp() : temporaryFolder;
+    ScopedEnv tmpHere("TMP", folder);
+    ScopedEnv tempHere("TEMP", folder);
+    OCString place;
+    GetRelaunchPlace(Folder().c_str(), place);
+    return std::string(place.GetText()) + "\\";
 }
 
 Disc::~Disc()

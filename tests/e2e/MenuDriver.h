@@ -17,6 +17,8 @@ COLORREF PictureColor(int button, int picture);  // picture 1, 2 or 3
 extern const COLORREF kBackgroundColor;
 extern const SIZE kBackgroundSize;
 extern const SIZE kButtonSize[5];
+// A PNG of one colour.
+std::string SolidPng(SIZE size, COLORREF color);
 
 struct DiscOptions {
     std::string name = "OC E2E Game";
@@ -36,6 +38,9 @@ public:
 
     std::string Folder() const { return source.Path(); }
     std::string Temp() const { return temp.Path() + "\\"; }
+    // Where the relaunch puts this disc's copies (in this disc's temporary folder, or in
+    // the one given), with a trailing backslash.
+    std::string Place(const std::string& temporaryFolder = "") const;
     std::string WindowTitle() const;
     std::string GameFolder() const { return games.Path(); }
     // What the fake installer does on its next run: "", "nothing" or "slow".

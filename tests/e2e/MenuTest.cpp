@@ -60,9 +60,9 @@ TEST(Menu, AppearsAsThePicturesSayAndExits)
     EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), PictureColor(4, 1)));
 
     run.Click(run.ButtonCentre(kExit));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "DSETUP.dll"); }, 20000));
-    EXPECT_FALSE(Exists(disc.Temp() + "dsetup32.dll"));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "DSETUP.dll"); }, 20000));
+    EXPECT_FALSE(Exists(disc.Place() + "dsetup32.dll"));
 }
 
 namespace {
@@ -238,8 +238,8 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     EXPECT_EQ(game.args, std::vector<std::string>{"-full"});
     EXPECT_EQ(game.workingDirectory, disc.GameFolder());
 
-    EXPECT_FALSE(Exists(disc.Temp() + "install.pak"));
-    EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
+    EXPECT_FALSE(Exists(disc.Place() + "install.pak"));
+    EXPECT_FALSE(Exists(disc.Place() + "DSETUP.dll"));
     const std::vector<std::string> pending = PendingDeletions();
     EXPECT_TRUE(Contains(pending, "\\install.exe")) << pending.size();
     EXPECT_TRUE(Contains(pending, "\\DSETUP.dll"));
@@ -294,7 +294,7 @@ TEST(Menu, EveryWayOutEndsWithZeroAndCleansUp)
         Disc disc;
         MenuRun run(disc);
         ASSERT_NE(run.Menu(), nullptr);
-        EXPECT_TRUE(Exists(disc.Temp() + "install.pak"));
+        EXPECT_TRUE(Exists(disc.Place() + "install.pak"));
         if (way == 0) {
             run.Click(run.ButtonCentre(kExit));
         } else if (way == 1) {
@@ -305,9 +305,9 @@ TEST(Menu, EveryWayOutEndsWithZeroAndCleansUp)
             PostMessageA(run.Menu(), WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         EXPECT_EQ(run.WaitForEnd(), 0);
-        EXPECT_FALSE(Exists(disc.Temp() + "install.pak"));
-        EXPECT_FALSE(Exists(disc.Temp() + "DSETUP.dll"));
-        EXPECT_FALSE(Exists(disc.Temp() + "dsetup32.dll"));
+        EXPECT_FALSE(Exists(disc.Place() + "install.pak"));
+        EXPECT_FALSE(Exists(disc.Place() + "DSETUP.dll"));
+        EXPECT_FALSE(Exists(disc.Place() + "dsetup32.dll"));
     }
 }
 
@@ -323,21 +323,62 @@ TEST(Menu, OneMenuPerProduct)
     EXPECT_EQ(code, 0u);
     Sleep(500);
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
-    EXPECT_TRUE(Exists(disc.Temp() + "install.pak"));
+    EXPECT_TRUE(Exists(disc.Place() + "install.pak"));
     EXPECT_EQ(FindWindowExA(nullptr, run.Menu(), "#32770", disc.WindowTitle().c_str()), nullptr);
 
-    // Another product runs beside it.
-    DiscOptions other;
-    other.name = "OC E2E Other";
-    other.title = "Other";
-    Disc secondDisc(other);
-    MenuRun second(secondDisc);
-    ASSERT_NE(second.Menu(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(run.Menu()));
-    PostMessageA(second.Menu(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(second.WaitForEnd(), 0);
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, TwoProductsSideBySide)
+{
+    // Both relaunches copy into the same temporary folder; each menu keeps its own files,
+    // draws its own pictures, and its clean-up leaves the other's alone.
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "first closes first" : "second closes first");
+        Disc first;
+        DiscOptions other;
+        other.name = "OC E2E Other";
+        other.title = "Other";
+        other.replacedPictures["exit_02.png"] = SolidPng(kButtonSize[4], RGB(200, 10, 10));
+        Disc second(other);
+        ScopedEnv tmp("TMP", first.Temp());
+        ScopedEnv tempVariable("TEMP", first.Temp());
+        const std::string places[2] = {first.Place(), second.Place(first.Temp())};
+        ASSERT_NE(places[0], places[1]);
+
+        MenuRun one(first);
+        MenuRun two(second);
+        ASSERT_NE(one.Menu(), nullptr);
+        ASSERT_NE(two.Menu(), nullptr);
+        MessageBoxAnswerer answerer({IDABORT}, 0);
+        // Side by side on the screen, each highlighting EXIT with its own picture.
+        SetWindowPos(one.Menu(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(two.Menu(), nullptr, 500, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const COLORREF highlights[2] = {PictureColor(4, 2), RGB(200, 10, 10)};
+        MenuRun* runs[2] = {&one, &two};
+        for (int n = 0; n < 2; ++n) {
+            ASSERT_TRUE(runs[n]->WaitForButton(kExit));
+            runs[n]->MoveMouse(runs[n]->ButtonCentre(kExit));
+            EXPECT_TRUE(runs[n]->WaitForPixel(runs[n]->ButtonCentre(kExit), highlights[n]));
+        }
+
+        const int closes = firstClosesFirst ? 0 : 1, stays = 1 - closes;
+        MenuRun& closing = *runs[closes];
+        MenuRun& staying = *runs[stays];
+        PostMessageA(closing.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(closing.WaitForEnd(), 0);
+        EXPECT_FALSE(Exists(places[closes] + "install.pak"));
+        EXPECT_TRUE(Exists(places[stays] + "install.pak"));
+        // The other menu still finds its pictures: no prompt, its highlight still drawn.
+        staying.MoveMouse(staying.ButtonCentre(kDirectX));
+        staying.MoveMouse(staying.ButtonCentre(kExit));
+        EXPECT_TRUE(staying.WaitForPixel(staying.ButtonCentre(kExit), highlights[stays]));
+        EXPECT_TRUE(answerer.Boxes().empty());
+        PostMessageA(staying.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(staying.WaitForEnd(), 0);
+        EXPECT_FALSE(Exists(places[stays] + "install.pak"));
+    }
 }
 
 TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
@@ -365,7 +406,7 @@ TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
         const ShownBox box = answerer.Boxes()[0];
         EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
         EXPECT_NE(box.text.find(":ＣＧファイルフォーマット : "), std::string::npos) << box.text;
-        EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));
         EXPECT_EQ(FindWindowA("#32770", disc.WindowTitle().c_str()), nullptr);
     }
 }
@@ -383,8 +424,8 @@ TEST(Menu, DamagedSettingsEntryShowsTheErrorAndCleansUp)
     const ShownBox box = answerer.Boxes()[0];
     EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
     EXPECT_NE(box.text.find(":データ解凍に失敗しました。"), std::string::npos) << box.text;
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "install.pak"); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Temp() + "DSETUP.dll"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "DSETUP.dll"); }, 20000));
 }
 
 TEST(Menu, MissingSettingsFileAnsweredIgnore)
@@ -426,7 +467,7 @@ TEST(Menu, Windows98ModeWritesWininit)
         PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(run.WaitForEnd(), 0);
         char shortPath[MAX_PATH] = {};
-        GetShortPathNameA((disc.Temp() + "install.exe").c_str(), shortPath, MAX_PATH);
+        GetShortPathNameA((disc.Place() + "install.exe").c_str(), shortPath, MAX_PATH);
         const std::string content = ReadWholeFile(wininit);
         EXPECT_EQ(content.rfind("[rename]\r\nnul=", 0), 0u) << content;
         size_t entries = 0;

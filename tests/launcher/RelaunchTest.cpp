@@ -1,3 +1,4 @@
+#include "launcher/Launcher.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,18 @@ TEST_P(Relaunch, CopiesTheFilesAndStartsTheCopyWithTheSourceFolder)
     ScopedTempFolder temp(GetParam().second);
     ScopedTempFolder records("records");
     Disc disc(source.Path());
-
-    // A read-only leftover of an earlier run is overwritten.
-    WriteWholeFile(temp / "install.pak", "old archive");
-    SetFileAttributesA((temp / "install.pak").c_str(), FILE_ATTRIBUTE_READONLY);
-
     ScopedEnv tmp("TMP", temp.Path() + "\\");
     ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
     ScopedEnv record("RECORD_FILE", records / "run.txt");
+    OCString placeText;
+    GetRelaunchPlace(source.Path().c_str(), placeText);
+    const std::string place = placeText.GetText();
+    EXPECT_EQ(place.rfind(temp / "OCM", 0), 0u) << place;
+
+    // A read-only leftover of an earlier run is overwritten.
+    CreateDirectoryA(place.c_str(), nullptr);
+    WriteWholeFile(place + "\\install.pak", "old archive");
+    SetFileAttributesA((place + "\\install.pak").c_str(), FILE_ATTRIBUTE_READONLY);
 
     const ProcessResult run = RunProcess(disc.StartCommand(), records.Path());
     ASSERT_TRUE(run.ended);
@@ -52,12 +57,33 @@ TEST_P(Relaunch, CopiesTheFilesAndStartsTheCopyWithTheSourceFolder)
     const Record copy = ReadRecords(records / "run.txt")[0];
     ASSERT_EQ(copy.args.size(), 1u) << copy.commandLine;
     EXPECT_EQ(copy.args[0], source.Path());
-    EXPECT_EQ(copy.workingDirectory, temp.Path());
-    EXPECT_EQ(copy.module, temp / "install.exe");
+    EXPECT_EQ(copy.workingDirectory, place);
+    EXPECT_EQ(copy.module, place + "\\install.exe");
 
-    EXPECT_EQ(ReadWholeFile(temp / "DSETUP.dll"), "dsetup stand-in");
-    EXPECT_EQ(ReadWholeFile(temp / "install.pak"), "new archive");
-    EXPECT_EQ(GetFileAttributesA((temp / "dsetup32.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ReadWholeFile(place + "\\DSETUP.dll"), "dsetup stand-in");
+    EXPECT_EQ(ReadWholeFile(place + "\\install.pak"), "new archive");
+    EXPECT_EQ(GetFileAttributesA((place + "\\dsetup32.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Nothing lands in the temporary folder itself.
+    EXPECT_EQ(GetFileAttributesA((temp / "install.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(RelaunchPlace, OnePlacePerSourceFolder)
+{
+    ScopedTempFolder temp("tmp");
+    ScopedEnv tmp("TMP", temp.Path() + "\\");
+    ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
+    OCString a, b, again, upper;
+    GetRelaunchPlace("D:\\Game A", a);
+    GetRelaunchPlace("D:\\Game B", b);
+    GetRelaunchPlace("D:\\Game A", again);
+    GetRelaunchPlace("d:\\game a", upper);
+    EXPECT_STRNE(a.GetText(), b.GetText());
+    EXPECT_STREQ(a.GetText(), again.GetText());
+    EXPECT_STREQ(a.GetText(), upper.GetText());
+    EXPECT_TRUE(IsRelaunchPlace(a.GetText()));
+    EXPECT_FALSE(IsRelaunchPlace(temp.Path().c_str()));
+    EXPECT_FALSE(IsRelaunchPlace((temp / "other").c_str()));
+    EXPECT_FALSE(IsRelaunchPlace("D:\\OCM12345678"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Relaunch,
@@ -74,13 +100,14 @@ TEST(RelaunchModes, TwoArgumentsCopyNothing)
     ScopedEnv tmp("TMP", temp.Path() + "\\");
     ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
     ScopedEnv record("RECORD_FILE", records / "run.txt");
+    OCString place;
+    GetRelaunchPlace(source.Path().c_str(), place);
 
     const ProcessResult run = RunProcess(disc.StartCommand(" a b"), records.Path());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.exitCode, 0u);
     Sleep(500);
-    EXPECT_EQ(GetFileAttributesA((temp / "install.exe").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA((temp / "install.pak").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(place.GetText()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(ReadRecords(records / "run.txt").empty());
 }
 

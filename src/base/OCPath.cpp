@@ -1,5 +1,7 @@
 #include "OCPath.h"
 
+#include "AnsiPaths.h"
+
 bool EndsWithBackslash(const char* path)
 {
     if (!path || !*path)
@@ -29,9 +31,9 @@ void OCPath::GetDirectory(OCString& out)
 
 DWORD GetModulePath(OCString& out, HMODULE module)
 {
-    out.Empty();
-    out.Append(nullptr, 260);
-    return GetModuleFileNameA(module, out.text, out.GetCapacity());
+    // On the NT family in a form the ANSI calls can use, whatever the folder's characters.
+    GetAnsiModulePath(out, module);
+    return static_cast<DWORD>(lstrlenA(out.GetText()));
 }
 
 void RemoveTrailingBackslash(OCString& path)

@@ -1,6 +1,8 @@
 #include "Launcher.h"
 
 #include "StartProgram.h"
+#include "base/AnsiPaths.h"
+#include "base/OCException.h"
 #include "base/OCPath.h"
 
 namespace {
@@ -9,12 +11,26 @@ const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak
 
 const char* const kPlacePrefix = "OCM";
 
+const char* const kUnusableFolder =
+    "%sの名前を扱えません。\nこのシステムの文字コードで表せない文字を含み、短い名前 (8.3 形式) もありません。";
+
 void GetTemporaryFolder(OCString& temp)
 {
-    temp.Empty();
-    temp.Append(nullptr, 260);
-    GetTempPathA(temp.GetCapacity(), temp.text);
-    RemoveTrailingBackslash(temp);
+    if (!GetAnsiTempFolder(temp)) {
+        temp.Empty();
+        temp.Append(nullptr, 260);
+        GetTempPathA(temp.GetCapacity(), temp.text);
+        RemoveTrailingBackslash(temp);
+    }
+}
+
+// A folder that no ANSI call can name: nothing could be copied or started from it.
+int ShowUnusableFolder(const char* which)
+{
+    OCString text;
+    text.Format(kUnusableFolder, which);
+    OCErrorException(text.GetText()).Show(nullptr);
+    return 0;
 }
 
 } // namespace
@@ -57,8 +73,15 @@ bool IsRelaunchPlace(const char* folder)
 
 int RunRelaunch()
 {
+    OCString module, temp;
+    if (!GetAnsiModulePath(module, nullptr))
+        return ShowUnusableFolder("セットアップのフォルダ");
+    if (!GetAnsiTempFolder(temp))
+        return ShowUnusableFolder("一時フォルダ");
     OCString sourceFolder;
-    GetModuleFolder(sourceFolder, nullptr);
+    OCPath modulePath;
+    modulePath.Assign(module.GetText());
+    modulePath.GetDirectory(sourceFolder);
     OCString place;
     GetRelaunchPlace(sourceFolder.GetText(), place);
     CreateDirectoryA(place.GetText(), nullptr);

@@ -267,6 +267,34 @@ TEST(Menu, AnInstallerThatBroadcastsDoesNotFreezeTheMenu)
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
+TEST(Menu, TemporaryFolderTheCodePageCannotHold)
+{
+    // A user profile such as C:\Users\José on a Japanese system: its ANSI name has a '?'
+    // in it, and nothing could be copied there or started from it.
+    Disc disc;
+    wchar_t base[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, disc.Temp().c_str(), -1, base, MAX_PATH);
+    const std::wstring temp = std::wstring(base) + L"Jos\u00e9\\";
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    SetEnvironmentVariableW(L"TEMP", temp.c_str());
+    {
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr) << "no menu from a temporary folder the code page cannot name";
+        ASSERT_TRUE(run.WaitForButton(kExit));
+        run.Click(run.ButtonCentre(kExit));
+        EXPECT_EQ(run.WaitForEnd(), 0);
+    }
+    // The copies went into the folder's short form, and are gone again.
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((temp + L"OCM*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    const std::wstring place = temp + found.cFileName + L"\\";
+    EXPECT_EQ(GetFileAttributesW((place + L"install.pak").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((place + L"DSETUP.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
 {
     Disc disc;

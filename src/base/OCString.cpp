@@ -1,5 +1,6 @@
 #include "OCString.h"
 
+#include "DisplayText.h"
 #include "OCException.h"
 
 #include <cstdarg>
@@ -376,5 +377,5 @@ void OCString::ReplaceAll(const char* find, const char* with)
 
 int OCString::ShowMessage(HWND owner, const char* caption, UINT flags) const
 {
-    return MessageBoxA(owner, GetText(), caption, flags | MB_TOPMOST);
+    return ShowText(owner, GetText(), caption, flags | MB_TOPMOST);
 }

@@ -1,6 +1,7 @@
 #include "DirectXSetup.h"
 
 #include "DirectXVersion.h"
+#include "base/DisplayText.h"
 #include "base/FileQueries.h"
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
@@ -64,8 +65,12 @@ int RestartPromptText(int platform, BYTE* buffer, int size)
         std::memcpy(buffer, kRestartText, ansiBytes);
         return ansiBytes;
     }
-    const int units = MultiByteToWideChar(CP_ACP, 0, kRestartText, -1,
-                                          reinterpret_cast<LPWSTR>(buffer), size / 2);
+    // The text is code page 932 whatever the system's ANSI code page.
+    int units = MultiByteToWideChar(932, 0, kRestartText, -1, reinterpret_cast<LPWSTR>(buffer),
+                                    size / 2);
+    if (units == 0)
+        units = MultiByteToWideChar(CP_ACP, 0, kRestartText, -1,
+                                    reinterpret_cast<LPWSTR>(buffer), size / 2);
     return units * 2;
 }
 
@@ -98,7 +103,7 @@ void FindSetupFolder(OCString& folder)
 
 int OCProductInfo::InstallDirectX()
 {
-    if (MessageBoxA(nullptr, "DirectXをインストールしますか？", "install",
+    if (ShowText(nullptr, "DirectXをインストールしますか？", "install",
                     MB_TASKMODAL | MB_YESNO) != IDYES)
         return 0;
 
@@ -120,7 +125,7 @@ int OCProductInfo::InstallDirectX()
 
     const bool install =
         GetDirectXVersion() <= 0x800 ||
-        MessageBoxA(nullptr,
+        ShowText(nullptr,
                     "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？",
                     "install", MB_TASKMODAL | MB_YESNO) == IDYES;
     const int result = install ? setup(ownerWindow, folder.text, kSetupFlags) : 0;

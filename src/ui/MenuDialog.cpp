@@ -1,6 +1,7 @@
 #include "MenuDialog.h"
 
 #include "OCSkinButton.h"
+#include "base/DisplayText.h"
 #include "core/MenuLayout.h"
 #include "launcher/OCProductInfo.h"
 
@@ -40,7 +41,7 @@ BOOL InitMenu(HWND dialog, OCDialog* menu)
     g_menuDialog = menu;
     g_productInfo.ReadSettings();
     g_productInfo.ownerWindow = dialog;
-    SetWindowTextA(dialog, g_productInfo.windowTitle.GetText());
+    SetWindowTextFrom932(dialog, g_productInfo.windowTitle.GetText());
     const bool installed = g_productInfo.IsInstalled();
 
     g_background.Load("back.png");

@@ -1,3 +1,4 @@
+#include "base/AnsiPaths.h"
 #include "base/FileQueries.h"
 #include "base/OCSystemInfo.h"
 
@@ -94,4 +95,30 @@ TEST(OCSystemInfo, PlatformFollowsTheWindowsVersion)
     const ProcessResult result = RunProcess("\"" + probe + "\"", "");
     ASSERT_TRUE(result.ended);
     EXPECT_EQ(result.exitCode, 2u);
+}
+
+TEST(AnsiPaths, ShortFormWhereTheCodePageCannotHoldAName)
+{
+    ScopedTempFolder folder("ansi");
+    wchar_t base[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, folder.Path().c_str(), -1, base, MAX_PATH);
+    struct {
+        std::wstring name;
+        bool usable;
+    } cases[] = {
+        {L"plain", true},
+        {L"\u30b2\u30fc\u30e0", true},  // Japanese: the code page holds it as it is
+        {L"Jos\u00e9", true},           // only through its short form
+    };
+    for (const auto& c : cases) {
+        const std::wstring path = std::wstring(base) + L"\\" + c.name;
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        OCString ansi;
+        EXPECT_EQ(ToAnsiPath(path.c_str(), ansi), c.usable);
+        EXPECT_EQ(std::string(ansi.GetText()).find('?'), std::string::npos) << ansi.GetText();
+        EXPECT_NE(GetFileAttributesA(ansi.GetText()), INVALID_FILE_ATTRIBUTES) << ansi.GetText();
+    }
+    // No file, so no short form to fall back on.
+    OCString missing;
+    EXPECT_FALSE(ToAnsiPath((std::wstring(base) + L"\\gone\u00e9").c_str(), missing));
 }

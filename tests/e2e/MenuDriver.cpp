@@ -13,6 +13,13 @@ COLORREF PictureColor(int button, int picture)
     return RGB(40 + 40 * button, 60 * picture, 200 - 10 * button);
 }
 
+std::wstring Wide932(const std::string& text)
+{
+    wchar_t wide[1024] = {};
+    MultiByteToWideChar(932, 0, text.c_str(), -1, wide, 1024);
+    return wide;
+}
+
 std::string SolidPng(SIZE size, COLORREF color)
 {
     PngFixture f;
@@ -134,7 +141,8 @@ bool MenuRun::FindMenu(DWORD timeoutMs)
     const std::string title = disc.WindowTitle();
     const bool found = WaitUntil(
         [&] {
-            menu = FindWindowA("#32770", title.c_str());
+            // By its UTF-16 title: the program's texts are code page 932 on any system.
+            menu = FindWindowW(L"#32770", Wide932(title).c_str());
             return menu != nullptr && IsWindowVisible(menu);
         },
         timeoutMs);

@@ -17,6 +17,8 @@ COLORREF PictureColor(int button, int picture);  // picture 1, 2 or 3
 extern const COLORREF kBackgroundColor;
 extern const SIZE kBackgroundSize;
 extern const SIZE kButtonSize[5];
+// The program's code page 932 text as UTF-16.
+std::wstring Wide932(const std::string& text);
 // A PNG of one colour.
 std::string SolidPng(SIZE size, COLORREF color);
 

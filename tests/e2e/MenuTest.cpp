@@ -550,3 +550,26 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
+
+TEST(CodePage, JapaneseTextsOnAWesternSystem)
+{
+    // Run by CTest as menu_codepage, with the Western code page 1252.
+    if (GetACP() == 932)
+        GTEST_SKIP() << "needs a code page other than 932";
+    Disc disc;
+    MessageBoxAnswerer answerer({IDNO}, 0);
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr) << "no window titled with the UTF-16 form of the Japanese title";
+    wchar_t title[256] = {};
+    GetWindowTextW(run.Menu(), title, 256);
+    EXPECT_EQ(std::wstring(title), Wide932(disc.WindowTitle()));
+
+    ASSERT_TRUE(run.WaitForButton(kDirectX));
+    run.Click(run.ButtonCentre(kDirectX));
+    ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
+    EXPECT_EQ(answerer.Boxes()[0].wideText, Wide932("DirectXをインストールしますか？"));
+    EXPECT_EQ(answerer.Boxes()[0].wideCaption, L"install");
+    ASSERT_TRUE(run.WaitForButton(kExit));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}

@@ -278,6 +278,13 @@ std::string WindowText(HWND window)
     return text;
 }
 
+std::wstring WideWindowText(HWND window)
+{
+    wchar_t text[4096] = {};
+    GetWindowTextW(window, text, 4096);
+    return text;
+}
+
 } // namespace
 
 void MessageBoxAnswerer::Watch()
@@ -295,6 +302,8 @@ void MessageBoxAnswerer::Watch()
             ShownBox shown;
             shown.caption = WindowText(box);
             shown.text = WindowText(GetDlgItem(box, 0xFFFF));
+            shown.wideCaption = WideWindowText(box);
+            shown.wideText = WideWindowText(GetDlgItem(box, 0xFFFF));
             for (int id = IDOK; id <= IDNO; ++id) {
                 if (GetDlgItem(box, id))
                     shown.buttons.push_back(id);

@@ -320,6 +320,8 @@ int main(int argc, char** argv)
         }
     }
     Print("hover", hoverMenu, hoverBare, "us, one hover from outside redrawing two buttons, against the bare dialog");
+    Print("hover-design", hoverMenu, hoverBare + 2 * floor,
+          "us, the same against the bare dialog plus the redraw floor of its two buttons");
     Print("memory", peakMenu / 1024.0, peakBare / 1024.0, "KiB, peak working set after 1,000 hovers, against the bare dialog");
     return 0;
 }

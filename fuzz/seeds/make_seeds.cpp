@@ -1,12 +1,14 @@
-// Writes the fuzz targets' seed corpora with the project's own writer and encoders:
+// Writes the fuzz targets' seed corpora with the project's own writer and the tests'
+// picture fixtures:
 // make_seeds OUT_FOLDER makes OUT_FOLDER/{pak,ini,picture,string}.
 #include "core/PakWriter.h"
 #include "core/RgbPicture.h"
 
+#include "PictureFixtures.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -29,34 +31,6 @@ picture::RgbPicture Gradient(int w, int h)
         for (int x = 0; x < w; ++x)
             p.rgb.insert(p.rgb.end(), {uint8_t(x * 16), uint8_t(y * 16), uint8_t(x ^ y)});
     return p;
-}
-
-std::string Jpeg(const picture::RgbPicture& p, bool progressive)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = p.width;
-    info.image_height = p.height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&p.rgb[info.next_scanline * p.width * 3]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
 }
 
 std::string U32(uint32_t v)
@@ -106,8 +80,10 @@ int main(int argc, char** argv)
     Write(out / "string" / "double-byte", std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
 
     Write(out / "picture" / "png", png);
-    Write(out / "picture" / "jpeg", Jpeg(small, false));
-    Write(out / "picture" / "jpeg-progressive", Jpeg(small, true));
+    Write(out / "picture" / "jpeg", MakeJpeg(small.width, small.height, 3, small.rgb));
+    Write(out / "picture" / "jpeg-progressive",
+          MakeJpeg(small.width, small.height, 3, small.rgb, true, true));
+    Write(out / "picture" / "jpeg-gray", MakeJpeg(small.width, small.height, 1, small.rgb));
     Write(out / "picture" / "bmp8", Bmp(5, 3, 8, 0));
     Write(out / "picture" / "bmp24", Bmp(5, 3, 24, 0));
     Write(out / "picture" / "bmp16-bitfields", Bmp(5, 3, 16, 3));

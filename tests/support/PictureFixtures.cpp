@@ -68,7 +68,7 @@ std::string MakePng(const PngFixture& f)
 }
 
 std::string MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
-                     bool jfif)
+                     bool jfif, bool progressive)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -86,6 +86,8 @@ std::string MakeJpeg(int width, int height, int components, const std::vector<ui
     info.write_JFIF_header = jfif ? TRUE : FALSE;
     if (components == 4)
         info.write_Adobe_marker = FALSE;
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> data = samples;
     data.resize(static_cast<size_t>(width) * height * components);

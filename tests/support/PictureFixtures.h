@@ -22,7 +22,7 @@ std::string MakePng(const PngFixture& fixture);
 
 // components: 1 gray, 3 RGB, 4 CMYK. samples: width * components per row.
 std::string MakeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
-                     bool jfif = true);
+                     bool jfif = true, bool progressive = false);
 
 struct BmpFixture {
     int width = 2;

@@ -304,10 +304,11 @@ int main(int argc, char** argv)
           bareVisible, "us, no argument and a 1 MiB install.pak to the menu visible, against the bare dialog");
 
     double hoverMenu = 0, hoverBare = 0;
-    SIZE_T peakMenu = 0, peakBare = 0;
+    SIZE_T peakMenu = 0, peakBare = 0, peakMenuStart = 0;
     {
         Window menuWindow;
         if (menuWindow.Open("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title)) {
+            peakMenuStart = menuWindow.PeakWorkingSet();
             hoverMenu = Hover(menuWindow.dialog, 1000);
             peakMenu = menuWindow.PeakWorkingSet();
         }
@@ -323,5 +324,7 @@ int main(int argc, char** argv)
     Print("hover-design", hoverMenu, hoverBare + 2 * floor,
           "us, the same against the bare dialog plus the redraw floor of its two buttons");
     Print("memory", peakMenu / 1024.0, peakBare / 1024.0, "KiB, peak working set after 1,000 hovers, against the bare dialog");
+    Print("memory-hovers", peakMenu / 1024.0, peakMenuStart / 1024.0,
+          "KiB, the menu's peak working set after 1,000 hovers, against before them");
     return 0;
 }

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsSystemLeadByte(unsigned char byte)
-{
-    return IsDBCSLeadByte(byte) != 0;
-}
-
 bool SystemEqual(const char* a, size_t aLength, const char* b, size_t bLength)
 {
     if (aLength != bLength)

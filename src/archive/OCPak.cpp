@@ -11,11 +11,6 @@
 
 namespace {
 
-bool IsSystemLeadByte(unsigned char byte)
-{
-    return IsDBCSLeadByte(byte) != 0;
-}
-
 [[noreturn]] void ThrowDamaged()
 {
     throw OCErrorException("データ解凍に失敗しました。");

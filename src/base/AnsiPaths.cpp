@@ -61,16 +61,15 @@ bool GetAnsiTempFolder(OCString& out)
     auto getTempPath = reinterpret_cast<GetTempPathWFunction>(
         reinterpret_cast<void*>(Kernel32("GetTempPathW")));
     wchar_t wide[MAX_PATH + 1];
-    bool usable = true;
-    if (IsNtFamily() && getTempPath && getTempPath(MAX_PATH + 1, wide) - 1 < MAX_PATH) {
-        usable = ToAnsiPath(wide, out);
+    const DWORD n = IsNtFamily() && getTempPath ? getTempPath(MAX_PATH + 1, wide) : 0;
+    if (n != 0 && n <= MAX_PATH) {
+        if (!ToAnsiPath(wide, out))
+            return false;
     } else {
         out.Empty();
         out.Append(nullptr, 260);
         GetTempPathA(out.GetCapacity(), out.text);
     }
-    if (!usable)
-        return false;
     RemoveTrailingBackslash(out);
     return true;
 }

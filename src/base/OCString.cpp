@@ -40,6 +40,11 @@ int CharLength(const char* p)
 
 } // namespace
 
+bool IsSystemLeadByte(unsigned char byte)
+{
+    return IsDBCSLeadByte(byte) != 0;
+}
+
 bool IsDoubleByteAt(const char* p)
 {
     const unsigned char lead = static_cast<unsigned char>(p[0]);

@@ -55,6 +55,9 @@ private:
     void FormatV(const char* format, va_list args);
 };
 
+// A lead byte of the active code page, as the core's readers take it.
+bool IsSystemLeadByte(unsigned char byte);
+
 // True when the byte at p starts a double-byte character of the active code page whose
 // second byte is a valid trail byte.
 bool IsDoubleByteAt(const char* p);

@@ -100,7 +100,6 @@ Verdict MakePlan(const uint8_t* first, size_t count, uint64_t fileSize, Plan& pl
     if (rowsBytes > picture::kMaxPixelBytes)
         return Verdict::TooLarge;
 
-    plan.colorCount = colors;
     plan.maskEntries = h.compression == kBiBitfields ? 3 : 0;
     plan.maskOffset = kFileHeaderLength + kInfoHeaderLength;
     plan.colorEntries = colors;

@@ -42,7 +42,6 @@ struct Plan {
     // The header as the image keeps it: biSize 40, and for compressed pixels biSizeImage
     // set to the bytes that are really read, which is all GDI reads of them.
     InfoHeader header;
-    uint32_t colorCount = 0;       // ColorCount of the file's header
     uint32_t tableEntries = 0;     // entries of the header block: the masks, then the colours
     uint32_t maskOffset = 0;       // where the three BI_BITFIELDS masks are in the file
     uint32_t maskEntries = 0;      // 3 for BI_BITFIELDS, else 0

@@ -144,6 +144,7 @@ int Extract(const std::vector<std::string>& args)
     if (!archive.searched)
         throw std::runtime_error(args[1] + " is not an archive the menu reads: " + WhyNotSearched(archive));
     const fs::path folder = args[2];
+    ArchiveReader reader(archive.path);
     int refused = 0;
     for (const pak::Entry& e : archive.entries) {
         if (!SafeEntryName(e.name)) {
@@ -156,7 +157,7 @@ int Extract(const std::vector<std::string>& args)
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path target = folder / fs::path(relative);
         fs::create_directories(target.parent_path());
-        WriteFile(target, ReadEntryBytes(archive.path, e));
+        WriteFile(target, reader.Read(e));
         std::printf("%s\n", target.string().c_str());
     }
     return refused ? 1 : 0;

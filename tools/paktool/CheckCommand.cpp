@@ -90,9 +90,10 @@ void CheckArchives(const Disc& disc, Report& report)
                                std::to_string(listing.entries.size()) + " of the " +
                                std::to_string(listing.header.entryCount) +
                                " entries it states; the menu reads no further");
+            ArchiveReader reader(path);
             for (const pak::Entry& entry : listing.entries) {
                 try {
-                    ReadEntryBytes(path, entry);
+                    reader.Read(entry);
                 } catch (const pak::Damaged& e) {
                     report.Error("damaged archive " + name + ": " + e.what() +
                                  "; the menu stops with its damaged-data error when it reaches it");

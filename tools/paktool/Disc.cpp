@@ -81,11 +81,19 @@ std::string WhyNotSearched(const ArchiveListing& listing)
     return "its header is cut short";
 }
 
-std::string ReadEntryBytes(const std::string& archivePath, const pak::Entry& entry)
+ArchiveReader::ArchiveReader(const std::string& path) : file(OpenArchive(path).release())
 {
-    File file = OpenArchive(archivePath);
-    core::StreamSource source(file.get());
-    return pak::ReadEntry(source, entry);
+    source = std::make_unique<core::StreamSource>(file);
+}
+
+ArchiveReader::~ArchiveReader()
+{
+    std::fclose(file);
+}
+
+std::string ArchiveReader::Read(const pak::Entry& entry)
+{
+    return pak::ReadEntry(*source, entry);
 }
 
 Disc::Disc(const std::string& folder) : folder(folder)

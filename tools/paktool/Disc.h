@@ -7,6 +7,8 @@
 #include "core/PakArchive.h"
 #include "core/RgbPicture.h"
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +27,20 @@ struct ArchiveListing {
 ArchiveListing ReadListing(const std::string& path);
 // Why the menu finds nothing in an archive that is not searched.
 std::string WhyNotSearched(const ArchiveListing& listing);
-// Throws pak::Damaged.
-std::string ReadEntryBytes(const std::string& archivePath, const pak::Entry& entry);
+// One archive open for reading its entries. Throws std::runtime_error when it cannot be
+// opened; Read throws pak::Damaged.
+class ArchiveReader {
+public:
+    explicit ArchiveReader(const std::string& path);
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+    std::string Read(const pak::Entry& entry);
+
+private:
+    FILE* file;
+    std::unique_ptr<core::StreamSource> source;
+};
 
 struct FoundFile {
     enum Status { Found, Missing, Damaged } status = Missing;

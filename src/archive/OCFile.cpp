@@ -122,6 +122,15 @@ int OCFile::Open(const char* fileName, int mode)
     return stream ? 1 : 0;
 }
 
+bool OCFile::OpenQuietly(const char* fileName)
+{
+    Close();
+    path.Assign(fileName);
+    Attempt(fileName, "rb", false);
+    position = 0;
+    return stream != nullptr;
+}
+
 void OCFile::Close()
 {
     if (stream) {

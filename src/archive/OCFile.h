@@ -21,6 +21,8 @@ public:
     // mode & 3: 0 and 3 read, 1 write (create or truncate), 2 append. Returns 1 when a content
     // is open.
     int Open(const char* fileName, int mode);
+    // Opens for reading without the prompt: false when the name is found nowhere.
+    bool OpenQuietly(const char* fileName);
     void Close();
     DWORD Read(void* destination, DWORD count);
     void Write(const void* source, DWORD count);

@@ -4,14 +4,14 @@ namespace menu {
 
 const Button kButtons[kButtonCount] = {
     {kGameStart, "gamestart", "gamestart",
-     {"gamestart_01.png", "gamestart_02.png", "gamestart_03.png"}, 238, 147},
+     {"gamestart_01.png", "gamestart_02.png", "gamestart_03.png"}, 238, 147, "GameStartButton"},
     {kInstall, "install", "gameinst", {"gameinst_01.png", "gameinst_02.png", "gameinst_03.png"},
-     245, 173},
+     245, 173, "InstallButton"},
     {kDirectX, "directx", "directX", {"directX_01.png", "directX_02.png", "directX_03.png"}, 257,
-     199},
+     199, "DirectXButton"},
     {kUninstall, "uninstall", "uninst", {"uninst_01.png", "uninst_02.png", "uninst_03.png"}, 268,
-     225},
-    {kExit, "exit", "exit", {"exit_01.png", "exit_02.png", "exit_03.png"}, 279, 251},
+     225, "UninstallButton"},
+    {kExit, "exit", "exit", {"exit_01.png", "exit_02.png", "exit_03.png"}, 279, 251, "ExitButton"},
 };
 
 bool IsVisible(const Button& button, bool installed)

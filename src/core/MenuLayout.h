@@ -13,6 +13,7 @@ struct Button {
     const char* prefix;      // of the button's pictures
     const char* pictures[3]; // normal, under the mouse, clicked
     int x, y;                // in the client area
+    const char* nameSetting; // install.ini key of its accessible name in the players' words
 };
 
 enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };

@@ -3,6 +3,7 @@
 #include "core/MenuLayout.h"
 
 #include "StartProgram.h"
+#include "archive/OCFile.h"
 #include "archive/OCIniFile.h"
 #include "base/OCPath.h"
 #include "base/OCRegKey.h"
@@ -37,6 +38,15 @@ void OCProductInfo::ReadSettings()
     ini.ReadValue("install", "GUID", guid, kSettingsFile);
     ini.ReadValue("install", "install", installProgram, kSettingsFile);
     ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile);
+    // Optional words that came later: one more read, and no second prompt when the file is
+    // missing.
+    OCFile file;
+    if (file.OpenQuietly(kSettingsFile)) {
+        OCString content;
+        ReadAll(content, file);
+        for (int n = 0; n < menu::kButtonCount; ++n)
+            ini.FindValue("install", menu::kButtons[n].nameSetting, buttonNames[n], content);
+    }
     if (guid.IsEmpty())
         guid.Assign(brand);
     windowTitle.Assign(menu::WindowTitle(title.GetText(), version.GetText()).c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/OCString.h"
+#include "core/MenuLayout.h"
 
 // The product the disc serves, from section "install" of install.ini: the menu's title,
 // whether the product is installed, and the start of the installed game.
@@ -27,6 +28,8 @@ public:
     OCString installProgram;
     OCString uninstallProgram;
     OCString version;
+    // The buttons' names for screen readers; empty keeps the dialog template's words.
+    OCString buttonNames[menu::kButtonCount];
 };
 
 extern OCProductInfo g_productInfo;

@@ -55,6 +55,9 @@ BOOL InitMenu(HWND dialog, OCDialog* menu)
         const Button& row = kButtons[n];
         g_menuButtons[n].Attach(dialog, row.id, row.pictures[0], row.pictures[1], row.pictures[2],
                                 row.x, row.y);
+        // What a screen reader says; the face stays the picture.
+        if (!g_productInfo.buttonNames[n].IsEmpty())
+            SetWindowTextFrom932(g_menuButtons[n].window, g_productInfo.buttonNames[n].GetText());
     }
     ShowButtonsFor(dialog, installed);
     menu->CenterOverParent();

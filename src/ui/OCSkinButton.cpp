@@ -2,9 +2,9 @@
 
 OCSkinButton::~OCSkinButton()
 {
-    if (previousWndProc) {
+    if (previousWndProc.previous) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWndProc));
+        RestoreWindowProc(window, previousWndProc);
     }
 }
 
@@ -19,10 +19,9 @@ void OCSkinButton::Attach(HWND dialog, int id, const char* picture1, const char*
     window = GetDlgItem(dialog, id);
     SetWindowPos(window, HWND_NOTOPMOST, x, y, image.GetWidth(), image.GetHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    previousWndProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
     // The object first, so that the new procedure always finds it.
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SkinButtonProc));
+    previousWndProc = SubclassWindow(window, SkinButtonProc);
 }
 
 void OCSkinButton::Draw(HDC dc, int state)
@@ -63,6 +62,31 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_GETDLGCODE:
+            // Enter presses the focused button instead of going to the dialog's default
+            // command, which the menu does not have.
+            if (lParam) {
+                const MSG* key = reinterpret_cast<const MSG*>(lParam);
+                if ((key->message == WM_KEYDOWN && key->wParam == VK_RETURN) ||
+                    (key->message == WM_CHAR && key->wParam == '\r'))
+                    return DLGC_WANTMESSAGE | CallPreviousProc(button->previousWndProc, window,
+                                                               message, wParam, lParam);
+            }
+            return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
+        case WM_KEYDOWN:
+            // Once per press: a held key must not run the installer again after it ends.
+            if (wParam == VK_RETURN) {
+                if (!(lParam & (1L << 30)) && IsWindowVisible(window) && IsWindowEnabled(window))
+                    SendMessageA(GetParent(window), WM_COMMAND,
+                                 MAKEWPARAM(button->controlId, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(window));
+                return 0;
+            }
+            return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
+        case WM_CHAR:
+            if (wParam == '\r')
+                return 0;
+            return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         case WM_MOUSEMOVE:
             for (OCSkinButton& other : g_menuButtons) {
                 if (other.window != button->window && other.highlighted) {
@@ -76,7 +100,7 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
             }
             return 0;
         default:
-            return CallWindowProcA(button->previousWndProc, window, message, wParam, lParam);
+            return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         }
     } catch (...) {
         DeferException(GetParent(window));

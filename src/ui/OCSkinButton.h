@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MenuLayout.h"
+#include "base/DisplayText.h"
 #include "base/OCString.h"
 #include "graphics/OCImage.h"
 
@@ -22,7 +23,7 @@ public:
     HWND window = nullptr;
     int controlId = 0;
     OCDibImage image;
-    WNDPROC previousWndProc = nullptr;
+    WindowSubclass previousWndProc;
     OCString clickedPicture;
     OCString normalPicture;
     OCString highlightPicture;

@@ -2,7 +2,9 @@
 
 #include "launcher/Launcher.h"
 
+#include <oleacc.h>
 #include <png.h>
+#include <vector>
 
 const COLORREF kBackgroundColor = RGB(20, 40, 60);
 const SIZE kBackgroundSize = {420, 300};
@@ -18,6 +20,39 @@ std::wstring Wide932(const std::string& text)
     wchar_t wide[1024] = {};
     MultiByteToWideChar(932, 0, text.c_str(), -1, wide, 1024);
     return wide;
+}
+
+AccessibleView ReadAccessible(HWND window)
+{
+    AccessibleView view;
+    CoInitialize(nullptr);
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return view;
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    VARIANT role = {}, state = {};
+    view.read = SUCCEEDED(object->get_accName(self, &name)) &&
+                SUCCEEDED(object->get_accRole(self, &role)) &&
+                SUCCEEDED(object->get_accState(self, &state)) && role.vt == VT_I4 &&
+                state.vt == VT_I4;
+    if (name) {
+        view.name = name;
+        SysFreeString(name);
+    }
+    view.role = role.lVal;
+    view.state = state.lVal;
+    object->Release();
+    return view;
+}
+
+bool RunningOnWine()
+{
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 std::string SolidPng(SIZE size, COLORREF color)
@@ -228,6 +263,41 @@ void MenuRun::Click(POINT p) const
     SendInput(1, &input[0], sizeof(INPUT));
     Sleep(100);
     SendInput(1, &input[1], sizeof(INPUT));
+}
+
+void MenuRun::PressKey(WORD key, bool shift, int downs) const
+{
+    if (menu && GetForegroundWindow() != menu) {
+        SetForegroundWindow(menu);
+        WaitUntil([&] { return GetForegroundWindow() == menu; }, 5000);
+    }
+    std::vector<INPUT> keys;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(input);
+    };
+    if (shift)
+        add(VK_SHIFT, false);
+    for (int n = 0; n < downs; ++n)
+        add(key, false);
+    add(key, true);
+    if (shift)
+        add(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    Sleep(200);
+}
+
+int MenuRun::FocusedId() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!menu || !GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) ||
+        !info.hwndFocus)
+        return 0;
+    return GetDlgCtrlID(info.hwndFocus);
 }
 
 long MenuRun::WaitForEnd(DWORD timeoutMs)

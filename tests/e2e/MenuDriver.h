@@ -59,6 +59,16 @@ private:
     std::unique_ptr<ScopedEnv> tmp, tempVariable, gameDir, recordFile, control;
 };
 
+// A window as a screen reader sees it through the accessibility interface (oleacc).
+struct AccessibleView {
+    bool read = false;
+    std::wstring name;
+    long role = 0;
+    long state = 0;
+};
+AccessibleView ReadAccessible(HWND window);
+bool RunningOnWine();
+
 // One run of the menu, from the start of install.exe without arguments.
 class MenuRun {
 public:
@@ -77,6 +87,11 @@ public:
     bool WaitForButton(int id, DWORD timeoutMs = 20000) const;
     void MoveMouse(POINT p) const;
     void Click(POINT p) const;
+    // A key pressed and let go, with Shift held when asked, on the menu in the foreground.
+    // More than one down: the key is held and repeats.
+    void PressKey(WORD key, bool shift = false, int downs = 1) const;
+    // The control id of the window that holds the menu's keyboard focus, 0 for none.
+    int FocusedId() const;
     // Waits for the copy to end; its exit code, or -1 on time-out.
     long WaitForEnd(DWORD timeoutMs = 30000);
     DWORD FirstInstanceExit() const { return firstExit; }

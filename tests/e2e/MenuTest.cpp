@@ -556,13 +556,16 @@ TEST(CodePage, JapaneseTextsOnAWesternSystem)
     // Run by CTest as menu_codepage, with the Western code page 1252.
     if (GetACP() == 932)
         GTEST_SKIP() << "needs a code page other than 932";
-    Disc disc;
+    DiscOptions options;
+    options.extraSettings = "ExitButton=終了\r\n";
+    Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr) << "no window titled with the UTF-16 form of the Japanese title";
     wchar_t title[256] = {};
     GetWindowTextW(run.Menu(), title, 256);
     EXPECT_EQ(std::wstring(title), Wide932(disc.WindowTitle()));
+    EXPECT_EQ(ReadAccessible(run.Button(kExit)).name, Wide932("終了"));
 
     ASSERT_TRUE(run.WaitForButton(kDirectX));
     run.Click(run.ButtonCentre(kDirectX));

@@ -1,0 +1,127 @@
+// The menu used with the keyboard alone, and read through the accessibility interface as a
+// screen reader reads it.
+#include "MenuDriver.h"
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
+
+// Presses Tab until the button holds the focus; false when it never does.
+bool TabTo(MenuRun& run, int id)
+{
+    for (int n = 0; n < 6 && run.FocusedId() != id; ++n)
+        run.PressKey(VK_TAB);
+    return run.FocusedId() == id;
+}
+
+} // namespace
+
+TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    EXPECT_EQ(run.FocusedId(), kInstall);
+
+    // Tab, Shift+Tab and the arrow keys move over the visible buttons in a ring, and the
+    // focused one shows its second picture.
+    const struct {
+        WORD key;
+        bool shift;
+        int focused;
+    } moves[] = {{VK_TAB, false, kDirectX}, {VK_TAB, false, kExit},   {VK_TAB, false, kInstall},
+                 {VK_TAB, true, kExit},     {VK_DOWN, false, kInstall}, {VK_RIGHT, false, kDirectX},
+                 {VK_UP, false, kInstall},  {VK_LEFT, false, kExit}};
+    for (const auto& move : moves) {
+        run.PressKey(move.key, move.shift);
+        EXPECT_EQ(run.FocusedId(), move.focused) << "key " << move.key << " shift " << move.shift;
+        EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(move.focused),
+                                     PictureColor(move.focused - kGameStart, 2)))
+            << "key " << move.key;
+    }
+
+    // Enter held down on INSTALL runs the installer once, not again when it ends.
+    disc.ControlInstaller("nothing");
+    ASSERT_TRUE(TabTo(run, kInstall));
+    run.PressKey(VK_RETURN, false, 3);
+    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
+                          20000));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    Sleep(1000);
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);
+
+    // Enter again: this installer installs, the menu comes back installed.
+    disc.ControlInstaller("");
+    ASSERT_TRUE(TabTo(run, kInstall));
+    run.PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); },
+                          20000));
+    ASSERT_TRUE(run.WaitForButton(kGameStart));
+
+    // Space on GAMESTART starts the game and ends the menu.
+    ASSERT_TRUE(TabTo(run, kGameStart));
+    run.PressKey(VK_SPACE);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 3; },
+                          20000));
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt")[2].module, disc.GameFolder() + "\\game.exe");
+}
+
+TEST(Keyboard, EnterOnExitEndsTheMenu)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kExit));
+    ASSERT_TRUE(TabTo(run, kExit));
+    run.PressKey(VK_RETURN);
+    EXPECT_EQ(run.WaitForEnd(10000), 0);
+}
+
+TEST(Keyboard, ScreenReaderReadsEachButton)
+{
+    DiscOptions options;
+    options.extraSettings = "InstallButton=ゲームをインストール\r\nExitButton=終了\r\n";
+    Disc disc(options);
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    // Words from install.ini where it gives them, the dialog's own otherwise.
+    const struct {
+        int id;
+        const char* name;
+        bool visible;
+    } buttons[] = {{kGameStart, "GAMESTART", false},
+                   {kInstall, "ゲームをインストール", true},
+                   {kDirectX, "DIRECTX", true},
+                   {kUninstall, "UNINSTALL", false},
+                   {kExit, "終了", true}};
+    for (const auto& b : buttons) {
+        const AccessibleView view = ReadAccessible(run.Button(b.id));
+        ASSERT_TRUE(view.read) << b.id;
+        EXPECT_EQ(view.name, Wide932(b.name)) << b.id;
+        // Windows gives the push-button role to a button control; Wine's oleacc gives every
+        // window the generic client role.
+        EXPECT_TRUE(view.role == ROLE_SYSTEM_PUSHBUTTON ||
+                    (RunningOnWine() && view.role == ROLE_SYSTEM_CLIENT))
+            << b.id << " role " << view.role;
+        EXPECT_EQ((view.state & STATE_SYSTEM_INVISIBLE) == 0, b.visible) << b.id;
+        EXPECT_NE(view.state & STATE_SYSTEM_FOCUSABLE, 0) << b.id;
+    }
+    // The focus a screen reader announces follows the keyboard.
+    EXPECT_NE(ReadAccessible(run.Button(kInstall)).state & STATE_SYSTEM_FOCUSED, 0);
+    run.PressKey(VK_TAB);
+    EXPECT_NE(ReadAccessible(run.Button(kDirectX)).state & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(ReadAccessible(run.Button(kInstall)).state & STATE_SYSTEM_FOCUSED, 0);
+    // The words are never drawn: the face is still the picture.
+    EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kInstall), PictureColor(1, 1)));
+    EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), PictureColor(4, 1)));
+    run.PressKey(VK_ESCAPE);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}

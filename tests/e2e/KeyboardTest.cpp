@@ -2,6 +2,7 @@
 // screen reader reads it.
 #include "MenuDriver.h"
 
+#include <cstdlib>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
@@ -123,5 +124,26 @@ TEST(Keyboard, ScreenReaderReadsEachButton)
     EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kInstall), PictureColor(1, 1)));
     EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), PictureColor(4, 1)));
     run.PressKey(VK_ESCAPE);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+// The demo's sources made into a disc by paktool disc (the paktool_disc test), started as a
+// player starts it and used with the keyboard.
+TEST(PublishedDisc, MenuStartsFromTheDiscFolder)
+{
+    const char* folder = std::getenv("OC_PUBLISHED_DISC");
+    ASSERT_NE(folder, nullptr) << "OC_PUBLISHED_DISC names the disc folder paktool made";
+    ScopedTempFolder work;
+    MenuRun run(folder, "デモクエスト インストーラー (Ver.1.0)", work.Path());
+    ASSERT_NE(run.Menu(), nullptr) << "no menu with the demo's title";
+    EXPECT_EQ(run.FirstInstanceExit(), 0u);
+    EXPECT_TRUE(run.Visible(kInstall));
+    EXPECT_FALSE(run.Visible(kGameStart));
+    EXPECT_EQ(ReadAccessible(run.Button(kExit)).name, L"EXIT");
+    ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() == kInstall; }, 10000));
+    run.PressKey(VK_TAB);
+    run.PressKey(VK_TAB);
+    ASSERT_EQ(run.FocusedId(), kExit);
+    run.PressKey(VK_RETURN);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }

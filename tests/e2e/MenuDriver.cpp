@@ -150,10 +150,16 @@ std::string Disc::WindowTitle() const
     return options.title + " インストーラー (Ver." + options.version + ")";
 }
 
-MenuRun::MenuRun(const Disc& disc, bool waitForMenu) : disc(disc)
+MenuRun::MenuRun(const Disc& disc, bool waitForMenu)
+    : MenuRun(disc.Folder(), disc.WindowTitle(), disc.records.Path(), waitForMenu)
 {
-    first = std::make_unique<ChildProcess>("\"" + disc.Folder() + "\\install.exe\"",
-                                           disc.records.Path());
+}
+
+MenuRun::MenuRun(const std::string& folder, const std::string& title,
+                 const std::string& workingDirectory, bool waitForMenu)
+    : title(title)
+{
+    first = std::make_unique<ChildProcess>("\"" + folder + "\\install.exe\"", workingDirectory);
     if (waitForMenu)
         FindMenu();
 }
@@ -173,7 +179,6 @@ MenuRun::~MenuRun()
 
 bool MenuRun::FindMenu(DWORD timeoutMs)
 {
-    const std::string title = disc.WindowTitle();
     const bool found = WaitUntil(
         [&] {
             // By its UTF-16 title: the program's texts are code page 932 on any system.

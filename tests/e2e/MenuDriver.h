@@ -73,6 +73,9 @@ bool RunningOnWine();
 class MenuRun {
 public:
     explicit MenuRun(const Disc& disc, bool waitForMenu = true);
+    // install.exe of any disc folder, its menu found by the title (code page 932).
+    MenuRun(const std::string& folder, const std::string& title,
+            const std::string& workingDirectory, bool waitForMenu = true);
     ~MenuRun();
 
     bool FindMenu(DWORD timeoutMs = 30000);
@@ -98,7 +101,7 @@ public:
     DWORD ProcessId() const { return processId; }
 
 private:
-    const Disc& disc;
+    std::string title;
     std::unique_ptr<ChildProcess> first;
     DWORD firstExit = 99;
     HWND menu = nullptr;

@@ -151,6 +151,52 @@ TEST(Paktool, AFailedPackLeavesNothingAndTouchesNothing)
     EXPECT_NE(damaged.output.find("paktool: "), std::string::npos);
 }
 
+// The Windows build converts UTF-8 settings with the system's own tables; the image writer
+// is the Linux build's alone.
+TEST(Paktool, DiscOnWindowsStoresSettingsInCodePage932)
+{
+    ScopedTempFolder source("source");
+    for (const char* folder : {"pictures", "files"})
+        CreateDirectoryA((source / folder).c_str(), nullptr);
+    for (const pak::WriterEntry& e : CheckDisc().Entries()) {
+        if (e.name != "install.ini")
+            WriteWholeFile(source / ("pictures\\" + e.name), e.data);
+    }
+    for (const char* file : {"setup.exe", "uninst.exe", "DSETUP.dll", "dsetup32.dll"})
+        WriteWholeFile(source / ("files\\" + std::string(file)), "x");
+    WriteWholeFile(source / "program.exe", "the program");
+    const std::string head = "\xEF\xBB\xBF[install]\r\nName=Win\r\nBrand=OC\r\n";
+    const std::string tail = "\r\ninstall=setup.exe\r\nuninstall=uninst.exe\r\n";
+
+    WriteWholeFile(source / "install.ini", head + u8"Title=デモ" + tail);
+    ScopedTempFolder out("out");
+    const ToolRun disc = Paktool("disc " + Quote(source.Path()) + " -o " + Quote(out / "disc") +
+                                 " --exe " + Quote(source / "program.exe"));
+    ASSERT_EQ(disc.exitCode, 0u) << disc.output;
+    EXPECT_EQ(ReadWholeFile(out / "disc\\install.exe"), "the program");
+    {
+        ScopedCurrentDirectory current(out / "disc");
+        OCIniFile ini;
+        OCString title;
+        ini.ReadValue("install", "Title", title, "install.ini");
+        EXPECT_STREQ(title.GetText(), "デモ");  // code page 932 bytes in this program
+    }
+
+    WriteWholeFile(source / "install.ini", head + u8"Title=Café" + tail);
+    const ToolRun refused = Paktool("disc " + Quote(source.Path()) + " -o " + Quote(out / "cafe") +
+                                    " --exe " + Quote(source / "program.exe"));
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.output.find("(key Title): code page 932, the menu's encoding, cannot hold"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_NE(refused.output.find("(U+00E9)"), std::string::npos) << refused.output;
+    EXPECT_EQ(GetFileAttributesA((out / "cafe").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    const ToolRun iso = Paktool("iso " + Quote(out / "disc") + " -o " + Quote(out / "x.iso"));
+    EXPECT_EQ(iso.exitCode, 1u);
+    EXPECT_NE(iso.output.find("not available in the Windows build"), std::string::npos) << iso.output;
+}
+
 TEST(Paktool, ExtractRefusesNamesThatLeaveTheFolder)
 {
     ScopedTempFolder disc("evil");

@@ -43,17 +43,8 @@ int Pack(const std::vector<std::string>& args)
     for (size_t i = 1; i < inputs.size(); ++i) {
         const fs::path input = inputs[i];
         if (fs::is_directory(input)) {
-            std::vector<fs::path> found;
-            for (const auto& item : fs::recursive_directory_iterator(input)) {
-                if (item.is_regular_file())
-                    found.push_back(item.path());
-            }
-            std::sort(found.begin(), found.end());
-            for (const fs::path& path : found) {
-                std::string name = fs::relative(path, input).generic_string();
-                std::replace(name.begin(), name.end(), '/', '\\');
-                files.emplace_back(name, path);
-            }
+            for (auto& file : FilesBelow(input))
+                files.push_back(std::move(file));
         } else if (fs::is_regular_file(input)) {
             files.emplace_back(input.filename().string(), input);
         } else {

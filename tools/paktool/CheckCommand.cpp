@@ -116,9 +116,14 @@ int Check(const std::vector<std::string>& args)
         throw UsageError("check needs a disc folder");
     if (!fs::is_directory(args[1]))
         throw std::runtime_error(args[1] + " is not a folder");
-    Disc disc(args[1]);
+    return CheckFolder(args[1], args[1]);
+}
+
+int CheckFolder(const fs::path& folder, const std::string& shown)
+{
+    Disc disc(folder.string());
     Report report;
-    std::printf("checking %s\n", args[1].c_str());
+    std::printf("checking %s\n", shown.c_str());
     CheckArchives(disc, report);
 
     const FoundFile ini = disc.Find("install.ini");
@@ -148,6 +153,14 @@ int Check(const std::vector<std::string>& args)
     for (const char* key : {"Name", "Brand", "Title", "Version", "GUID", "install", "uninstall"})
         report.Info(std::string(key) + " = " + (value(key).empty() ? "(not set)" : value(key)));
     report.Info("window title: " + menu::WindowTitle(title, version));
+    for (const menu::Button& row : menu::kButtons) {
+        std::string own = row.key;
+        for (char& c : own)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        const std::string words = value(row.nameSetting);
+        report.Info(std::string(row.nameSetting) + " (what a screen reader says): " +
+                    (words.empty() ? own + ", the menu's own word" : words));
+    }
     report.Info("instance name: " + (name.empty() ? std::string("Installer") : name));
     report.Info("installed while: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + guid);
     report.Info("game command line: HKLM\\SOFTWARE\\" + brand + "\\" + name + ", value execute");

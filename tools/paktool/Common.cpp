@@ -1,5 +1,9 @@
 #include "Common.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +11,7 @@
 #include <windows.h>
 #else
 #include <iconv.h>
+#include <unistd.h>
 #endif
 
 
@@ -63,3 +68,146 @@ void Replace(const fs::path& from, const fs::path& to)
 #endif
 }
 
+
+std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        if (item.is_regular_file())
+            found.push_back(item.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::string, fs::path>> files;
+    for (const fs::path& path : found) {
+        std::string name = fs::relative(path, folder).generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        files.emplace_back(name, path);
+    }
+    return files;
+}
+
+namespace {
+
+// The length of the UTF-8 character at text[at], 0 when it is not well formed.
+size_t Utf8Length(const std::string& text, size_t at, uint32_t* codePoint)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length;
+    uint32_t value;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    static const uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return 0;
+    *codePoint = value;
+    return length;
+}
+
+} // namespace
+
+bool IsUtf8(const std::string& text)
+{
+    uint32_t ignored;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Length(text, at, &ignored);
+        if (!length)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+std::optional<std::string> Utf8To932(const std::string& text)
+{
+    if (text.empty())
+        return std::string();
+#ifdef _WIN32
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0);
+    if (wideLength <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        &wide[0], wideLength);
+    // No best fit: a character without its own code is refused, never replaced by a look-alike.
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
+                                           nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault)
+        return std::nullopt;
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &out[0], length,
+                        nullptr, &usedDefault);
+    if (usedDefault)
+        return std::nullopt;
+    return out;
+#else
+    iconv_t convert = iconv_open("CP932", "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("this system cannot convert UTF-8 to code page 932");
+    std::string out(text.size() * 2, '\0');  // never longer than that
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outAt = &out[0];
+    size_t outLeft = out.size();
+    const size_t result = iconv(convert, &in, &inLeft, &outAt, &outLeft);
+    iconv_close(convert);
+    if (result != 0 || inLeft != 0)  // an error, or a character converted by approximation
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+#endif
+}
+
+std::string FirstCharacterNot932(const std::string& text)
+{
+    uint32_t codePoint = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Length(text, at, &codePoint);
+        if (!length)
+            return "a byte that is not UTF-8";
+        const std::string character = text.substr(at, length);
+        if (!Utf8To932(character)) {
+            char number[16];
+            std::snprintf(number, sizeof(number), "U+%04X", static_cast<unsigned>(codePoint));
+            return character + " (" + number + ")";
+        }
+        at += length;
+    }
+    return "";
+}
+
+fs::path OwnFolder()
+{
+#ifdef _WIN32
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return fs::path(path).parent_path();
+#else
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+#endif
+}

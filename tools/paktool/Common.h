@@ -3,6 +3,7 @@
 // What the paktool commands share: file helpers, the menu's button table, errors.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,9 +22,27 @@ std::string Display(const std::string& text);
 // Replaces an existing file in one step.
 void Replace(const fs::path& from, const fs::path& to);
 
+// Every file below a folder, sorted, each with its path inside the folder in backslashes
+// (pictures\back.png): the entry names of an archive packed from it.
+std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder);
+
+// Text in UTF-8 (nothing but whole, well-formed characters).
+bool IsUtf8(const std::string& text);
+// UTF-8 text in code page 932, the menu's encoding; nothing when the code page cannot hold
+// one of its characters.
+std::optional<std::string> Utf8To932(const std::string& text);
+// The first character of UTF-8 text that code page 932 cannot hold, as "é (U+00E9)".
+std::string FirstCharacterNot932(const std::string& text);
+// Where paktool itself lies.
+fs::path OwnFolder();
+
 using Arguments = std::vector<std::string>;
 int Pack(const Arguments& args);
 int List(const Arguments& args);
 int Extract(const Arguments& args);
 int Check(const Arguments& args);
 int Preview(const Arguments& args);
+int MakeDisc(const Arguments& args);
+int MakeIso(const Arguments& args);
+// check's report on a folder, named as shown; 1 when it found an error.
+int CheckFolder(const fs::path& folder, const std::string& shown);

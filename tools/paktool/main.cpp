@@ -10,6 +10,29 @@ namespace {
 
 const char* const kUsage = R"(paktool: make and check the archives of an install.exe disc
 
+  paktool disc SOURCE -o DISC [--files DIR] [--pictures DIR] [--exe FILE] [--force]
+               [--store | --compress]
+      Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
+      (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
+      menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or
+      the build's i686 one, or --exe FILE), everything in SOURCE/files (or --files DIR) as
+      it is: the installer and uninstaller that install.ini names, DSETUP.dll,
+      dsetup32.dll, the directX folder; and autorun.inf (open and icon install.exe, label
+      the product's Title). An install.ini in UTF-8 (with or without a byte-order mark) is
+      stored in code page 932, the menu's encoding; a character that code page cannot hold
+      is an error naming the line and key. Any other install.ini is stored as it is.
+      Then runs check on the result. DISC is made in a folder beside it and renamed into
+      place only when check finds no error: a failure leaves no half disc. An existing
+      DISC is replaced only with --force.
+      Example: paktool disc mygame -o out/disc
+
+  paktool iso DISC -o IMAGE.iso [--label NAME]
+      Writes the disc folder as an ISO 9660 image with Joliet names (long and Japanese
+      names, as every Windows reads them) and Rock Ridge, through libisofs. The volume label
+      is the product's Title where it fits Joliet's 16 characters, else its Name, or
+      --label. Not in the Windows build of paktool.
+      Example: paktool iso out/disc -o out/game.iso
+
   paktool pack OUT.pak DIR|FILE... [--version 0|1|2] [--store | --compress]
       Packs files into an archive. A folder adds every file below it, named by its path
       inside the folder with backslashes (pictures\back.png); a file is named by its own
@@ -30,7 +53,7 @@ const char* const kUsage = R"(paktool: make and check the archives of an install
   paktool check DISC_DIR
       Reads the disc folder as the menu will (loose files first, then the .pak archives in
       name order, the first entry that begins with a name) and reports every problem it
-      finds: settings, the sixteen pictures, their places and sizes, the installer and
+      finds: settings (with the buttons' names for screen readers), the sixteen pictures, their places and sizes, the installer and
       uninstaller, the DirectX files. Exits with 1 when it found an error.
       Example: paktool check disc
 
@@ -55,6 +78,10 @@ int main(int argc, char** argv)
     }
     try {
         const std::string& command = args[0];
+        if (command == "disc")
+            return MakeDisc(args);
+        if (command == "iso")
+            return MakeIso(args);
         if (command == "pack")
             return Pack(args);
         if (command == "list")

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# paktool disc and paktool iso as a publisher uses them: the README's steps on the demo's
+# sources (the disc is left in OUT/disc for the menu test that starts it), the image read back
+# by xorriso through its Joliet names, and what must not happen on the way: a half disc, a
+# replaced disc without --force, sources inside the disc, settings the menu cannot read.
+set -euo pipefail
+paktool=$1 root=$2 bin=$3 out=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+# Runs paktool expecting failure with a message that holds the text.
+refused() { # text args...
+  local text=$1; shift
+  local said
+  if said=$("$paktool" "$@" 2>&1); then fail "paktool $* succeeded"; return; fi
+  grep -qF -- "$text" <<<"$said" || fail "paktool $*: no \"$text\" in: $said"
+}
+# Nothing but the listed names in the folder (no staging folder left behind).
+only() { # folder names...
+  local folder=$1; shift
+  local left; left=$(cd "$folder" && ls -A | sort | tr '\n' ' ')
+  local want; want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  [ "$left" = "$want" ] || fail "$folder holds [$left], expected [$want]"
+}
+
+# A publisher's sources: the demo's install.ini (UTF-8) and pictures, and the files shipped as
+# they are. This machine's Wine runs the 64-bit build, so that install.exe goes on the disc.
+src="$work/mygame"
+mkdir -p "$src/files/directX"
+cp "$root/demo/install.ini" "$src/"
+cp -r "$root/demo/pictures" "$src/"
+cp "$bin/fake_installer.exe" "$src/files/setup.exe"
+cp "$bin/fake_uninstaller.exe" "$src/files/uninst.exe"
+cp "$bin/DSETUP.dll" "$bin/dsetup32.dll" "$src/files/"
+echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
+echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
+
+# The README's steps.
+rm -rf "$out" && mkdir -p "$out"
+"$paktool" disc "$src" -o "$out/disc" --exe "$bin/install.exe" >"$work/disc.log" ||
+  { cat "$work/disc.log"; fail "paktool disc on the demo's sources"; }
+grep -q '^0 error(s), 0 warning(s)$' "$work/disc.log" || fail "the check's verdict is not in the output"
+"$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
+grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
+
+only "$out/disc" DSETUP.dll autorun.inf directX dsetup32.dll install.exe install.pak setup.exe uninst.exe
+cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
+printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\n' | iconv -t CP932 |
+  cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"
+"$paktool" extract "$out/disc/install.pak" "$work/pak" >/dev/null
+iconv -f UTF-8 -t CP932 "$root/demo/install.ini" | cmp -s - "$work/pak/install.ini" ||
+  fail "install.ini in the archive is not the code page 932 form of the source"
+for p in "$root"/demo/pictures/*; do
+  cmp -s "$p" "$work/pak/$(basename "$p")" || fail "picture $(basename "$p") differs"
+done
+
+# The image as Windows reads it: Joliet names (Rock Ridge off), every file byte for byte.
+xorriso -osirrox on -rockridge off -joliet on -indev "$out/game.iso" -extract / "$work/joliet" \
+  >"$work/xorriso.log" 2>&1 || { cat "$work/xorriso.log"; fail "xorriso could not read the image"; }
+diff -r "$out/disc" "$work/joliet" || fail "the image's Joliet tree differs from the disc folder"
+python3 - "$out/game.iso" <<'EOF' || fail "the Joliet volume label is not the title"
+import sys
+image = open(sys.argv[1], 'rb').read()
+for sector in range(16, 32):
+    d = image[sector * 2048:(sector + 1) * 2048]
+    if d[1:6] == b'CD001' and d[0] == 2:
+        sys.exit(0 if d[40:72].decode('utf-16-be').rstrip() == 'デモクエスト' else 1)
+sys.exit(1)
+EOF
+
+# Settings: a byte-order mark is dropped; a character code page 932 lacks is named with its
+# line and key, and nothing is written.
+mk() { # name: a source folder like the demo's with the settings given on stdin
+  rm -rf "$work/$1" && mkdir -p "$work/$1" && cp -r "$src/pictures" "$src/files" "$work/$1/"
+  cat >"$work/$1/install.ini"
+}
+{ printf '\xEF\xBB\xBF'; cat "$root/demo/install.ini"; } | mk bom
+"$paktool" disc "$work/bom" -o "$work/bom-disc" --exe "$bin/install.exe" >/dev/null || fail "disc from a BOM install.ini"
+"$paktool" extract "$work/bom-disc/install.pak" "$work/bom-pak" >/dev/null
+cmp -s "$work/pak/install.ini" "$work/bom-pak/install.ini" || fail "the byte-order mark reached the archive"
+sed 's/^Title=.*/Title=Café Quest/' "$root/demo/install.ini" | mk cafe
+refused "line 5 (key Title): code page 932, the menu's encoding, cannot hold é (U+00E9)" \
+  disc "$work/cafe" -o "$work/out/cafe-disc" --exe "$bin/install.exe"
+[ ! -e "$work/out" ] || only "$work/out"
+# Already code page 932: stored as it is.
+iconv -f UTF-8 -t CP932 "$root/demo/install.ini" | mk sjis
+"$paktool" disc "$work/sjis" -o "$work/sjis-disc" --exe "$bin/install.exe" >/dev/null || fail "disc from a CP932 install.ini"
+"$paktool" extract "$work/sjis-disc/install.pak" "$work/sjis-pak" >/dev/null
+cmp -s "$work/pak/install.ini" "$work/sjis-pak/install.ini" || fail "a CP932 install.ini was changed"
+
+# An existing disc: kept without --force, replaced with it; a disc whose check fails is never
+# put in place, and the one there stays whole.
+mkdir -p "$work/place/disc" && echo old > "$work/place/disc/marker"
+refused "exists: --force replaces it" disc "$src" -o "$work/place/disc" --exe "$bin/install.exe"
+[ -f "$work/place/disc/marker" ] || fail "the existing disc was touched without --force"
+mk broken <"$root/demo/install.ini" && rm "$work/broken/files/setup.exe"
+refused "the check found errors" disc "$work/broken" -o "$work/place/disc" --exe "$bin/install.exe" --force
+[ -f "$work/place/disc/marker" ] || fail "a failed disc replaced the existing one"
+only "$work/place" disc
+"$paktool" disc "$src" -o "$work/place/disc" --exe "$bin/install.exe" --force >/dev/null || fail "--force"
+[ ! -e "$work/place/disc/marker" ] && [ -f "$work/place/disc/install.pak" ] || fail "--force did not replace the disc"
+only "$work/place" disc
+# The disc may not swallow what it is made from, nor lie inside what is copied onto it.
+refused "which it is made from" disc "$src" -o "$work" --exe "$bin/install.exe" --force
+refused "which is copied onto it" disc "$src" -o "$src/files/disc" --exe "$bin/install.exe"
+[ -f "$src/install.ini" ] && [ -f "$src/files/setup.exe" ] || fail "the sources were touched"
+# Files paktool makes itself are not taken from the publisher's folder.
+mk clash <"$root/demo/install.ini" && echo x > "$work/clash/files/autorun.inf"
+refused "paktool disc makes this file itself" disc "$work/clash" -o "$work/clash-disc" --exe "$bin/install.exe"
+[ ! -e "$work/clash-disc" ] || fail "a refused disc was left behind"
+
+# Labels: a title longer than Joliet's 16 characters gives way to the name; --label is checked.
+sed 's/^Title=.*/Title=デモクエスト はじまりの島の長い物語/' "$root/demo/install.ini" | mk longtitle
+"$paktool" disc "$work/longtitle" -o "$work/long-disc" --exe "$bin/install.exe" >/dev/null || fail "disc with a long title"
+"$paktool" iso "$work/long-disc" -o "$work/long.iso" | grep -qF 'volume label "OCDEMOQUEST"' || fail "the name as label"
+refused "at most 16 characters" iso "$out/disc" -o "$work/x.iso" --label "A label far too long for Joliet"
+[ ! -e "$work/x.iso" ] && [ ! -e "$work/x.iso.part" ] || fail "a refused image was left behind"
+
+if [ $failures -ne 0 ]; then echo "$failures failed"; exit 1; fi
+echo "paktool disc and iso: all passed"

@@ -1,0 +1,319 @@
+// disc: a whole disc folder from a publisher's sources in one step.
+#include "Common.h"
+#include "core/IniText.h"
+#include "core/MenuLayout.h"
+#include "core/PakWriter.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct DiscOptions {
+    fs::path source, out, files, pictures, exe;
+    bool force = false, store = false, compressAll = false;
+};
+
+DiscOptions ParseDiscOptions(const Arguments& args)
+{
+    DiscOptions o;
+    std::vector<std::string> loose;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "-o")
+            o.out = next();
+        else if (a == "--files")
+            o.files = next();
+        else if (a == "--pictures")
+            o.pictures = next();
+        else if (a == "--exe")
+            o.exe = next();
+        else if (a == "--force")
+            o.force = true;
+        else if (a == "--store")
+            o.store = true;
+        else if (a == "--compress")
+            o.compressAll = true;
+        else if (!a.empty() && a[0] == '-')
+            throw UsageError("disc does not know " + a);
+        else
+            loose.push_back(a);
+    }
+    if (loose.size() != 1 || o.out.empty())
+        throw UsageError("disc needs a source folder and -o DISC");
+    if (o.store && o.compressAll)
+        throw UsageError("--store and --compress exclude each other");
+    o.source = loose[0];
+    if (!fs::is_directory(o.source))
+        throw std::runtime_error(o.source.string() + " is not a folder");
+    if (o.pictures.empty() && fs::is_directory(o.source / "pictures"))
+        o.pictures = o.source / "pictures";
+    if (o.files.empty() && fs::is_directory(o.source / "files"))
+        o.files = o.source / "files";
+    if (!o.files.empty() && !fs::is_directory(o.files))
+        throw std::runtime_error(o.files.string() + " is not a folder");
+    if (!o.pictures.empty() && !fs::is_directory(o.pictures))
+        throw std::runtime_error(o.pictures.string() + " is not a folder");
+    if (o.exe.empty()) {
+        // Beside paktool, or in the build tree beside paktool's own folder.
+        for (const fs::path& candidate :
+             {OwnFolder() / "install.exe", OwnFolder() / ".." / ".." / "i686" / "bin" / "install.exe"}) {
+            if (fs::is_regular_file(candidate)) {
+                o.exe = candidate.lexically_normal();
+                break;
+            }
+        }
+        if (o.exe.empty())
+            throw std::runtime_error("no install.exe beside paktool or in the build's i686 folder: "
+                                     "name the program to ship with --exe FILE");
+    } else if (!fs::is_regular_file(o.exe)) {
+        throw std::runtime_error(o.exe.string() + " is not a file");
+    }
+    return o;
+}
+
+bool Inside(const fs::path& inner, const fs::path& outer)
+{
+    const fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
+    auto ai = a.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+        if (bi->empty() && std::next(bi) == b.end())
+            break;  // a trailing separator
+        if (ai == a.end() || *ai != *bi)
+            return false;
+    }
+    return true;
+}
+
+// Nothing the disc is made from may lie in it (a replaced disc would take it along), and the
+// disc may not lie in a folder that is copied onto it.
+void RefuseOverlaps(const DiscOptions& o)
+{
+    for (const fs::path& input : {o.source, o.files, o.pictures, o.exe}) {
+        if (!input.empty() && Inside(input, o.out))
+            throw std::runtime_error("the disc folder " + o.out.string() + " would hold " +
+                                     input.string() + ", which it is made from: choose another");
+    }
+    for (const fs::path& copied : {o.files, o.pictures}) {
+        if (!copied.empty() && Inside(o.out, copied))
+            throw std::runtime_error("the disc folder " + o.out.string() + " lies in " +
+                                     copied.string() + ", which is copied onto it: choose another");
+    }
+}
+
+// A folder beside the disc that is removed again unless it was put in place.
+class Staging {
+public:
+    Staging(const fs::path& beside, const std::string& kind)
+    {
+        const fs::path parent = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
+        fs::create_directories(parent);
+        for (int n = 0; n < 1000; ++n) {
+            const fs::path candidate = parent / ("." + beside.filename().string() + "." + kind + "-" +
+                                                 std::to_string(getpid()) + "-" + std::to_string(n));
+            if (fs::create_directory(candidate)) {
+                path = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a folder beside " + beside.string());
+    }
+    ~Staging()
+    {
+        if (!path.empty()) {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const fs::path& Path() const { return path; }
+    void Keep() { path.clear(); }
+
+private:
+    fs::path path;
+};
+
+std::string KeyOfLine(const std::string& line)
+{
+    size_t start = line.find_first_not_of('\t');
+    if (start == std::string::npos)
+        return "";
+    if (line[start] == '[')
+        return "section header " + line.substr(start, line.find_first_of("\r\n", start) - start);
+    if (line[start] == '\'')
+        return "comment";
+    const size_t end = line.find_first_of("\t=\r\n", start);
+    return "key " + line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// install.ini as the menu reads it: code page 932. A file in UTF-8 (a byte-order mark, or
+// well-formed UTF-8 beyond ASCII) is converted; anything else is taken as code page 932.
+std::string SettingsIn932(std::string text, const std::string& shown)
+{
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom)
+        text.erase(0, 3);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!bom && (ascii || !IsUtf8(text)))
+        return text;
+    std::string out;
+    size_t number = 1;
+    for (size_t at = 0; at < text.size(); ++number) {
+        const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        const std::string line = text.substr(at, end - at);
+        const std::optional<std::string> converted = Utf8To932(line);
+        if (!converted) {
+            const std::string key = KeyOfLine(line);
+            throw std::runtime_error(shown + " line " + std::to_string(number) +
+                                     (key.empty() ? "" : " (" + key + ")") +
+                                     ": code page 932, the menu's encoding, cannot hold " +
+                                     FirstCharacterNot932(line));
+        }
+        out += *converted;
+        at = end;
+    }
+    return out;
+}
+
+// A name from the file system as an entry name: code page 932 bytes.
+std::string EntryName(const std::string& name)
+{
+#ifdef _WIN32
+    return name;  // already in the system's ANSI code page
+#else
+    const std::optional<std::string> converted = Utf8To932(name);
+    if (!converted)
+        throw std::runtime_error("the file name " + name + " has " + FirstCharacterNot932(name) +
+                                 ", which code page 932 cannot hold");
+    return *converted;
+#endif
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
+// The files the publisher ships as they are: installer, uninstaller, DirectX files.
+size_t CopyFiles(const fs::path& from, const fs::path& to)
+{
+    size_t count = 0;
+    for (const auto& item : fs::recursive_directory_iterator(from)) {
+        const fs::path relative = fs::relative(item.path(), from);
+        if (relative.begin() != relative.end() && std::next(relative.begin()) == relative.end()) {
+            const std::string name = Lower(relative.string());
+            if (name == "install.exe" || name == "install.pak" || name == "autorun.inf")
+                throw std::runtime_error(item.path().string() +
+                                         ": paktool disc makes this file itself; remove it from " +
+                                         from.string());
+        }
+        if (item.is_directory()) {
+            fs::create_directories(to / relative);
+        } else if (item.is_regular_file()) {
+            fs::copy_file(item.path(), to / relative);
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string AutorunText(const std::string& settings)
+{
+    std::string label;
+    ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(), label);
+    // A line feed from a \n escape, or any control byte, would end the line early. No trail
+    // byte of code page 932 is below 0x40.
+    label.erase(std::remove_if(label.begin(), label.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                label.end());
+    std::string text = "[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\n";
+    if (!label.empty())
+        text += "label=" + label + "\r\n";
+    return text;
+}
+
+} // namespace
+
+int MakeDisc(const Arguments& args)
+{
+    const DiscOptions o = ParseDiscOptions(args);
+    if (fs::exists(o.out)) {
+        if (!fs::is_directory(o.out))
+            throw std::runtime_error(o.out.string() + " is a file, not a disc folder");
+        if (!o.force)
+            throw std::runtime_error(o.out.string() + " exists: --force replaces it");
+    }
+    RefuseOverlaps(o);
+
+    const fs::path iniPath = o.source / "install.ini";
+    if (!fs::is_regular_file(iniPath))
+        throw std::runtime_error(iniPath.string() + " is missing");
+    const std::string settings = SettingsIn932(ReadFile(iniPath), iniPath.string());
+
+    std::vector<pak::WriterEntry> entries;
+    entries.push_back({"install.ini", settings, !o.store});
+    if (!o.pictures.empty()) {
+        for (const auto& [name, path] : FilesBelow(o.pictures)) {
+            if (Lower(name) == "install.ini")
+                throw std::runtime_error(path.string() + ": the settings come from " + iniPath.string());
+            entries.push_back({EntryName(name), ReadFile(path), !o.store});
+        }
+    } else {
+        // No pictures folder: the menu's own picture names, from the source folder.
+        std::vector<std::string> names = {"back.png"};
+        for (const menu::Button& row : menu::kButtons)
+            names.insert(names.end(), std::begin(row.pictures), std::end(row.pictures));
+        for (const std::string& name : names) {
+            if (fs::is_regular_file(o.source / name))
+                entries.push_back({name, ReadFile(o.source / name), !o.store});
+        }
+    }
+
+    Staging staging(o.out, "paktool");
+    const pak::WriteResult archive = pak::WriteArchive(entries, 2, o.compressAll);
+    WriteFile(staging.Path() / "install.pak", archive.bytes);
+    fs::copy_file(o.exe, staging.Path() / "install.exe");
+    const size_t copied = o.files.empty() ? 0 : CopyFiles(o.files, staging.Path());
+    WriteFile(staging.Path() / "autorun.inf", AutorunText(settings));
+    std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
+                "file(s) from %s\n",
+                archive.entries.size(), o.exe.string().c_str(), copied,
+                o.files.empty() ? "nowhere (no --files, no files folder)" : o.files.string().c_str());
+
+    if (CheckFolder(staging.Path(), o.out.string()) != 0)
+        throw std::runtime_error("the check found errors: " + o.out.string() + " was not written");
+
+    if (fs::exists(o.out)) {
+        // The old disc steps aside first and goes only once the new one is in place.
+        Staging old(o.out, "old");
+        fs::remove(old.Path());
+        fs::rename(o.out, old.Path());
+        try {
+            fs::rename(staging.Path(), o.out);
+        } catch (...) {
+            fs::rename(old.Path(), o.out);
+            old.Keep();
+            throw;
+        }
+    } else {
+        fs::rename(staging.Path(), o.out);
+    }
+    staging.Keep();
+    std::printf("%s is ready\n", o.out.string().c_str());
+    return 0;
+}

@@ -1,0 +1,188 @@
+// iso: a disc folder as an ISO 9660 image with Joliet names, written by libisofs.
+#include "Common.h"
+#include "Disc.h"
+
+#include <cstdio>
+
+#ifndef _WIN32
+// Without libburn: libisofs declares the image's output stream itself.
+#define LIBISOFS_WITHOUT_LIBBURN
+extern "C" {
+#include <libisofs/libisofs.h>
+}
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifndef _WIN32
+// Joliet keeps at most 16 characters of a volume label.
+constexpr size_t kJolietLabelLength = 16;
+
+size_t CharacterCount(const std::string& utf8)
+{
+    size_t count = 0;
+    for (char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// The label: the product's title where it fits, else its name in ISO 9660's letters, else a
+// plain word.
+std::string ChooseLabel(const Disc& disc, std::string* why)
+{
+    const std::string title = Display(ReadSetting(disc, "Title").value_or(""));
+    if (!title.empty() && IsUtf8(title) && CharacterCount(title) <= kJolietLabelLength) {
+        *why = "the product's title";
+        return title;
+    }
+    std::string name = ReadSetting(disc, "Name").value_or("");
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            c = '_';
+    }
+    if (!name.empty() && name.size() <= kJolietLabelLength) {
+        *why = title.empty() ? "the product's name (no title)"
+                             : "the product's name (the title is longer than 16 characters)";
+        return name;
+    }
+    *why = "no title or name that fits 16 characters";
+    return "GAME_DISC";
+}
+
+std::string IsoError(int code)
+{
+    return iso_error_to_msg(code);
+}
+
+void Require(int result, const std::string& what)
+{
+    if (result < 0)
+        throw std::runtime_error(what + ": " + IsoError(result));
+}
+
+// libisofs' objects, let go in the right order whatever happens.
+struct IsoSession {
+    IsoImage* image = nullptr;
+    IsoWriteOpts* options = nullptr;
+    burn_source* output = nullptr;
+    IsoSession()
+    {
+        Require(iso_init(), "libisofs");
+        // File names on this system are UTF-8; Joliet stores them as UCS-2.
+        iso_set_local_charset(const_cast<char*>("UTF-8"), 0);
+    }
+    ~IsoSession()
+    {
+        if (output) {
+            output->free_data(output);
+            free(output);
+        }
+        if (options)
+            iso_write_opts_free(options);
+        if (image)
+            iso_image_unref(image);
+        iso_finish();
+    }
+};
+#endif
+
+} // namespace
+
+int MakeIso(const Arguments& args)
+{
+    fs::path discFolder, out;
+    std::string label;
+    for (size_t i = 1; i < args.size(); ++i) {
+        auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError(args[i] + " needs a value");
+            return args[++i];
+        };
+        if (args[i] == "-o")
+            out = next();
+        else if (args[i] == "--label")
+            label = next();
+        else if (!args[i].empty() && args[i][0] == '-')
+            throw UsageError("iso does not know " + args[i]);
+        else if (discFolder.empty())
+            discFolder = args[i];
+        else
+            throw UsageError("iso makes one image of one disc folder");
+    }
+    if (discFolder.empty() || out.empty())
+        throw UsageError("iso needs a disc folder and -o IMAGE");
+#ifdef _WIN32
+    (void)label;
+    throw std::runtime_error("iso is not available in the Windows build of paktool; the Linux "
+                             "build writes the image");
+#else
+    if (!fs::is_directory(discFolder))
+        throw std::runtime_error(discFolder.string() + " is not a folder");
+    std::string why = "--label";
+    if (label.empty())
+        label = ChooseLabel(Disc(discFolder.string()), &why);
+    else if (!IsUtf8(label) || CharacterCount(label) > kJolietLabelLength)
+        throw std::runtime_error("--label takes at most 16 characters");
+
+    IsoSession iso;
+    Require(iso_image_new(label.c_str(), &iso.image), "cannot start an image");
+    iso_image_set_application_id(iso.image, "paktool");
+    iso_tree_set_follow_symlinks(iso.image, 1);
+    Require(iso_tree_add_dir_rec(iso.image, iso_image_get_root(iso.image),
+                                 fs::absolute(discFolder).c_str()),
+            "cannot read " + discFolder.string());
+    Require(iso_write_opts_new(&iso.options, 0), "libisofs");
+    // Level 3: files of any size. Joliet for Windows, Rock Ridge for the rest.
+    iso_write_opts_set_iso_level(iso.options, 3);
+    iso_write_opts_set_joliet(iso.options, 1);
+    iso_write_opts_set_joliet_longer_paths(iso.options, 1);
+    iso_write_opts_set_rockridge(iso.options, 1);
+    iso_write_opts_set_always_gmt(iso.options, 1);
+    Require(iso_image_create_burn_source(iso.image, iso.options, &iso.output),
+            "cannot lay out the image");
+
+    // Written beside the target and renamed at the end, as pack does.
+    const fs::path temporary = out.string() + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + temporary.string());
+    try {
+        const off_t total = iso.output->get_size(iso.output);
+        unsigned char block[2048];
+        off_t written = 0;
+        int read;
+        int shown = -1;
+        const bool progress = total > (64 << 20) && isatty(fileno(stderr));
+        while ((read = iso.output->read_xt(iso.output, block, sizeof(block))) > 0) {
+            if (std::fwrite(block, 1, static_cast<size_t>(read), file) != static_cast<size_t>(read))
+                throw std::runtime_error("cannot write " + temporary.string());
+            written += read;
+            const int percent = total ? static_cast<int>(written * 100 / total) : 100;
+            if (progress && percent != shown)
+                std::fprintf(stderr, "\rwriting %s: %d%%", out.string().c_str(), shown = percent);
+        }
+        if (progress)
+            std::fprintf(stderr, "\n");
+        if (read < 0)
+            throw std::runtime_error("libisofs stopped while writing the image");
+        if (std::fclose(file) != 0) {
+            file = nullptr;
+            throw std::runtime_error("cannot write " + temporary.string());
+        }
+        file = nullptr;
+        Replace(temporary, out);
+        std::printf("%s: %lld bytes, volume label \"%s\" (%s)\n", out.string().c_str(),
+                    static_cast<long long>(written), label.c_str(), why.c_str());
+    } catch (...) {
+        if (file)
+            std::fclose(file);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    return 0;
+#endif
+}

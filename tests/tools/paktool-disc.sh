@@ -32,6 +32,7 @@ cp "$root/demo/install.ini" "$src/"
 cp -r "$root/demo/pictures" "$src/"
 cp "$bin/fake_installer.exe" "$src/files/setup.exe"
 cp "$bin/fake_uninstaller.exe" "$src/files/uninst.exe"
+cp "$bin/recorder.exe" "$src/files/game.exe"
 cp "$bin/DSETUP.dll" "$bin/dsetup32.dll" "$src/files/"
 echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
 echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
@@ -44,7 +45,7 @@ grep -q '^0 error(s), 0 warning(s)$' "$work/disc.log" || fail "the check's verdi
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" DSETUP.dll autorun.inf directX dsetup32.dll install.exe install.pak setup.exe uninst.exe
+only "$out/disc" DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak setup.exe uninst.exe
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
 printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"

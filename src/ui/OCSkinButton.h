@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MenuLayout.h"
-#include "base/DisplayText.h"
+#include "base/WindowSubclass.h"
 #include "base/OCString.h"
 #include "graphics/OCImage.h"
 

@@ -3,6 +3,7 @@
 #include "launcher/Launcher.h"
 
 #include <oleacc.h>
+#include <cstdlib>
 #include <png.h>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::wstring Wide932(const std::string& text)
     wchar_t wide[1024] = {};
     MultiByteToWideChar(932, 0, text.c_str(), -1, wide, 1024);
     return wide;
+}
+
+std::string ProgramFolder()
+{
+    const char* folder = std::getenv("OC_PROGRAM_FOLDER");
+    return folder && *folder ? folder : ModuleFolder();
 }
 
 AccessibleView ReadAccessible(HWND window)
@@ -71,9 +78,9 @@ namespace {
 const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
 
 
-void CopyHelper(const std::string& from, const std::string& to)
+void CopyHelper(const std::string& folder, const std::string& from, const std::string& to)
 {
-    CopyFileA((ModuleFolder() + "\\" + from).c_str(), to.c_str(), FALSE);
+    CopyFileA((folder + "\\" + from).c_str(), to.c_str(), FALSE);
 }
 
 } // namespace
@@ -113,12 +120,16 @@ Disc::Disc(const DiscOptions& options)
                        directory.replace(sizeAt, 4, bigger);
                    }).bytes);
 
-    CopyHelper("install.exe", source / "install.exe");
-    CopyHelper("fake_installer.exe", source / "setup.exe");
-    CopyHelper("fake_uninstaller.exe", source / "uninst.exe");
-    CopyHelper("recorder.exe", source / "game.exe");
-    CopyHelper("DSETUP.dll", source / "DSETUP.dll");
-    CopyHelper("dsetup32.dll", source / "dsetup32.dll");
+    const std::string programs =
+        options.programFolder.empty() ? ProgramFolder() : options.programFolder;
+    const std::string installers =
+        options.installerFolder.empty() ? ProgramFolder() : options.installerFolder;
+    CopyHelper(programs, "install.exe", source / "install.exe");
+    CopyHelper(installers, "fake_installer.exe", source / "setup.exe");
+    CopyHelper(installers, "fake_uninstaller.exe", source / "uninst.exe");
+    CopyHelper(installers, "recorder.exe", source / "game.exe");
+    CopyHelper(programs, "DSETUP.dll", source / "DSETUP.dll");
+    CopyHelper(programs, "dsetup32.dll", source / "dsetup32.dll");
 
     tmp = std::make_unique<ScopedEnv>("TMP", Temp());
     tempVariable = std::make_unique<ScopedEnv>("TEMP", Temp());
@@ -139,10 +150,14 @@ std::string Disc::Place(const std::string& temporaryFolder) const
 
 Disc::~Disc()
 {
-    // The product's keys, whatever the run left.
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
-                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\OC Test\\" + options.name).c_str());
+    // The product's keys, whatever the run left, in both registry views: a 32-bit installer
+    // writes the 32-bit one.
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE,
+                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test", view, 0);
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\OC Test\\" + options.name).c_str(), view,
+                        0);
+    }
 }
 
 std::string Disc::WindowTitle() const

@@ -31,7 +31,15 @@ struct DiscOptions {
     // install.ini's compressed entry states more bytes than it inflates to.
     bool damagedSettings = false;
     std::map<std::string, std::string> replacedPictures;  // name -> file bytes
+    // Where install.exe and the DirectX setup library come from, and where the installer,
+    // uninstaller and game come from; empty: ProgramFolder().
+    std::string programFolder;
+    std::string installerFolder;
 };
+
+// Where install.exe and the programs it starts come from: OC_PROGRAM_FOLDER (the i686 build's
+// folder in the 32-bit run), else the driver's own folder.
+std::string ProgramFolder();
 
 class Disc {
 public:
@@ -99,6 +107,7 @@ public:
     long WaitForEnd(DWORD timeoutMs = 30000);
     DWORD FirstInstanceExit() const { return firstExit; }
     DWORD ProcessId() const { return processId; }
+    HANDLE Process() const { return process; }
 
 private:
     std::string title;

@@ -110,15 +110,21 @@ bool Contains(const std::vector<std::string>& names, const std::string& tail)
     return false;
 }
 
+// The product's uninstall key, in the installer's registry view: a 32-bit installer writes
+// the 32-bit one.
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test";
+
 bool InstalledKeyExists()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE,
-                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test", 0,
-                      KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ | view, &key) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return true;
+        }
+    }
+    return false;
 }
 
 void PressEscape()
@@ -303,8 +309,8 @@ TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
     run.Click(run.ButtonCentre(kInstall));
     ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
     ASSERT_TRUE(run.WaitForButton(kGameStart));
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
-                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test");
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, view, 0);
     const POINT gamestart = run.ButtonCentre(kGameStart);
     run.Click(gamestart);
     EXPECT_TRUE(run.WaitForPixel(gamestart, PictureColor(0, 3), 5000));

@@ -36,25 +36,40 @@ void WriteFile(const fs::path& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+#ifndef _WIN32
+namespace {
+
+// The whole text converted, with room for at most `growth` output bytes per input byte;
+// nothing when a character has no exact counterpart (or the system lacks the conversion).
+std::optional<std::string> Convert(const char* to, const char* from, const std::string& text,
+                                   size_t growth)
+{
+    iconv_t convert = iconv_open(to, from);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(text.size() * growth + 1, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outAt = &out[0];
+    size_t outLeft = out.size();
+    // A positive result counts characters converted by approximation.
+    const size_t result = iconv(convert, &in, &inLeft, &outAt, &outLeft);
+    iconv_close(convert);
+    if (result != 0 || inLeft != 0)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+} // namespace
+#endif
+
 std::string Display(const std::string& text)
 {
 #ifdef _WIN32
     return text;
 #else
-    iconv_t convert = iconv_open("UTF-8", "CP932");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        return text;
-    std::string out(text.size() * 3 + 1, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outAt = &out[0];
-    size_t outLeft = out.size();
-    const size_t result = iconv(convert, &in, &inLeft, &outAt, &outLeft);
-    iconv_close(convert);
-    if (result == static_cast<size_t>(-1))
-        return text;
-    out.resize(out.size() - outLeft);
-    return out;
+    return Convert("UTF-8", "CP932", text, 3).value_or(text);
 #endif
 }
 
@@ -164,20 +179,7 @@ std::optional<std::string> Utf8To932(const std::string& text)
         return std::nullopt;
     return out;
 #else
-    iconv_t convert = iconv_open("CP932", "UTF-8");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("this system cannot convert UTF-8 to code page 932");
-    std::string out(text.size() * 2, '\0');  // never longer than that
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outAt = &out[0];
-    size_t outLeft = out.size();
-    const size_t result = iconv(convert, &in, &inLeft, &outAt, &outLeft);
-    iconv_close(convert);
-    if (result != 0 || inLeft != 0)  // an error, or a character converted by approximation
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
+    return Convert("CP932", "UTF-8", text, 2);
 #endif
 }
 

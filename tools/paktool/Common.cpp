@@ -84,6 +84,13 @@ void Replace(const fs::path& from, const fs::path& to)
 }
 
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return text;
+}
+
 std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder)
 {
     std::vector<fs::path> found;

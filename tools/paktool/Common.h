@@ -22,6 +22,9 @@ std::string Display(const std::string& text);
 // Replaces an existing file in one step.
 void Replace(const fs::path& from, const fs::path& to);
 
+// ASCII letters in lower case, as Windows compares file names; other bytes unchanged.
+std::string Lower(std::string text);
+
 // Every file below a folder, sorted, each with its path inside the folder in backslashes
 // (pictures\back.png): the entry names of an archive packed from it.
 std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder);

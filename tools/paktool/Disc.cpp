@@ -1,5 +1,7 @@
 #include "Disc.h"
 
+#include "Common.h"
+
 #include "core/IniText.h"
 
 #include <algorithm>
@@ -12,15 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    }
-    return s;
-}
 
 std::string ReadLoose(const fs::path& path)
 {

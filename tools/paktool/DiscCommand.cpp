@@ -202,13 +202,6 @@ std::string EntryName(const std::string& name)
 #endif
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
-
 // The files the publisher ships as they are: installer, uninstaller, DirectX files.
 size_t CopyFiles(const fs::path& from, const fs::path& to)
 {

@@ -1,5 +1,6 @@
-// An archive as the menu reads it: the header, every directory entry, every entry's bytes
-// (inflated when compressed), and lookups by name.
+// An archive in the orders its callers read it: paktool's listing (the directory walked whether
+// or not it started), every entry's bytes (inflated when compressed), and the menu's lookups by
+// name.
 #include "core/PakArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -7,12 +8,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     core::MemorySource source(data, size);
     try {
         pak::Directory directory;
-        if (!directory.Open(source))
-            return 0;
+        const bool searched = directory.Open(source);
         pak::Entry entry;
         std::vector<pak::Entry> entries;
         while (directory.Next(entry))
             entries.push_back(entry);
+        if (!searched && !entries.empty())
+            __builtin_trap();  // a directory that did not start lists nothing
         for (const pak::Entry& e : entries) {
             try {
                 pak::ReadEntry(source, e);

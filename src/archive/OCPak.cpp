@@ -26,7 +26,11 @@ bool PakNameMatches(const char* entryName, const char* requested)
 bool OCFile::SearchArchive(const char* requested)
 {
     // Freshly opened: at its start, and its size asked of the system in one call.
-    const DWORD size = GetFileSize(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), nullptr);
+    DWORD high = 0;
+    const DWORD size = GetFileSize(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &high);
+    // The C library seeks with a long: an archive of 2 GiB or more cannot be read right.
+    if (high != 0 || (size != INVALID_FILE_SIZE && size > 0x7FFFFFFFu))
+        ThrowDamaged();
     core::StreamSource archive(stream, size == INVALID_FILE_SIZE ? 0 : size, 0);
     pak::Entry found;
     try {
@@ -42,7 +46,8 @@ bool OCFile::SearchArchive(const char* requested)
     entry->compressedFlag = found.compressedFlag;
     entry->packedSize = found.packedSize;
 
-    std::fseek(stream, static_cast<long>(found.dataStart), SEEK_SET);
+    if (!archive.Seek(found.dataStart))
+        ThrowDamaged();
     base = static_cast<int64_t>(found.dataStart);
     position = 0;
     name.Assign(entry->name);
@@ -52,7 +57,6 @@ bool OCFile::SearchArchive(const char* requested)
         // checked against the packed bytes the archive holds.
         memoryData = new BYTE[found.size ? found.size : 1];
         ownsMemory = 1;
-        archive.Seek(found.dataStart);
         try {
             pak::InflateEntry(archive, found, memoryData);
         } catch (const pak::Damaged&) {

@@ -153,7 +153,8 @@ Directory::~Directory() = default;
 
 bool Directory::Open(core::ByteSource& source)
 {
-    archive = &source;
+    // Set only once the directory has started: every use after a failed start finds nothing.
+    archive = nullptr;
     header = Header();
     read = 0;
     dataArea = 0;
@@ -161,8 +162,10 @@ bool Directory::Open(core::ByteSource& source)
     inflater.reset();
     if (!ReadHeader(source, header) || header.version > kMaxVersion)
         return false;
-    if (header.version == 0)
+    if (header.version == 0) {
+        archive = &source;
         return true;
+    }
     if (header.directorySize == 0)
         return false;
     if (header.packedDirectorySize > source.Left())
@@ -175,6 +178,7 @@ bool Directory::Open(core::ByteSource& source)
     if (window.size() < 65536)
         window.resize(65536);
     dataArea = static_cast<uint64_t>(HeaderLength(header.version)) + header.packedDirectorySize;
+    archive = &source;
     return true;
 }
 
@@ -223,7 +227,7 @@ uint32_t U32At(const uint8_t* p)
 
 bool Directory::Next(Entry& entry)
 {
-    if (!archive || read >= header.entryCount) {
+    if (!archive || read >= header.entryCount || (header.version != 0 && !inflater)) {
         Finish();
         return false;
     }
@@ -247,7 +251,9 @@ bool Directory::Next(Entry& entry)
             return false;
         }
         const uint32_t length = U32At(&window[begin]);
-        if (!Fill(size_t(4) + length + EntryFieldsLength(header.version))) {
+        // In 64 bits: on 32-bit systems 4 + length + the fields wraps for a length near 4 GiB.
+        const uint64_t wanted = uint64_t(4) + length + EntryFieldsLength(header.version);
+        if (wanted > header.directorySize || !Fill(static_cast<size_t>(wanted))) {
             Finish();
             return false;
         }

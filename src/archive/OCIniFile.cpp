@@ -2,6 +2,7 @@
 
 #include "OCFile.h"
 #include "base/FileQueries.h"
+#include "base/OCException.h"
 #include "core/IniText.h"
 
 #include <cstring>
@@ -59,6 +60,33 @@ void OCIniFile::ReadValue(const char* section, const char* key, OCString& out,
     FindValue(section, key, out, content);
 }
 
+namespace {
+
+// Puts the new file in the old one's place. The 9x family has no MoveFileEx: the old file is
+// moved aside first and put back when the new one cannot take its name.
+bool ReplaceWith(const char* fileName, const char* replacement)
+{
+    if (!FileExists(fileName))
+        return MoveFileA(replacement, fileName) != 0;
+    if (MoveFileExA(replacement, fileName, MOVEFILE_REPLACE_EXISTING))
+        return true;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED)
+        return false;
+    OCString aside;
+    aside.Format("%s.old", fileName);
+    DeleteFileA(aside.GetText());
+    if (!MoveFileA(fileName, aside.GetText()))
+        return false;
+    if (!MoveFileA(replacement, fileName)) {
+        MoveFileA(aside.GetText(), fileName);
+        return false;
+    }
+    DeleteFileA(aside.GetText());
+    return true;
+}
+
+} // namespace
+
 void OCIniFile::WriteValue(const char* section, const char* key, const char* value,
                            const char* fileName)
 {
@@ -69,7 +97,22 @@ void OCIniFile::WriteValue(const char* section, const char* key, const char* val
         ReadAll(content, file);
     }
     const std::string written = ini::AddValue(content.GetText(), section, key, value, kSystemRules);
-    OCFile file;
-    file.Open(fileName, 1);
-    file.Write(written.data(), static_cast<DWORD>(written.size()));
+    // Written whole beside the file, then put in its place: on a full disk the old file (with
+    // other programs' entries, such as WININIT.INI's pending renames) stays as it was.
+    OCString beside;
+    beside.Format("%s.new", fileName);
+    try {
+        OCFile file;
+        file.Open(beside.GetText(), 1);
+        file.Write(written.data(), static_cast<DWORD>(written.size()));
+        file.Close();
+    } catch (...) {
+        DeleteFileA(beside.GetText());
+        throw;
+    }
+    if (!ReplaceWith(fileName, beside.GetText())) {
+        OCErrorException error("ファイル書込に失敗しました。");
+        DeleteFileA(beside.GetText());
+        throw error;
+    }
 }

@@ -3,6 +3,9 @@
 #include "OCPath.h"
 #include "OCSystemInfo.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using GetTempPathWFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
@@ -41,29 +44,90 @@ bool Convert(const wchar_t* path, OCString& out)
     return true;
 }
 
-} // namespace
-
-bool ToAnsiPath(const wchar_t* path, OCString& out)
+// The short form of a wide path of any length (NT: through the \\?\ prefix past MAX_PATH).
+bool ShortWidePath(const wchar_t* path, std::vector<wchar_t>& out)
 {
-    if (Convert(path, out))
-        return true;
     auto getShortPathName = reinterpret_cast<GetShortPathNameWFunction>(
         reinterpret_cast<void*>(Kernel32("GetShortPathNameW")));
     if (!getShortPathName)
         return false;
-    wchar_t shortPath[MAX_PATH + 1];
-    const DWORD n = getShortPathName(path, shortPath, MAX_PATH + 1);
-    return n != 0 && n <= MAX_PATH && Convert(shortPath, out);
+    std::wstring request(path);
+    bool prefixed = false;
+    if (request.size() >= MAX_PATH && request.compare(0, 4, L"\\\\?\\") != 0) {
+        if (request.compare(0, 2, L"\\\\") == 0)
+            request = L"\\\\?\\UNC\\" + request.substr(2);
+        else
+            request = L"\\\\?\\" + request;
+        prefixed = true;
+    }
+    const DWORD needed = getShortPathName(request.c_str(), nullptr, 0);
+    if (needed == 0)
+        return false;
+    out.assign(needed + 1, L'\0');
+    const DWORD n = getShortPathName(request.c_str(), out.data(), needed + 1);
+    if (n == 0 || n > needed)
+        return false;
+    if (prefixed) {
+        std::wstring shortened(out.data());
+        if (shortened.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+            shortened = L"\\\\" + shortened.substr(8);
+        else if (shortened.compare(0, 4, L"\\\\?\\") == 0)
+            shortened = shortened.substr(4);
+        out.assign(shortened.begin(), shortened.end());
+        out.push_back(L'\0');
+    }
+    return true;
 }
 
-bool GetAnsiTempFolder(OCString& out)
+} // namespace
+
+bool ToAnsiPath(const wchar_t* path, OCString& out, PathFault* fault)
+{
+    const bool representable = Convert(path, out);
+    if (representable && out.length < MAX_PATH) {
+        if (fault)
+            *fault = PathFault::None;
+        return true;
+    }
+    std::vector<wchar_t> shortPath;
+    if (ShortWidePath(path, shortPath) && Convert(shortPath.data(), out) && out.length < MAX_PATH) {
+        if (fault)
+            *fault = PathFault::None;
+        return true;
+    }
+    if (fault)
+        *fault = representable ? PathFault::TooLong : PathFault::Unrepresentable;
+    return false;
+}
+
+bool FitAnsiPath(OCString& path)
+{
+    if (path.length < MAX_PATH)
+        return true;
+    if (!IsNtFamily())
+        return false;
+    const int n = MultiByteToWideChar(CP_ACP, 0, path.GetText(), -1, nullptr, 0);
+    if (n <= 0)
+        return false;
+    std::vector<wchar_t> wide(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_ACP, 0, path.GetText(), -1, wide.data(), n);
+    OCString fitted;
+    if (!ToAnsiPath(wide.data(), fitted))
+        return false;
+    path.Assign(fitted);
+    return true;
+}
+
+bool GetAnsiTempFolder(OCString& out, PathFault* fault)
 {
     auto getTempPath = reinterpret_cast<GetTempPathWFunction>(
         reinterpret_cast<void*>(Kernel32("GetTempPathW")));
     wchar_t wide[MAX_PATH + 1];
     const DWORD n = IsNtFamily() && getTempPath ? getTempPath(MAX_PATH + 1, wide) : 0;
+    if (fault)
+        *fault = PathFault::None;
     if (n != 0 && n <= MAX_PATH) {
-        if (!ToAnsiPath(wide, out))
+        if (!ToAnsiPath(wide, out, fault))
             return false;
     } else {
         out.Empty();
@@ -74,14 +138,19 @@ bool GetAnsiTempFolder(OCString& out)
     return true;
 }
 
-bool GetAnsiModulePath(OCString& out, HMODULE module)
+bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault)
 {
+    if (fault)
+        *fault = PathFault::None;
     if (IsNtFamily()) {
         auto getModuleFileName = reinterpret_cast<GetModuleFileNameWFunction>(
             reinterpret_cast<void*>(Kernel32("GetModuleFileNameW")));
-        wchar_t wide[MAX_PATH + 1];
-        const DWORD n = getModuleFileName ? getModuleFileName(module, wide, MAX_PATH + 1) : 0;
-        if (n != 0 && n <= MAX_PATH && ToAnsiPath(wide, out))
+        // Paths past MAX_PATH exist on NT; the buffer takes the longest one.
+        std::vector<wchar_t> wide(32768);
+        const DWORD n = getModuleFileName
+                            ? getModuleFileName(module, wide.data(), static_cast<DWORD>(wide.size()))
+                            : 0;
+        if (n != 0 && n < wide.size() && ToAnsiPath(wide.data(), out, fault))
             return true;
     }
     out.Empty();

@@ -31,6 +31,37 @@ void OCRegKey::QueryValue(const char* valueName, OCString& buffer)
     buffer.text[size <= static_cast<DWORD>(buffer.GetCapacity()) ? size : 0] = 0;
 }
 
+bool OCRegKey::QueryText(const char* valueName, OCString& out)
+{
+    out.Empty();
+    DWORD type = 0, size = 0;
+    if (!key || RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || size > 0x100000)
+        return false;
+    OCString stored;
+    stored.Append(nullptr, static_cast<int>(size) + 1);
+    DWORD read = size;
+    if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(stored.text),
+                         &read) != ERROR_SUCCESS || read > size)
+        return false;
+    // A value stored without its zero still ends.
+    stored.text[read] = 0;
+    stored.length = lstrlenA(stored.text);
+    if (type == REG_SZ) {
+        out.Assign(stored);
+        return true;
+    }
+    const DWORD needed = ExpandEnvironmentStringsA(stored.GetText(), nullptr, 0);
+    if (needed == 0)
+        return false;
+    // The 9x family may count one byte short of the double-byte answer.
+    out.Append(nullptr, static_cast<int>(needed) + 2);
+    if (ExpandEnvironmentStringsA(stored.GetText(), out.text, needed + 1) == 0)
+        return false;
+    out.length = lstrlenA(out.text);
+    return true;
+}
+
 void OCRegKey::Close()
 {
     if (key) {

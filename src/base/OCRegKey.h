@@ -16,6 +16,10 @@ public:
     // Reads the value into the buffer's capacity. The text is always terminated; a value
     // that is missing or does not fit leaves it empty.
     void QueryValue(const char* valueName, OCString& buffer);
+    // A text value of any length: REG_SZ as it is, REG_EXPAND_SZ with its %variables%
+    // expanded as Windows expands them. False, with out empty, when the value is missing or
+    // holds no text.
+    bool QueryText(const char* valueName, OCString& out);
     void Close();
 
     HKEY key = nullptr;

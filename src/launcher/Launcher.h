@@ -3,7 +3,8 @@
 #include "base/OCString.h"
 
 // Relaunch mode: copy the disc's files into a place of their own in the temporary folder, start the copy with the
-// source folder as its one argument, wait until it is ready for input. Returns 0.
+// source folder as its one argument, wait until it is ready for input. Returns 0. When no copy
+// can be made or started, the menu runs in place (menu mode in this process).
 int RunRelaunch();
 
 // Menu mode, with g_sourceFolder stored. Returns the exit code.
@@ -13,8 +14,9 @@ int RunMenuMode();
 int RunLauncher(int argumentCount, char** arguments);
 
 // The place of one disc's copies under the temporary folder: "OCM" and a hash of the source
-// folder, so that two products' menus never share files, while the same disc started again
-// finds its own place (and its running menu) again.
+// folder and its volume's serial number, so that two products' (or two discs') menus never
+// share files, while the same disc started again finds its own place (and its running menu)
+// again.
 void GetRelaunchPlace(const char* sourceFolder, OCString& place);
-// True when folder is such a place: a folder named OCM... directly in the temporary folder.
-bool IsRelaunchPlace(const char* folder);
+// True when folder is exactly the place that a relaunch from sourceFolder makes.
+bool IsRelaunchPlace(const char* folder, const char* sourceFolder);

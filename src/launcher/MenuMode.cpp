@@ -1,12 +1,14 @@
 #include "Launcher.h"
 
 #include "OCProductInfo.h"
+#include "StartProgram.h"
 #include "archive/OCIniFile.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
 #include "ui/MenuDialog.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -26,7 +28,12 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
         GetWindowsDirectoryA(wininit.text, wininit.GetCapacity());
         wininit.Append("\\WININIT.INI");
         OCIniFile ini;
-        ini.WriteValue("rename", "nul", shortPath.GetText(), wininit.GetText());
+        try {
+            ini.WriteValue("rename", "nul", shortPath.GetText(), wininit.GetText());
+        } catch (const OCException&) {
+            // WININIT.INI stays as it was; the copy is left for the temporary folder's own
+            // clean-up.
+        }
         break;
     }
     case 2: {
@@ -45,18 +52,32 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
     }
 }
 
-// The copies are deleted only where the relaunch put them: a menu started by hand with one
-// argument from a folder of setup files must not delete or schedule the publisher's files.
-void DeleteTemporaryFiles()
+// True when the program runs from the place that a relaunch from the source folder made.
+// Asked at the start, while the disc that started it is still in its drive.
+bool RunsFromItsPlace()
 {
+    OCString module;
+    GetModulePath(module, nullptr);
+    OCPath path;
+    path.Assign(module.text);
+    OCString folder;
+    path.GetDirectory(folder);
+    return IsRelaunchPlace(folder.GetText(), g_sourceFolder.GetText());
+}
+
+// The copies are deleted only where the relaunch put them: a menu started by hand with one
+// argument from a folder of setup files (or from another program's folder in the temporary
+// folder) must not delete or schedule the publisher's files.
+void DeleteTemporaryFiles(bool fromItsPlace)
+{
+    if (!fromItsPlace)
+        return;
     OCString module;
     GetModulePath(module, nullptr);
     OCPath path;
     path.Assign(module.text);
     OCString place;
     path.GetDirectory(place);
-    if (!IsRelaunchPlace(place.GetText()))
-        return;
     for (const char* format : kTemporaryFiles) {
         OCString file;
         file.Format(format, place.GetText());
@@ -66,11 +87,34 @@ void DeleteTemporaryFiles()
     ScheduleRemoval(module, place);
 }
 
+// The single-instance marker. The product's name names it where Windows takes it as an
+// object name; a name that is too long, holds a backslash or belongs to another kind of object
+// gives way to one derived from it (the same product, the same name). Null when no marker can
+// be made: the menu then runs without one.
+HANDLE CreateInstanceMarker(const char* name, bool& alreadyRunning)
+{
+    alreadyRunning = false;
+    const bool usable = lstrlenA(name) < MAX_PATH && !std::strchr(name, '\\');
+    HANDLE marker = usable ? CreateEventA(nullptr, TRUE, TRUE, name) : nullptr;
+    if (!marker) {
+        unsigned long hash = 2166136261UL;
+        for (const char* p = name; *p; ++p)
+            hash = ((hash ^ static_cast<unsigned char>(*p)) * 16777619UL) & 0xFFFFFFFFUL;
+        OCString derived;
+        derived.Format("OCMenu-%08lX-%d", hash, lstrlenA(name));
+        marker = CreateEventA(nullptr, TRUE, TRUE, derived.GetText());
+    }
+    if (marker && GetLastError() == ERROR_ALREADY_EXISTS)
+        alreadyRunning = true;
+    return marker;
+}
+
 } // namespace
 
 int RunMenuMode()
 {
     int exitCode = 0;
+    const bool fromItsPlace = RunsFromItsPlace();
     OCString instanceName;
     instanceName.Assign("Installer");
     try {
@@ -79,14 +123,13 @@ int RunMenuMode()
     } catch (const OCErrorException& error) {
         // A damaged settings entry: say so, as for errors inside the menu, and clean up.
         error.Show(nullptr);
-        DeleteTemporaryFiles();
+        DeleteTemporaryFiles(fromItsPlace);
         return 0;
     }
 
-    HANDLE marker = CreateEventA(nullptr, TRUE, TRUE, instanceName.GetText());
-    if (!marker)
-        return 0;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    bool alreadyRunning = false;
+    HANDLE marker = CreateInstanceMarker(instanceName.GetText(), alreadyRunning);
+    if (alreadyRunning) {
         CloseHandle(marker);
         return 0;
     }
@@ -96,7 +139,8 @@ int RunMenuMode()
     } catch (const OCErrorException& error) {
         error.Show(nullptr);
     }
-    DeleteTemporaryFiles();
-    CloseHandle(marker);
+    DeleteTemporaryFiles(fromItsPlace);
+    if (marker)
+        CloseHandle(marker);
     return exitCode;
 }

@@ -3,6 +3,8 @@
 #include "core/MenuLayout.h"
 
 #include "StartProgram.h"
+#include "base/AnsiPaths.h"
+#include "base/OCException.h"
 #include "archive/OCFile.h"
 #include "archive/OCIniFile.h"
 #include "base/OCPath.h"
@@ -11,6 +13,9 @@
 const char* const kSettingsFile = "install.ini";
 
 namespace {
+
+const char* const kCannotStart = "プログラムを起動できませんでした。\n%s";
+const char* const kPathTooLong = "プログラムのパスが長すぎます。短い名前 (8.3 形式) もありません。\n%s";
 
 const char* const kUninstallList = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
@@ -67,15 +72,23 @@ bool OCProductInfo::StartGame()
     OCRegKey key;
     if (!OpenInAnyView(key, path.GetText()))
         return false;
-    OCString commandLine(512);
-    key.QueryValue("execute", commandLine);
+    // Any length, and REG_EXPAND_SZ as Windows expands it ("%ProgramFiles%\\Game\\game.exe").
+    OCString commandLine;
+    key.QueryText("execute", commandLine);
     key.Close();
     if (commandLine.IsEmpty())
         return true;
 
     OCString folder;
     GetCommandFolder(commandLine.GetText(), folder);
-    StartProgram(commandLine.GetText(), folder.GetText(), nullptr);
+    // A folder that is gone (the game moved away) would stop the start as well: the error
+    // names the command either way.
+    if (!FitAnsiPath(folder) ||
+        !StartProgram(commandLine.GetText(), folder.IsEmpty() ? nullptr : folder.GetText(), nullptr)) {
+        OCString text;
+        text.Format(kCannotStart, commandLine.GetText());
+        throw OCErrorException(text.GetText());
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ public:
     // True while the product's key under the system's uninstall list exists.
     bool IsInstalled();
     // Starts the game from the command line its installer left in the registry, without
-    // waiting. True when the product's key could be opened, whether or not the start worked.
+    // waiting. True when the product's key could be opened and the game started (or the key
+    // names no command); throws OCErrorException naming the command when it cannot start.
     bool StartGame();
     // The DirectX action of the menu: 1 when a restart is needed, else 0.
     int InstallDirectX();
@@ -39,7 +40,9 @@ extern const char* const kSettingsFile;
 void GetCommandFolder(const char* commandLine, OCString& folder);
 
 // Runs a program of the source folder and waits for its end. The setting may carry arguments
-// behind the file name; a file name with blanks is given in double quotes.
+// behind the file name; a file name with blanks is given in double quotes. A path too long
+// for the ANSI calls is used in its short form. Throws OCErrorException naming the program
+// when it cannot be started.
 void RunFromSource(const char* fileName);
 // Waits for the process to end while answering the messages other programs send to this
 // thread's windows.

@@ -13,6 +13,8 @@ const char* const kPlacePrefix = "OCM";
 
 const char* const kUnusableFolder =
     "%sの名前を扱えません。\nこのシステムの文字コードで表せない文字を含み、短い名前 (8.3 形式) もありません。";
+const char* const kFolderTooLong =
+    "%sのパスが長すぎます。\n短い名前 (8.3 形式) もありません。短いパスのフォルダから起動してください。";
 
 void GetTemporaryFolder(OCString& temp)
 {
@@ -25,75 +27,163 @@ void GetTemporaryFolder(OCString& temp)
 }
 
 // A folder that no ANSI call can name: nothing could be copied or started from it.
-int ShowUnusableFolder(const char* which)
+int ShowUnusableFolder(const char* which, PathFault fault)
 {
     OCString text;
-    text.Format(kUnusableFolder, which);
+    text.Format(fault == PathFault::TooLong ? kFolderTooLong : kUnusableFolder, which);
     OCErrorException(text.GetText()).Show(nullptr);
     return 0;
+}
+
+// The serial number of the volume that holds folder ("D:", "D:\\x", "\\\\server\\share\\x"):
+// two discs in one drive are two products. 0 when it cannot be read.
+DWORD VolumeSerial(const char* folder)
+{
+    OCString root;
+    if (folder[0] && folder[1] == ':') {
+        root.Assign(folder, 2);
+        root.Append("\\");
+    } else if (folder[0] == '\\' && folder[1] == '\\') {
+        // Up to the share's backslash: \\server\\share\\.
+        int separators = 0;
+        const char* p = folder;
+        for (; *p; p = CharNextA(p)) {
+            if (*p == '\\' && ++separators == 4)
+                break;
+        }
+        root.Assign(folder, static_cast<int>(p - folder));
+        root.Append("\\");
+    } else {
+        return 0;
+    }
+    DWORD serial = 0;
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    if (!GetVolumeInformationA(root.GetText(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        serial = 0;
+    SetErrorMode(oldMode);
+    return serial;
+}
+
+bool SameFolder(const char* a, const char* b)
+{
+    if (lstrcmpiA(a, b) == 0)
+        return true;
+    OCString shortA(260), shortB(260);
+    return GetShortPathNameA(a, shortA.text, shortA.GetCapacity()) &&
+           GetShortPathNameA(b, shortB.text, shortB.GetCapacity()) &&
+           lstrcmpiA(shortA.GetText(), shortB.GetText()) == 0;
+}
+
+// Bytes of a file, or -1 when it cannot be found. FindFirstFileA answers on every family.
+LONGLONG FileSize(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    FindClose(search);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return -1;
+    return (static_cast<LONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+}
+
+void RemoveCopies(const char* place)
+{
+    for (const char* file : kRelaunchFiles) {
+        OCString destination;
+        destination.Format("%s\\%s", place, file);
+        SetFileAttributesA(destination.GetText(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(destination.GetText());
+    }
+    RemoveDirectoryA(place);
+}
+
+// Copies the disc's files into the place, each checked whole. A file the disc does not have
+// leaves no stale copy of another run behind. False, with the copies removed, when any copy
+// fails (a missing or read-only temporary folder, a file in the place's name, a full disk).
+bool MakeCopies(const char* place)
+{
+    if (!CreateDirectoryA(place, nullptr)) {
+        const DWORD attributes = GetFileAttributesA(place);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+    }
+    for (const char* file : kRelaunchFiles) {
+        OCString destination;
+        destination.Format("%s\\%s", place, file);
+        // A read-only copy left by an earlier run must not stop this one.
+        SetFileAttributesA(destination.GetText(), FILE_ATTRIBUTE_NORMAL);
+        const LONGLONG size = FileSize(file);
+        if (size < 0) {
+            DeleteFileA(destination.GetText());
+            continue;
+        }
+        // A copy cut short by a full disk may stay behind (and be reported as success by
+        // some systems): its size says so.
+        if (!CopyFileA(file, destination.GetText(), FALSE) || FileSize(destination.GetText()) != size) {
+            RemoveCopies(place);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The menu from the disc's own folder, when no copy can run: the disc stays in use while the
+// menu is open, but the player gets the menu.
+int RunInPlace(const char* sourceFolder)
+{
+    g_sourceFolder.Assign(sourceFolder);
+    return RunMenuMode();
 }
 
 } // namespace
 
 void GetRelaunchPlace(const char* sourceFolder, OCString& place)
 {
-    // FNV-1a over the folder without regard to case: the same disc, the same place.
+    // FNV-1a over the folder without regard to case and the serial number of its volume: the
+    // same disc, the same place; another disc in the same drive, another place.
     OCString upper;
     upper.Assign(sourceFolder);
     if (!upper.IsEmpty())
         CharUpperBuffA(upper.text, lstrlenA(upper.text));
     unsigned long hash = 2166136261UL;
+    const auto mix = [&hash](unsigned char byte) {
+        hash = ((hash ^ byte) * 16777619UL) & 0xFFFFFFFFUL;
+    };
     for (const char* p = upper.GetText(); *p; ++p)
-        hash = ((hash ^ static_cast<unsigned char>(*p)) * 16777619UL) & 0xFFFFFFFFUL;
+        mix(static_cast<unsigned char>(*p));
+    const DWORD serial = VolumeSerial(sourceFolder);
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(static_cast<unsigned char>(serial >> shift));
     OCString temp;
     GetTemporaryFolder(temp);
     place.Format("%s\\%s%08lX", temp.GetText(), kPlacePrefix, hash);
 }
 
-bool IsRelaunchPlace(const char* folder)
+bool IsRelaunchPlace(const char* folder, const char* sourceFolder)
 {
-    OCPath path;
-    path.Assign(folder);
-    OCString parent;
-    path.GetDirectory(parent);
-    const char* name = folder + lstrlenA(parent.GetText());
-    if (*name == '\\')
-        ++name;
-    if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, name, 3, kPlacePrefix, 3) != CSTR_EQUAL)
-        return false;
-    OCString temp;
-    GetTemporaryFolder(temp);
-    if (lstrcmpiA(parent.GetText(), temp.GetText()) == 0)
-        return true;
-    OCString shortParent(260), shortTemp(260);
-    return GetShortPathNameA(parent.GetText(), shortParent.text, shortParent.GetCapacity()) &&
-           GetShortPathNameA(temp.GetText(), shortTemp.text, shortTemp.GetCapacity()) &&
-           lstrcmpiA(shortParent.GetText(), shortTemp.GetText()) == 0;
+    OCString place;
+    GetRelaunchPlace(sourceFolder, place);
+    return SameFolder(folder, place.GetText());
 }
 
 int RunRelaunch()
 {
     OCString module, temp;
-    if (!GetAnsiModulePath(module, nullptr))
-        return ShowUnusableFolder("セットアップのフォルダ");
-    if (!GetAnsiTempFolder(temp))
-        return ShowUnusableFolder("一時フォルダ");
+    PathFault fault = PathFault::None;
+    if (!GetAnsiModulePath(module, nullptr, &fault))
+        return ShowUnusableFolder("セットアップのフォルダ", fault);
     OCString sourceFolder;
     OCPath modulePath;
     modulePath.Assign(module.GetText());
     modulePath.GetDirectory(sourceFolder);
+    // No usable temporary folder: the menu runs where it is.
+    if (!GetAnsiTempFolder(temp))
+        return RunInPlace(sourceFolder.GetText());
     OCString place;
     GetRelaunchPlace(sourceFolder.GetText(), place);
-    CreateDirectoryA(place.GetText(), nullptr);
-
-    for (const char* file : kRelaunchFiles) {
-        OCString destination;
-        destination.Format("%s\\%s", place.GetText(), file);
-        // A read-only copy left by an earlier run must not stop this one.
-        SetFileAttributesA(destination.GetText(), FILE_ATTRIBUTE_NORMAL);
-        CopyFileA(file, destination.GetText(), FALSE);
-    }
-    SetCurrentDirectoryA(place.GetText());
+    if (!MakeCopies(place.GetText()))
+        return RunInPlace(sourceFolder.GetText());
 
     OCString copyPath;
     copyPath.Format("%s\\install.exe", place.GetText());
@@ -105,13 +195,15 @@ int RunRelaunch()
     commandLine.Append(" ");
     AppendQuotedArgument(commandLine, sourceFolder.GetText());
 
+    SetCurrentDirectoryA(place.GetText());
     HANDLE copyFile = CreateFileA(copyPath.GetText(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_ARCHIVE, nullptr);
     // Inherited by the copy, unused by it.
     HANDLE self = OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId());
 
     HANDLE process = nullptr;
-    if (StartProgram(commandLine.GetText(), nullptr, &process)) {
+    const bool started = StartProgram(commandLine.GetText(), place.GetText(), &process);
+    if (started) {
         WaitForInputIdle(process, INFINITE);
         CloseHandle(process);
     }
@@ -119,7 +211,13 @@ int RunRelaunch()
         CloseHandle(self);
     if (copyFile != INVALID_HANDLE_VALUE)
         CloseHandle(copyFile);
-    return 0;
+    if (started)
+        return 0;
+    // The copy could not start (a temporary folder that forbids running programs, say): its
+    // files go, and the menu runs from the disc's folder.
+    SetCurrentDirectoryA(sourceFolder.GetText());
+    RemoveCopies(place.GetText());
+    return RunInPlace(sourceFolder.GetText());
 }
 
 int RunLauncher(int argumentCount, char** arguments)

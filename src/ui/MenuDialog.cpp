@@ -2,6 +2,7 @@
 
 #include "OCSkinButton.h"
 #include "base/DisplayText.h"
+#include "base/OCException.h"
 #include "core/MenuLayout.h"
 #include "launcher/OCProductInfo.h"
 
@@ -87,23 +88,38 @@ BOOL DrawItem(const DRAWITEMSTRUCT* item)
     return TRUE;
 }
 
+// A program that could not start: the player hears why, and the menu comes back.
+template <typename Action>
+void Reporting(HWND dialog, Action action)
+{
+    try {
+        action();
+    } catch (const OCErrorException& error) {
+        error.Show(dialog);
+    }
+}
+
 void Command(HWND dialog, int command)
 {
     switch (command) {
-    case kGameStart:
+    case kGameStart: {
         g_menuButtons[0].DrawClicked();
         Busy(dialog);
-        if (g_productInfo.IsInstalled()) {
-            g_productInfo.StartGame();
+        bool started = false;
+        if (g_productInfo.IsInstalled())
+            Reporting(dialog, [&] { started = g_productInfo.StartGame(); });
+        if (started) {
             EndDialog(dialog, 0);
+            break;
         }
         Back(dialog, false);
         break;
+    }
     case kInstall:
         g_menuButtons[1].DrawClicked();
         Busy(dialog);
         ShowWindow(dialog, SW_HIDE);
-        RunFromSource(g_productInfo.installProgram.GetText());
+        Reporting(dialog, [] { RunFromSource(g_productInfo.installProgram.GetText()); });
         Back(dialog, true);
         if (g_productInfo.IsInstalled())
             ShowButtonsFor(dialog, true);
@@ -120,7 +136,7 @@ void Command(HWND dialog, int command)
         g_menuButtons[3].DrawClicked();
         Busy(dialog);
         ShowWindow(dialog, SW_HIDE);
-        RunFromSource(g_productInfo.uninstallProgram.GetText());
+        Reporting(dialog, [] { RunFromSource(g_productInfo.uninstallProgram.GetText()); });
         Back(dialog, true);
         if (!g_productInfo.IsInstalled())
             ShowButtonsFor(dialog, false);

@@ -5,6 +5,8 @@
 #include "base/OCException.h"
 #include "base/OCPath.h"
 
+#include <cstring>
+
 namespace {
 
 const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
@@ -87,8 +89,43 @@ LONGLONG FileSize(const char* path)
     return (static_cast<LONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 
+// True when both files hold the same bytes.
+bool SameContent(const char* a, const char* b)
+{
+    HANDLE first = CreateFileA(a, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (first == INVALID_HANDLE_VALUE)
+        return false;
+    HANDLE second = CreateFileA(b, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    bool same = second != INVALID_HANDLE_VALUE;
+    static char left[16384], right[16384];
+    while (same) {
+        DWORD n = 0, m = 0;
+        if (!ReadFile(first, left, sizeof(left), &n, nullptr) ||
+            !ReadFile(second, right, sizeof(right), &m, nullptr) || n != m ||
+            std::memcmp(left, right, n) != 0) {
+            same = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    CloseHandle(first);
+    if (second != INVALID_HANDLE_VALUE)
+        CloseHandle(second);
+    return same;
+}
+
+// Removes the copies, unless a menu still runs from the place (its program file cannot be
+// deleted then): that menu's files stay as they are.
 void RemoveCopies(const char* place)
 {
+    OCString program;
+    program.Format("%s\\install.exe", place);
+    SetFileAttributesA(program.GetText(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileA(program.GetText()) && GetFileAttributesA(program.GetText()) != INVALID_FILE_ATTRIBUTES)
+        return;
     for (const char* file : kRelaunchFiles) {
         OCString destination;
         destination.Format("%s\\%s", place, file);
@@ -99,8 +136,10 @@ void RemoveCopies(const char* place)
 }
 
 // Copies the disc's files into the place, each checked whole. A file the disc does not have
-// leaves no stale copy of another run behind. False, with the copies removed, when any copy
-// fails (a missing or read-only temporary folder, a file in the place's name, a full disk).
+// leaves no stale copy of another run behind. False when a copy fails (a missing or read-only
+// temporary folder, a file in the place's name, a full disk): a cut-off copy is deleted, the
+// others too unless a menu runs from the place. A file that cannot be replaced because the
+// same product's menu runs from it, and already holds the same bytes, counts as copied.
 bool MakeCopies(const char* place)
 {
     if (!CreateDirectoryA(place, nullptr)) {
@@ -118,12 +157,15 @@ bool MakeCopies(const char* place)
             DeleteFileA(destination.GetText());
             continue;
         }
-        // A copy cut short by a full disk may stay behind (and be reported as success by
-        // some systems): its size says so.
-        if (!CopyFileA(file, destination.GetText(), FALSE) || FileSize(destination.GetText()) != size) {
-            RemoveCopies(place);
-            return false;
-        }
+        // A copy cut short by a full disk may stay behind: its size says so.
+        if (CopyFileA(file, destination.GetText(), FALSE) && FileSize(destination.GetText()) == size)
+            continue;
+        if (FileSize(destination.GetText()) == size && SameContent(file, destination.GetText()))
+            continue;
+        if (FileSize(destination.GetText()) != size)
+            DeleteFileA(destination.GetText());
+        RemoveCopies(place);
+        return false;
     }
     return true;
 }

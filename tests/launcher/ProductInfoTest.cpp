@@ -1,5 +1,6 @@
 #include "launcher/OCProductInfo.h"
 #include "launcher/StartProgram.h"
+#include "base/OCException.h"
 
 #include "PakFixtures.h"
 
@@ -114,11 +115,14 @@ TEST(StartGame, CommandLineAndWorkingDirectory)
     CopyRecorderTo(plain / "Product\\game.exe");
     CopyRecorderTo(spaced / "Game Dir\\game.exe");
     ScopedEnv record("RECORD_FILE", records / "game.txt");
+    ScopedEnv games("OC_GAMES", plain.Path());
+    const std::string longArgument(600, 'a');
 
     struct {
         std::string execute;
         std::vector<std::string> args;
         std::string folder;
+        DWORD type = REG_SZ;
     } cases[] = {
         {plain / "Product\\game.exe -full", {"-full"}, plain / "Product"},
         {"\"" + (spaced / "Game Dir\\game.exe") + "\" -a \"b c\"", {"-a", "b c"},
@@ -127,6 +131,9 @@ TEST(StartGame, CommandLineAndWorkingDirectory)
         {plain / "Product\\game.exe -save " + (plain / "saves\\slot1"),
          {"-save", plain / "saves\\slot1"}, plain / "Product"},
         {plain / "Product\\game -log log\\x.txt", {"-log", "log\\x.txt"}, plain / "Product"},
+        // Expanded as Windows expands it; longer than any fixed buffer.
+        {"%OC_GAMES%\\Product\\game.exe -x", {"-x"}, plain / "Product", REG_EXPAND_SZ},
+        {plain / "Product\\game.exe " + longArgument, {longArgument}, plain / "Product"},
     };
     OCProductInfo product;
     product.brand.Assign("OC Test Brand");
@@ -134,7 +141,7 @@ TEST(StartGame, CommandLineAndWorkingDirectory)
     ScopedRegKey key(HKEY_LOCAL_MACHINE, "SOFTWARE\\OC Test Brand\\Game");
     size_t runs = 0;
     for (const auto& c : cases) {
-        key.SetString("execute", c.execute);
+        key.SetString("execute", c.execute, c.type);
         EXPECT_TRUE(product.StartGame());
         ASSERT_TRUE(WaitUntil([&] { return ReadRecords(records / "game.txt").size() > runs; },
                               20000))
@@ -153,9 +160,25 @@ TEST(StartGame, NoValueAndNoKey)
     EXPECT_FALSE(product.StartGame());
     ScopedRegKey key(HKEY_LOCAL_MACHINE, "SOFTWARE\\OC Test Brand\\Absent");
     EXPECT_TRUE(product.StartGame());  // nothing to start, still true
-    // A value too long for its 512-character buffer starts nothing either.
-    key.SetString("execute", std::string(600, 'x'));
-    EXPECT_TRUE(product.StartGame());
+}
+
+TEST(StartGame, ACommandThatCannotStartIsReportedWithTheCommand)
+{
+    OCProductInfo product;
+    product.brand.Assign("OC Test Brand");
+    product.name.Assign("Moved");
+    ScopedRegKey key(HKEY_LOCAL_MACHINE, "SOFTWARE\\OC Test Brand\\Moved");
+    for (const std::string& command :
+         {std::string("C:\\gone away\\game.exe -full"), std::string(600, 'x')}) {
+        key.SetString("execute", command);
+        try {
+            product.StartGame();
+            ADD_FAILURE() << "started: " << command;
+        } catch (const OCErrorException& error) {
+            EXPECT_NE(std::string(error.message.GetText()).find(command), std::string::npos)
+                << error.message.GetText();
+        }
+    }
 }
 
 TEST(SplitCommandLine, ProgramAndArguments)

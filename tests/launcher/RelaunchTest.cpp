@@ -80,10 +80,13 @@ TEST(RelaunchPlace, OnePlacePerSourceFolder)
     EXPECT_STRNE(a.GetText(), b.GetText());
     EXPECT_STREQ(a.GetText(), again.GetText());
     EXPECT_STREQ(a.GetText(), upper.GetText());
-    EXPECT_TRUE(IsRelaunchPlace(a.GetText()));
-    EXPECT_FALSE(IsRelaunchPlace(temp.Path().c_str()));
-    EXPECT_FALSE(IsRelaunchPlace((temp / "other").c_str()));
-    EXPECT_FALSE(IsRelaunchPlace("D:\\OCM12345678"));
+    // Only the exact place of the source folder counts as the copy's own: not another
+    // disc's place, not any OCM folder of the temporary folder.
+    EXPECT_TRUE(IsRelaunchPlace(a.GetText(), "D:\\Game A"));
+    EXPECT_FALSE(IsRelaunchPlace(b.GetText(), "D:\\Game A"));
+    EXPECT_FALSE(IsRelaunchPlace(temp.Path().c_str(), "D:\\Game A"));
+    EXPECT_FALSE(IsRelaunchPlace((temp / "OCM12345678").c_str(), "D:\\Game A"));
+    EXPECT_FALSE(IsRelaunchPlace("D:\\OCM12345678", "D:\\Game A"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Relaunch,

@@ -122,3 +122,55 @@ TEST(AnsiPaths, ShortFormWhereTheCodePageCannotHoldAName)
     OCString missing;
     EXPECT_FALSE(ToAnsiPath((std::wstring(base) + L"\\gone\u00e9").c_str(), missing));
 }
+
+TEST(AnsiPaths, ShortFormWherePathsPassMaxPath)
+{
+    ScopedTempFolder folder("deep");
+    const auto longWide = [](const std::string& path) {
+        return L"\\\\?\\" + std::wstring(path.begin(), path.end());
+    };
+    std::string deep = folder.Path();
+    while (deep.size() < 300) {
+        deep += "\\" + std::string(50, 'd');
+        ASSERT_TRUE(CreateDirectoryW(longWide(deep).c_str(), nullptr));
+    }
+    // The folder itself and a file path inside it: usable through their short forms.
+    HANDLE file = CreateFileW(longWide(deep + "\\setup.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+    OCString fitted;
+    fitted.Assign((deep + "\\setup.exe").c_str());
+    ASSERT_TRUE(FitAnsiPath(fitted));
+    EXPECT_LT(fitted.length, MAX_PATH);
+    EXPECT_EQ(ReadWholeFile(fitted.GetText()), "x");
+
+    std::wstring wide(deep.begin(), deep.end());
+    OCString ansi;
+    PathFault fault = PathFault::Unrepresentable;
+    ASSERT_TRUE(ToAnsiPath(wide.c_str(), ansi, &fault));
+    EXPECT_EQ(fault, PathFault::None);
+    EXPECT_LT(ansi.length, MAX_PATH);
+    EXPECT_NE(GetFileAttributesA(ansi.GetText()), INVALID_FILE_ATTRIBUTES) << ansi.GetText();
+
+    // Nothing there, so no short form: too long, said as such; the path is left as it was.
+    OCString gone;
+    gone.Assign((deep + "\\gone\\setup.exe").c_str());
+    EXPECT_FALSE(FitAnsiPath(gone));
+    EXPECT_EQ(std::string(gone.GetText()), deep + "\\gone\\setup.exe");
+    const std::wstring missing = wide + L"\\gone";
+    EXPECT_FALSE(ToAnsiPath(missing.c_str(), ansi, &fault));
+    EXPECT_EQ(fault, PathFault::TooLong);
+    // Removed through the short forms, which ScopedTempFolder's removal cannot reach past.
+    for (std::string path = deep; path.size() > folder.Path().size();
+         path = path.substr(0, path.rfind('\\'))) {
+        OCString shortPath;
+        shortPath.Assign(path.c_str());
+        FitAnsiPath(shortPath);
+        if (path == deep)
+            DeleteFileA((std::string(shortPath.GetText()) + "\\setup.exe").c_str());
+        RemoveDirectoryA(shortPath.GetText());
+    }
+}

@@ -80,7 +80,13 @@ const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "unins
 
 void CopyHelper(const std::string& folder, const std::string& from, const std::string& to)
 {
-    CopyFileA((folder + "\\" + from).c_str(), to.c_str(), FALSE);
+    CopyFileW(Wide932(folder + "\\" + from).c_str(), Wide932(to).c_str(), FALSE);
+}
+
+// A path the wide calls take at any length.
+std::string LongPath(const std::string& path)
+{
+    return path.size() < MAX_PATH ? path : "\\\\?\\" + path;
 }
 
 } // namespace
@@ -88,6 +94,13 @@ void CopyHelper(const std::string& folder, const std::string& from, const std::s
 Disc::Disc(const DiscOptions& options)
     : source("disc"), temp("menu temp"), games("games"), records("records"), options(options)
 {
+    folder = source.Path();
+    // Deep folders: nested names of up to 60 characters until the length is reached.
+    while (folder.size() < options.folderLength) {
+        const size_t step = std::min<size_t>(60, options.folderLength - folder.size() - 1);
+        folder += "\\" + std::string(step ? step : 1, 'd');
+        CreateDirectoryW(Wide932("\\\\?\\" + folder).c_str(), nullptr);
+    }
     std::vector<pak::WriterEntry> entries;
     if (options.withSettings) {
         std::string ini = "[install]\r\nName=" + options.name + "\r\nBrand=OC Test\r\nTitle=" +
@@ -108,7 +121,7 @@ Disc::Disc(const DiscOptions& options)
         pictures[name] = bytes;
     for (const auto& [name, bytes] : pictures)
         entries.push_back({name, bytes, true});
-    WriteWholeFile(source / "install.pak",
+    WriteWholeFile(LongPath(folder + "\\install.pak"),
                    pak::WriteArchive(entries, 2, false, [&](std::string& directory) {
                        if (!options.damagedSettings)
                            return;
@@ -124,12 +137,12 @@ Disc::Disc(const DiscOptions& options)
         options.programFolder.empty() ? ProgramFolder() : options.programFolder;
     const std::string installers =
         options.installerFolder.empty() ? ProgramFolder() : options.installerFolder;
-    CopyHelper(programs, "install.exe", source / "install.exe");
-    CopyHelper(installers, "fake_installer.exe", source / "setup.exe");
-    CopyHelper(installers, "fake_uninstaller.exe", source / "uninst.exe");
-    CopyHelper(installers, "recorder.exe", source / "game.exe");
-    CopyHelper(programs, "DSETUP.dll", source / "DSETUP.dll");
-    CopyHelper(programs, "dsetup32.dll", source / "dsetup32.dll");
+    CopyHelper(programs, "install.exe", LongPath(folder + "\\install.exe"));
+    CopyHelper(installers, "fake_installer.exe", LongPath(folder + "\\setup.exe"));
+    CopyHelper(installers, "fake_uninstaller.exe", LongPath(folder + "\\uninst.exe"));
+    CopyHelper(installers, "recorder.exe", LongPath(folder + "\\game.exe"));
+    CopyHelper(programs, "DSETUP.dll", LongPath(folder + "\\DSETUP.dll"));
+    CopyHelper(programs, "dsetup32.dll", LongPath(folder + "\\dsetup32.dll"));
 
     tmp = std::make_unique<ScopedEnv>("TMP", Temp());
     tempVariable = std::make_unique<ScopedEnv>("TEMP", Temp());
@@ -206,7 +219,9 @@ bool MenuRun::FindMenu(DWORD timeoutMs)
     GetWindowThreadProcessId(menu, &processId);
     process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
                           processId);
-    first->Wait(30000, &firstExit);
+    // A menu run in place is the first process itself.
+    if (processId != first->Id())
+        first->Wait(30000, &firstExit);
     return true;
 }
 

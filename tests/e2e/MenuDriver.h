@@ -35,6 +35,8 @@ struct DiscOptions {
     // uninstaller and game come from; empty: ProgramFolder().
     std::string programFolder;
     std::string installerFolder;
+    // The disc's folder made this many characters long by nested folders (0: as it comes).
+    size_t folderLength = 0;
 };
 
 // Where install.exe and the programs it starts come from: OC_PROGRAM_FOLDER (the i686 build's
@@ -46,7 +48,7 @@ public:
     explicit Disc(const DiscOptions& options = DiscOptions());
     ~Disc();
 
-    std::string Folder() const { return source.Path(); }
+    std::string Folder() const { return folder; }
     std::string Temp() const { return temp.Path() + "\\"; }
     // Where the relaunch puts this disc's copies (in this disc's temporary folder, or in
     // the one given), with a trailing backslash.
@@ -64,6 +66,7 @@ public:
 
 private:
     DiscOptions options;
+    std::string folder;
     std::unique_ptr<ScopedEnv> tmp, tempVariable, gameDir, recordFile, control;
 };
 

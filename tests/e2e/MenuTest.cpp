@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 namespace {
 
 enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
@@ -581,4 +584,156 @@ TEST(CodePage, JapaneseTextsOnAWesternSystem)
     ASSERT_TRUE(run.WaitForButton(kExit));
     run.Click(run.ButtonCentre(kExit));
     EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, DeepFoldersInstallAndStartTheGame)
+{
+    // Discs copied into deep folders: the disc folder near MAX_PATH, the installer's path past
+    // it. (A program path past MAX_PATH cannot be started at all here; the short form it then
+    // takes is checked in the AnsiPaths tests.)
+    for (size_t length : {240u, 247u}) {
+        SCOPED_TRACE(length);
+        DiscOptions options;
+        options.folderLength = length;
+        Disc disc(options);
+        MessageBoxAnswerer boxes({IDOK}, 0);
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
+        ASSERT_TRUE(run.WaitForButton(kInstall));
+        run.Click(run.ButtonCentre(kInstall));
+        ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000))
+            << "the installer did not run";
+        const std::vector<Record> runs = ReadRecords(disc.records / "runs.txt");
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].args, std::vector<std::string>{"/s"});
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
+    }
+}
+
+TEST(Menu, AGameThatCannotStartIsReportedAndTheMenuStays)
+{
+    Disc disc;
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    run.Click(run.ButtonCentre(kInstall));
+    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
+    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    // The game's folder moved away after the install.
+    const std::string moved = disc.GameFolder() + " moved";
+    ASSERT_TRUE(MoveFileA(disc.GameFolder().c_str(), moved.c_str()));
+    MessageBoxAnswerer answerer({IDOK}, run.ProcessId());
+    run.Click(run.ButtonCentre(kGameStart));
+    ASSERT_TRUE(answerer.WaitForBoxes(1));
+    const ShownBox box = answerer.Boxes()[0];
+    EXPECT_NE(box.text.find("プログラムを起動できませんでした。"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(disc.GameFolder() + "\\game.exe"), std::string::npos) << box.text;
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); }, 10000));
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);  // the installer only
+    MoveFileA(moved.c_str(), disc.GameFolder().c_str());
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, ProductNamesWindowsRefusesStillGiveOneMenu)
+{
+    // Longer than an object name may be, or with a backslash: the menu runs, and the same
+    // product started again still finds it.
+    for (const std::string& name : {std::string(6000, 'N'), std::string("Game\\Disc 1")}) {
+        SCOPED_TRACE(name.size());
+        DiscOptions options;
+        options.name = name;
+        Disc disc(options);
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr);
+        ChildProcess again("\"" + disc.Folder() + "\\install.exe\"", disc.records.Path());
+        DWORD code = 99;
+        EXPECT_TRUE(again.Wait(30000, &code));
+        EXPECT_EQ(code, 0u);
+        // The second copy found the first one's marker: one menu with this title.
+        EXPECT_EQ(FindWindowExW(nullptr, run.Menu(), L"#32770", Wide932(disc.WindowTitle()).c_str()),
+                  nullptr);
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        EXPECT_FALSE(Exists(disc.Place() + "install.pak")) << "no clean-up";
+    }
+}
+
+TEST(Menu, NoCopyPossibleRunsTheMenuFromTheDisc)
+{
+    // OC_TEST_SMALL_FOLDER: a file system too small for the disc's files, mounted by
+    // scripts/wine-env.
+    const char* small = std::getenv("OC_TEST_SMALL_FOLDER");
+    ASSERT_TRUE(small && *small) << "OC_TEST_SMALL_FOLDER is not set (scripts/wine-env mounts it)";
+    struct Case {
+        const char* what;
+        std::function<std::string(const Disc&)> temporaryFolder;
+    } cases[] = {
+        {"a missing temporary folder", [](const Disc& d) { return d.Temp() + "gone\\"; }},
+        {"a file where the place goes",
+         [](const Disc& d) {
+             const std::string place = d.Place();
+             WriteWholeFile(place.substr(0, place.size() - 1), "in the way");
+             return d.Temp();
+         }},
+        {"a full disk", [&](const Disc&) { return std::string(small) + "\\"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscOptions options;
+        // Larger than the small file system, and incompressible: its copy runs out of room
+        // half-way.
+        std::string filler(1536 * 1024, '\0');
+        unsigned seed = 12345;
+        for (char& byte : filler) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<char>(seed >> 16);
+        }
+        options.replacedPictures["zz-filler.bin"] = filler;
+        Disc disc(options);
+        const std::string temp = c.temporaryFolder(disc);
+        ScopedEnv tmp("TMP", temp);
+        ScopedEnv tempVariable("TEMP", temp);
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr) << "nothing on the screen";
+        ASSERT_TRUE(run.WaitForButton(kExit));
+        // The menu runs from the disc's own folder, and its clean-up leaves the disc alone.
+        char module[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, run.ProcessId());
+        ASSERT_NE(process, nullptr);
+        QueryFullProcessImageNameA(process, 0, module, &size);
+        CloseHandle(process);
+        EXPECT_EQ(std::string(module), disc.Folder() + "\\install.exe");
+        run.Click(run.ButtonCentre(kExit));
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        for (const char* name : {"install.exe", "install.pak", "DSETUP.dll", "dsetup32.dll"})
+            EXPECT_TRUE(Exists(disc.Folder() + "\\" + name)) << name;
+        // Nothing half-copied stays behind.
+        EXPECT_FALSE(Exists(disc.Place(temp) + "install.pak"));
+        EXPECT_FALSE(Exists(disc.Place(temp) + "install.exe"));
+    }
+}
+
+TEST(Menu, OneArgumentFromAnotherProgramsFolderDeletesNothing)
+{
+    // A folder of the temporary folder named like a place, not made by a relaunch of this
+    // disc: the menu started there with one argument leaves its files alone.
+    Disc disc;
+    const std::string foreign = disc.Temp() + "OCM12345678";
+    ASSERT_TRUE(CreateDirectoryA(foreign.c_str(), nullptr));
+    for (const char* name : {"install.exe", "install.pak", "DSETUP.dll", "dsetup32.dll"})
+        ASSERT_TRUE(CopyFileA((disc.Folder() + "\\" + name).c_str(), (foreign + "\\" + name).c_str(), FALSE));
+    ChildProcess menu("\"" + foreign + "\\install.exe\" \"" + disc.Folder() + "\"", disc.records.Path());
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        window = FindWindowW(L"#32770", Wide932(disc.WindowTitle()).c_str());
+        return window != nullptr;
+    }, 30000));
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DWORD code = 99;
+    EXPECT_TRUE(menu.Wait(30000, &code));
+    for (const char* name : {"install.pak", "DSETUP.dll", "dsetup32.dll"})
+        EXPECT_TRUE(Exists(foreign + "\\" + name)) << name;
 }

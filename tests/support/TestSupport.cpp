@@ -193,13 +193,20 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& work
 
 ChildProcess::ChildProcess(const std::string& commandLine, const std::string& workingDirectory)
 {
-    STARTUPINFOA startup = {};
+    // Through the wide call, as a shell starts a program: paths past MAX_PATH included.
+    const auto wide = [](const std::string& text) {
+        std::wstring out(text.size() + 1, L'\0');
+        out.resize(MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0],
+                                       static_cast<int>(out.size())));
+        return out;
+    };
+    STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    std::string writable = commandLine;
-    if (CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
-                       workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
-                       &info)) {
+    std::wstring writable = wide(commandLine);
+    const std::wstring folder = wide(workingDirectory);
+    if (CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       workingDirectory.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         CloseHandle(info.hThread);
         process = info.hProcess;
         id = info.dwProcessId;

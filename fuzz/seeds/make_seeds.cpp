@@ -77,6 +77,9 @@ int main(int argc, char** argv)
     Write(out / "ini" / "settings", ini);
     Write(out / "ini" / "headers", "Name=top\r\n[a]\r\nx=[b\r\n[install\r\nName=y\r\n");
     Write(out / "string" / "text", "abcd" + ini);
+    Write(out / "text" / "utf8", "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");
+    Write(out / "text" / "utf16", std::string("\xFF\xFE[\0i\0n\0s\0=\0\x3D\xD8\x00\xDE", 16));
+    Write(out / "text" / "device-name", "COM1 .txt");
     Write(out / "string" / "double-byte", std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
 
     Write(out / "picture" / "png", png);

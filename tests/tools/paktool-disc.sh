@@ -45,7 +45,7 @@ grep -q '^0 error(s), 0 warning(s)$' "$work/disc.log" || fail "the check's verdi
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak setup.exe uninst.exe
+only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak setup.exe uninst.exe
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
 printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"
@@ -59,7 +59,7 @@ done
 # The image as Windows reads it: Joliet names (Rock Ridge off), every file byte for byte.
 xorriso -osirrox on -rockridge off -joliet on -indev "$out/game.iso" -extract / "$work/joliet" \
   >"$work/xorriso.log" 2>&1 || { cat "$work/xorriso.log"; fail "xorriso could not read the image"; }
-diff -r "$out/disc" "$work/joliet" || fail "the image's Joliet tree differs from the disc folder"
+diff -r -x .paktool-disc "$out/disc" "$work/joliet" || fail "the image's Joliet tree differs from the disc folder"
 python3 - "$out/game.iso" <<'EOF' || fail "the Joliet volume label is not the title"
 import sys
 image = open(sys.argv[1], 'rb').read()
@@ -92,15 +92,18 @@ cmp -s "$work/pak/install.ini" "$work/sjis-pak/install.ini" || fail "a CP932 ins
 
 # An existing disc: kept without --force, replaced with it; a disc whose check fails is never
 # put in place, and the one there stays whole.
-mkdir -p "$work/place/disc" && echo old > "$work/place/disc/marker"
-refused "exists: --force replaces it" disc "$src" -o "$work/place/disc" --exe "$bin/install.exe"
-[ -f "$work/place/disc/marker" ] || fail "the existing disc was touched without --force"
+sed 's/^Title=.*/Title=First Disc/' "$root/demo/install.ini" | mk first
+"$paktool" disc "$work/first" -o "$work/place/disc" --exe "$bin/install.exe" >/dev/null || fail "a first disc"
+cp "$work/place/disc/install.pak" "$work/first.pak"
+cmp -s "$work/first.pak" "$out/disc/install.pak" && fail "the first disc is not another disc"
+refused "exists: --force replaces" disc "$src" -o "$work/place/disc" --exe "$bin/install.exe"
+cmp -s "$work/place/disc/install.pak" "$work/first.pak" || fail "the existing disc was touched without --force"
 mk broken <"$root/demo/install.ini" && rm "$work/broken/files/setup.exe"
 refused "the check found errors" disc "$work/broken" -o "$work/place/disc" --exe "$bin/install.exe" --force
-[ -f "$work/place/disc/marker" ] || fail "a failed disc replaced the existing one"
+cmp -s "$work/place/disc/install.pak" "$work/first.pak" || fail "a failed disc replaced the existing one"
 only "$work/place" disc
 "$paktool" disc "$src" -o "$work/place/disc" --exe "$bin/install.exe" --force >/dev/null || fail "--force"
-[ ! -e "$work/place/disc/marker" ] && [ -f "$work/place/disc/install.pak" ] || fail "--force did not replace the disc"
+cmp -s "$work/place/disc/install.pak" "$out/disc/install.pak" || fail "--force did not replace the disc"
 only "$work/place" disc
 # The disc may not swallow what it is made from, nor lie inside what is copied onto it.
 refused "which it is made from" disc "$src" -o "$work" --exe "$bin/install.exe" --force

@@ -129,26 +129,63 @@ bool SafeEntryName(const std::string& name)
 
 int Extract(const std::vector<std::string>& args)
 {
-    if (args.size() != 3)
+    std::vector<std::string> loose;
+    bool force = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--force")
+            force = true;
+        else if (!args[i].empty() && args[i][0] == '-')
+            throw UsageError("extract does not know " + args[i]);
+        else
+            loose.push_back(args[i]);
+    }
+    if (loose.size() != 2)
         throw UsageError("extract needs the archive and a folder");
-    const ArchiveListing archive = ReadListing(args[1]);
+    const ArchiveListing archive = ReadListing(loose[0]);
     if (!archive.searched)
-        throw std::runtime_error(args[1] + " is not an archive the menu reads: " + WhyNotSearched(archive));
-    const fs::path folder = args[2];
-    ArchiveReader reader(archive.path);
+        throw std::runtime_error(loose[0] + " is not an archive the menu reads: " + WhyNotSearched(archive));
+    const fs::path folder = loose[1];
+
+    // Every target first: names that would leave the folder (also through a link inside it)
+    // are refused, and nothing that exists is overwritten unless asked.
+    std::vector<std::pair<const pak::Entry*, fs::path>> targets;
+    std::vector<std::string> existing;
     int refused = 0;
     for (const pak::Entry& e : archive.entries) {
-        if (!SafeEntryName(e.name)) {
-            std::fprintf(stderr, "refused: %s would be written outside %s\n", e.name.c_str(),
+        std::string relative = e.name;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        bool outside = !SafeEntryName(e.name);
+        fs::path at = folder;
+        for (const fs::path& part : fs::path(relative)) {
+            if (outside)
+                break;
+            at /= part;
+            outside = fs::is_symlink(fs::symlink_status(at));
+        }
+        if (outside) {
+            std::fprintf(stderr, "refused: %s would be written outside %s\n", Display(e.name).c_str(),
                          folder.string().c_str());
             ++refused;
             continue;
         }
-        std::string relative = e.name;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path target = folder / fs::path(relative);
+        if (fs::exists(fs::symlink_status(target)))
+            existing.push_back(target.string());
+        targets.emplace_back(&e, target);
+    }
+    if (!existing.empty() && !force) {
+        std::string list;
+        for (size_t i = 0; i < existing.size() && i < 10; ++i)
+            list += "\n  " + existing[i];
+        if (existing.size() > 10)
+            list += "\n  and " + std::to_string(existing.size() - 10) + " more";
+        throw std::runtime_error("extract would overwrite " + std::to_string(existing.size()) +
+                                 " existing file(s); nothing was written (--force overwrites them):" + list);
+    }
+    ArchiveReader reader(archive.path);
+    for (const auto& [entry, target] : targets) {
         fs::create_directories(target.parent_path());
-        WriteFile(target, reader.Read(e));
+        WriteFile(target, reader.Read(*entry));
         std::printf("%s\n", target.string().c_str());
     }
     return refused ? 1 : 0;

@@ -1,6 +1,7 @@
 // check: a disc folder read as the menu will read it.
 #include "Common.h"
 #include "Disc.h"
+#include "Tree.h"
 #include "core/IniText.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
@@ -105,6 +106,42 @@ void CheckArchives(const Disc& disc, Report& report)
         } catch (const std::runtime_error& e) {
             report.Warning(std::string(e.what()) + ": the menu skips it");
         }
+    }
+}
+
+// Names Windows or the disc image would read differently, and links, which a disc holds none
+// of.
+void CheckNames(const fs::path& folder, Report& report)
+{
+    TreeOptions walk;
+    walk.refuseLinks = true;
+    try {
+        for (const std::string& problem : NameProblems(WalkTree(folder, walk)))
+            report.Error(problem);
+    } catch (const std::runtime_error& e) {
+        report.Error(e.what());
+    }
+}
+
+// The player's menu reads the disc after its relaunch, from the copied files alone; a menu
+// started directly inside the folder also sees its loose files and other archives.
+void CompareWithDirectStart(const Disc& relaunched, Report& report)
+{
+    const Disc direct(relaunched.Folder(), Disc::View::Direct);
+    std::vector<std::string> names = {"install.ini", "back.png"};
+    for (const menu::Button& row : menu::kButtons)
+        names.insert(names.end(), std::begin(row.pictures), std::end(row.pictures));
+    const auto where = [](const FoundFile& f) {
+        return f.status == FoundFile::Missing ? std::string("nowhere")
+               : f.status == FoundFile::Damaged ? "a damaged " + f.from
+               : f.from == "disk" ? std::string("the loose file") : f.from;
+    };
+    for (const std::string& name : names) {
+        const FoundFile a = relaunched.Find(name), b = direct.Find(name);
+        if (a.status != b.status || a.from != b.from || a.bytes != b.bytes)
+            report.Warning(name + ": the menu reads it from " + where(a) +
+                           " (only install.exe, install.pak and the DirectX libraries are copied for "
+                           "it); started directly inside the folder it would read it from " + where(b));
     }
 }
 
@@ -215,6 +252,9 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
         report.Warning("the folder directX is missing: DirectX setup will look for it on the CD-ROM drives");
     if (!disc.Exists("install.exe"))
         report.Warning("install.exe is not in the folder");
+
+    CheckNames(folder, report);
+    CompareWithDirectStart(disc, report);
 
     std::printf("%d error(s), %d warning(s)\n", report.errors, report.warnings);
     return report.errors ? 1 : 0;

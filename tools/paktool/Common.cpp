@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "Tree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -93,18 +94,17 @@ std::string Lower(std::string text)
 
 std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder)
 {
-    std::vector<fs::path> found;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        if (item.is_regular_file())
-            found.push_back(item.path());
-    }
-    std::sort(found.begin(), found.end());
+    // Named by their places inside the folder as they stand: a link's content under the
+    // link's own name, never by where it points.
     std::vector<std::pair<std::string, fs::path>> files;
-    for (const fs::path& path : found) {
-        std::string name = fs::relative(path, folder).generic_string();
+    for (const TreeItem& item : WalkTree(folder)) {
+        if (item.directory)
+            continue;
+        std::string name = item.relative.generic_string();
         std::replace(name.begin(), name.end(), '/', '\\');
-        files.emplace_back(name, path);
+        files.emplace_back(name, item.source);
     }
+    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -148,6 +148,48 @@ size_t Utf8Length(const std::string& text, size_t at, uint32_t* codePoint)
 }
 
 } // namespace
+
+std::optional<std::string> Utf16ToUtf8(const std::string& text)
+{
+    if (text.size() < 2 || text.size() % 2 != 0)
+        return std::nullopt;
+    const bool little = static_cast<unsigned char>(text[0]) == 0xFF;
+    std::string out;
+    for (size_t at = 2; at < text.size(); at += 2) {
+        const auto unit = [&](size_t i) {
+            const unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+            return little ? (b << 8 | a) : (a << 8 | b);
+        };
+        uint32_t code = unit(at);
+        if (code >= 0xDC00 && code <= 0xDFFF)
+            return std::nullopt;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (at + 2 >= text.size())
+                return std::nullopt;
+            const uint32_t low = unit(at + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return std::nullopt;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
 
 bool IsUtf8(const std::string& text)
 {

@@ -29,6 +29,9 @@ std::string Lower(std::string text);
 // (pictures\back.png): the entry names of an archive packed from it.
 std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder);
 
+// UTF-16 text with its byte-order mark (either order) as UTF-8; nothing when it is not well
+// formed.
+std::optional<std::string> Utf16ToUtf8(const std::string& text);
 // Text in UTF-8 (nothing but whole, well-formed characters).
 bool IsUtf8(const std::string& text);
 // UTF-8 text in code page 932, the menu's encoding; nothing when the code page cannot hold

@@ -89,11 +89,28 @@ std::string ArchiveReader::Read(const pak::Entry& entry)
     return pak::ReadEntry(*source, entry);
 }
 
-Disc::Disc(const std::string& folder) : folder(folder)
+const char* const kRelaunchCopies[4] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
+
+namespace {
+
+bool IsRelaunchCopy(const std::string& name)
+{
+    for (const char* copy : kRelaunchCopies) {
+        if (Lower(name) == Lower(copy))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Disc::Disc(const std::string& folder, View view) : folder(folder), view(view)
 {
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (item.is_regular_file() && Lower(item.path().extension().string()) == ".pak")
+        if (!item.is_regular_file() || Lower(item.path().extension().string()) != ".pak")
+            continue;
+        if (view == View::Direct || Lower(item.path().filename().string()) == "install.pak")
             archives.push_back(item.path().string());
     }
     std::sort(archives.begin(), archives.end(), [](const std::string& a, const std::string& b) {
@@ -109,7 +126,8 @@ bool Disc::Exists(const std::string& name) const
 FoundFile Disc::Find(const std::string& name) const
 {
     FoundFile found;
-    if (auto loose = LooseFile(folder, name); loose && fs::is_regular_file(*loose)) {
+    if (auto loose = LooseFile(folder, name);
+        loose && fs::is_regular_file(*loose) && (view == View::Direct || IsRelaunchCopy(name))) {
         found.status = FoundFile::Found;
         found.bytes = ReadLoose(*loose);
         found.from = "disk";

@@ -50,9 +50,16 @@ struct FoundFile {
     std::string problem;    // for Damaged: what the archive's reader found
 };
 
+// The files the relaunch copies into the menu's own place: all the relaunched menu can read.
+extern const char* const kRelaunchCopies[4];
+
 class Disc {
 public:
-    explicit Disc(const std::string& folder);
+    // Relaunched: the disc as the menu reads it after its relaunch (the usual start): only the
+    // copied files, so no loose settings or pictures and no archive but install.pak. Direct:
+    // as a menu started by hand inside the folder reads it.
+    enum class View { Relaunched, Direct };
+    explicit Disc(const std::string& folder, View view = View::Relaunched);
 
     // What OCFile::Open gives the menu for the name.
     FoundFile Find(const std::string& name) const;
@@ -62,6 +69,7 @@ public:
 
 private:
     std::string folder;
+    View view;
     std::vector<std::string> archives;
 };
 

@@ -1,17 +1,13 @@
 // disc: a whole disc folder from a publisher's sources in one step.
 #include "Common.h"
+#include "DiscFolder.h"
+#include "Tree.h"
 #include "core/IniText.h"
 #include "core/MenuLayout.h"
 #include "core/PakWriter.h"
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -52,6 +48,18 @@ DiscOptions ParseDiscOptions(const Arguments& args)
     }
     if (loose.size() != 1 || o.out.empty())
         throw UsageError("disc needs a source folder and -o DISC");
+    // "out/new/" as tab completion writes it names the folder new.
+    o.out = o.out.lexically_normal();
+    if (!o.out.has_filename() && o.out.has_parent_path() && o.out != o.out.root_path())
+        o.out = o.out.parent_path();
+    const std::string last = o.out.filename().string();
+    if (last.empty() || last == "." || last == ".." || o.out == o.out.root_path())
+        throw UsageError("-o " + o.out.string() +
+                         " names no new folder: give the disc folder's own name, such as -o out/disc");
+    if (IsMountPoint(o.out))
+        throw std::runtime_error(o.out.string() + " is a mount point: paktool makes the disc folder and "
+                                 "renames it into place, so name a folder inside it, such as -o " +
+                                 (o.out / "disc").string());
     if (o.store && o.compressAll)
         throw UsageError("--store and --compress exclude each other");
     o.source = loose[0];
@@ -83,19 +91,6 @@ DiscOptions ParseDiscOptions(const Arguments& args)
     return o;
 }
 
-bool Inside(const fs::path& inner, const fs::path& outer)
-{
-    const fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
-    auto ai = a.begin();
-    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
-        if (bi->empty() && std::next(bi) == b.end())
-            break;  // a trailing separator
-        if (ai == a.end() || *ai != *bi)
-            return false;
-    }
-    return true;
-}
-
 // Nothing the disc is made from may lie in it (a replaced disc would take it along), and the
 // disc may not lie in a folder that is copied onto it.
 void RefuseOverlaps(const DiscOptions& o)
@@ -111,39 +106,6 @@ void RefuseOverlaps(const DiscOptions& o)
                                      copied.string() + ", which is copied onto it: choose another");
     }
 }
-
-// A folder beside the disc that is removed again unless it was put in place.
-class Staging {
-public:
-    Staging(const fs::path& beside, const std::string& kind)
-    {
-        const fs::path parent = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
-        fs::create_directories(parent);
-        for (int n = 0; n < 1000; ++n) {
-            const fs::path candidate = parent / ("." + beside.filename().string() + "." + kind + "-" +
-                                                 std::to_string(getpid()) + "-" + std::to_string(n));
-            if (fs::create_directory(candidate)) {
-                path = candidate;
-                return;
-            }
-        }
-        throw std::runtime_error("cannot make a folder beside " + beside.string());
-    }
-    ~Staging()
-    {
-        if (!path.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    }
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    const fs::path& Path() const { return path; }
-    void Keep() { path.clear(); }
-
-private:
-    fs::path path;
-};
 
 std::string KeyOfLine(const std::string& line)
 {
@@ -162,6 +124,14 @@ std::string KeyOfLine(const std::string& line)
 // well-formed UTF-8 beyond ASCII) is converted; anything else is taken as code page 932.
 std::string SettingsIn932(std::string text, const std::string& shown)
 {
+    // Notepad's "Unicode": UTF-16 with its byte-order mark, read as such.
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        const std::optional<std::string> utf8 = Utf16ToUtf8(text);
+        if (!utf8)
+            throw std::runtime_error(shown + " is UTF-16 (Notepad's \"Unicode\") but not well formed: "
+                                     "save it as UTF-8");
+        text = "\xEF\xBB\xBF" + *utf8;
+    }
     const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (bom)
         text.erase(0, 3);
@@ -202,25 +172,39 @@ std::string EntryName(const std::string& name)
 #endif
 }
 
-// The files the publisher ships as they are: installer, uninstaller, DirectX files.
-size_t CopyFiles(const fs::path& from, const fs::path& to)
+// The files the publisher ships as they are: installer, uninstaller, DirectX files. A link's
+// content goes on the disc under the link's own name; nothing is written outside `to`.
+size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs::path>& guarded,
+                 std::vector<fs::path>& made)
 {
+    TreeOptions options;
+    options.guarded = guarded;
+    const std::vector<TreeItem> items = WalkTree(from, options);
+    const std::vector<std::string> problems = NameProblems(items);
+    if (!problems.empty()) {
+        std::string text = "names in " + from.string() + " that Windows or the disc cannot hold:";
+        for (const std::string& p : problems)
+            text += "\n  " + p;
+        throw std::runtime_error(text);
+    }
     size_t count = 0;
-    for (const auto& item : fs::recursive_directory_iterator(from)) {
-        const fs::path relative = fs::relative(item.path(), from);
-        if (relative.begin() != relative.end() && std::next(relative.begin()) == relative.end()) {
-            const std::string name = Lower(relative.string());
-            if (name == "install.exe" || name == "install.pak" || name == "autorun.inf")
-                throw std::runtime_error(item.path().string() +
+    for (const TreeItem& item : items) {
+        StopIfInterrupted();
+        if (std::next(item.relative.begin()) == item.relative.end()) {
+            const std::string name = Lower(item.relative.string());
+            if (name == "install.exe" || name == "install.pak" || name == "autorun.inf" ||
+                name == Lower(kDiscMark))
+                throw std::runtime_error(item.source.string() +
                                          ": paktool disc makes this file itself; remove it from " +
                                          from.string());
         }
-        if (item.is_directory()) {
-            fs::create_directories(to / relative);
-        } else if (item.is_regular_file()) {
-            fs::copy_file(item.path(), to / relative);
+        if (item.directory) {
+            fs::create_directory(to / item.relative);
+        } else {
+            fs::copy_file(item.source, to / item.relative);
             ++count;
         }
+        made.push_back(item.relative);
     }
     return count;
 }
@@ -245,11 +229,15 @@ std::string AutorunText(const std::string& settings)
 int MakeDisc(const Arguments& args)
 {
     const DiscOptions o = ParseDiscOptions(args);
-    if (fs::exists(o.out)) {
-        if (!fs::is_directory(o.out))
-            throw std::runtime_error(o.out.string() + " is a file, not a disc folder");
+    CatchInterruptions();
+    for (const std::string& done : RecoverInterrupted(o.out))
+        std::printf("%s\n", done.c_str());
+    if (fs::exists(fs::symlink_status(o.out))) {
+        if (fs::is_symlink(fs::symlink_status(o.out)) || !fs::is_directory(o.out))
+            throw std::runtime_error(o.out.string() + " is not a folder: paktool disc writes no disc there");
         if (!o.force)
-            throw std::runtime_error(o.out.string() + " exists: --force replaces it");
+            throw std::runtime_error(o.out.string() + " exists: --force replaces a disc folder paktool made");
+        RequireOwnDisc(o.out);
     }
     RefuseOverlaps(o);
 
@@ -276,37 +264,35 @@ int MakeDisc(const Arguments& args)
                 entries.push_back({name, ReadFile(o.source / name), !o.store});
         }
     }
+    StopIfInterrupted();
 
     Staging staging(o.out, "paktool");
     const pak::WriteResult archive = pak::WriteArchive(entries, 2, o.compressAll);
     WriteFile(staging.Path() / "install.pak", archive.bytes);
     fs::copy_file(o.exe, staging.Path() / "install.exe");
-    const size_t copied = o.files.empty() ? 0 : CopyFiles(o.files, staging.Path());
+    std::vector<fs::path> made = {"install.pak", "install.exe", "autorun.inf"};
+    const size_t copied =
+        o.files.empty() ? 0 : CopyFiles(o.files, staging.Path(), {o.source, o.out}, made);
     WriteFile(staging.Path() / "autorun.inf", AutorunText(settings));
+    WriteDiscMark(staging.Path(), made);
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
                 "file(s) from %s\n",
                 archive.entries.size(), o.exe.string().c_str(), copied,
                 o.files.empty() ? "nowhere (no --files, no files folder)" : o.files.string().c_str());
+    StopIfInterrupted();
 
     if (CheckFolder(staging.Path(), o.out.string()) != 0)
         throw std::runtime_error("the check found errors: " + o.out.string() + " was not written");
+    StopIfInterrupted();
 
-    if (fs::exists(o.out)) {
-        // The old disc steps aside first and goes only once the new one is in place.
-        Staging old(o.out, "old");
-        fs::remove(old.Path());
-        fs::rename(o.out, old.Path());
-        try {
-            fs::rename(staging.Path(), o.out);
-        } catch (...) {
-            fs::rename(old.Path(), o.out);
-            old.Keep();
-            throw;
-        }
-    } else {
-        fs::rename(staging.Path(), o.out);
+    const std::vector<std::string> problems = PutInPlace(staging, o.out);
+    if (!problems.empty()) {
+        std::fprintf(stderr, "paktool: %s is in place, but the disc it replaced could not be "
+                             "removed whole:\n", o.out.string().c_str());
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "  %s\n", p.c_str());
+        return 1;
     }
-    staging.Keep();
     std::printf("%s is ready\n", o.out.string().c_str());
     return 0;
 }

@@ -1,6 +1,8 @@
 // iso: a disc folder as an ISO 9660 image with Joliet names, written by libisofs.
 #include "Common.h"
 #include "Disc.h"
+#include "DiscFolder.h"
+#include "Tree.h"
 
 #include <cstdio>
 
@@ -121,6 +123,17 @@ int MakeIso(const Arguments& args)
 #else
     if (!fs::is_directory(discFolder))
         throw std::runtime_error(discFolder.string() + " is not a folder");
+    // The image holds the folder exactly as Windows will read it: no link is followed out of
+    // it, and every name Windows and Joliet hold whole.
+    TreeOptions walk;
+    walk.refuseLinks = true;
+    const std::vector<std::string> problems = NameProblems(WalkTree(discFolder, walk));
+    if (!problems.empty()) {
+        std::string text = "names in " + discFolder.string() + " that Windows or the image cannot hold:";
+        for (const std::string& p : problems)
+            text += "\n  " + p;
+        throw std::runtime_error(text);
+    }
     std::string why = "--label";
     if (label.empty())
         label = ChooseLabel(Disc(discFolder.string()), &why);
@@ -130,15 +143,23 @@ int MakeIso(const Arguments& args)
     IsoSession iso;
     Require(iso_image_new(label.c_str(), &iso.image), "cannot start an image");
     iso_image_set_application_id(iso.image, "paktool");
-    iso_tree_set_follow_symlinks(iso.image, 1);
+    iso_tree_set_follow_symlinks(iso.image, 0);
+    // paktool's own mark stays out of the image.
+    fs::path root = fs::absolute(discFolder).lexically_normal();
+    if (!root.has_filename() && root.has_parent_path() && root != root.root_path())
+        root = root.parent_path();
+    const std::string mark = (root / kDiscMark).string();
+    Require(iso_tree_add_exclude(iso.image, mark.c_str()), "libisofs");
     Require(iso_tree_add_dir_rec(iso.image, iso_image_get_root(iso.image),
-                                 fs::absolute(discFolder).c_str()),
+                                 root.c_str()),
             "cannot read " + discFolder.string());
     Require(iso_write_opts_new(&iso.options, 0), "libisofs");
     // Level 3: files of any size. Joliet for Windows, Rock Ridge for the rest.
     iso_write_opts_set_iso_level(iso.options, 3);
     iso_write_opts_set_joliet(iso.options, 1);
     iso_write_opts_set_joliet_longer_paths(iso.options, 1);
+    // Names up to Joliet's 103 characters kept whole (64 by default, cut with a number).
+    iso_write_opts_set_joliet_long_names(iso.options, 1);
     iso_write_opts_set_rockridge(iso.options, 1);
     iso_write_opts_set_always_gmt(iso.options, 1);
     Require(iso_image_create_burn_source(iso.image, iso.options, &iso.output),

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# paktool in other people's folders: one row per case, each in a scratch folder of its own. For
+# every row the tree outside the command's target (names, kinds, sizes, contents) is the same
+# before and after, the exit code and the message are the ones decided, and the row's own
+# check of the target holds.
+#   paktool-safety.sh PAKTOOL ROOT BIN
+set -uo pipefail
+paktool=$(readlink -f "$1") root=$(readlink -f "$2") bin=$(readlink -f "$3")
+work=$(mktemp -d)
+mounts=()
+cleanup() {
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passed=0 failed=0
+
+# The tree below a folder, leaving out the paths named (the target): what must not change.
+snapshot() { # folder [left-out paths, separated by blanks]
+  local prune=() p
+  for p in $2; do prune+=(-path "./$p" -prune -o); done
+  (cd "$1" && find . "${prune[@]}" -printf '%p %y %s %l\n' | sort &&
+    find . "${prune[@]}" -type f -print0 | sort -z | xargs -0 -r sha1sum)
+}
+
+# A publisher's sources like the demo's: SOURCE/install.ini, pictures/, files/.
+sources() { # folder
+  mkdir -p "$1/files/directX"
+  cp "$root/demo/install.ini" "$1/"
+  cp -r "$root/demo/pictures" "$1/"
+  for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo "$f" > "$1/files/$f"; done
+  echo "DirectX" > "$1/files/directX/readme.txt"
+}
+
+# One row: SETUP (shell, run in the scratch folder), the paktool arguments, the exit code, a
+# text the output must hold, the target (left out of the comparison), and an after-check.
+row() { # name setup "args" code text target after
+  local name=$1 setup=$2 args=$3 code=$4 text=$5 target=$6 after=$7
+  local s="$work/$name"
+  mkdir -p "$s"
+  (cd "$s" && eval "$setup") || { echo "FAILED $name: its set-up"; failed=$((failed + 1)); return; }
+  local before; before=$(snapshot "$s" "$target")
+  local said status
+  said=$(cd "$s" && eval "\"$paktool\" $args" 2>&1); status=$?
+  local why=""
+  [ "$status" = "$code" ] || why="exit $status, expected $code"
+  [ -z "$text" ] || grep -qF -- "$text" <<<"$said" || why="$why; no \"$text\""
+  [ "$(snapshot "$s" "$target")" = "$before" ] || why="$why; the tree outside $target changed"
+  if [ -z "$why" ] && [ -n "$after" ]; then (cd "$s" && eval "$after") || why="after-check: $after"; fi
+  if [ -z "$why" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED $name: ${why#; }"
+    echo "$said" | head -8 | sed 's/^/    /'
+  fi
+}
+
+exe="--exe $bin/install.exe"
+disc_of() { # source folder -> a disc folder made by paktool
+  "$paktool" disc "$1" -o "$2" $exe >/dev/null
+}
+
+# 1. --force replaces only a disc paktool made, and never crosses into another file system.
+row force-project 'sources mygame; mkdir -p myproject/.git myproject/src; echo x > myproject/src/main.c' \
+  "disc mygame -o myproject $exe --force" 1 "was not made by paktool disc" "" ""
+row force-added 'sources mygame; disc_of mygame out; echo iso > out/game.iso' \
+  "disc mygame -o out $exe --force" 1 "did not make there: game.iso" "" ""
+row force-cwd 'sources mygame' \
+  "disc mygame -o \"\$PWD\" $exe --force" 1 "" "" ""
+if mountpoint -q / && [ "$(id -u)" = 0 ]; then
+  row force-mount 'sources mygame; disc_of mygame out
+                   mount -t tmpfs -o size=1m tmpfs out/directX && echo keep > out/directX/theirs.txt' \
+    "disc mygame -o out $exe --force" 1 "another file system is mounted there" "" \
+    '[ "$(cat out/directX/theirs.txt)" = keep ]'
+  mounts+=("$work/force-mount/out/directX")
+  row out-mount 'sources mygame; mkdir mnt; mount -t tmpfs -o size=1m tmpfs mnt' \
+    "disc mygame -o mnt $exe" 1 "mnt is a mount point" "" '[ -z "$(ls -A mnt)" ]'
+  mounts+=("$work/out-mount/mnt")
+else
+  echo "not run: force-mount, out-mount (they mount a file system: root only)"
+fi
+row force-own 'sources mygame; disc_of mygame out; sed -i "s/^Title=.*/Title=Second/" mygame/install.ini' \
+  "disc mygame -o out $exe --force" 0 "out is ready" out \
+  '! compgen -G ".out.*" >/dev/null'
+
+# 2. Links: their content under their own names, nothing written outside; loops refused.
+row link-file 'sources mygame; mkdir -p assets; echo manual > assets/manual.txt
+               ln -s ../../assets/manual.txt mygame/files/manual.txt' \
+  "disc mygame -o out $exe" 0 "is ready" out \
+  '[ "$(cat out/manual.txt)" = manual ] && [ ! -L out/manual.txt ]'
+row link-folder 'sources mygame; mkdir -p shared/directX; echo dx > shared/directX/dxsetup.exe
+                 rm -r mygame/files/directX; ln -s ../../shared/directX mygame/files/directX' \
+  "disc mygame -o out $exe" 0 "is ready" out \
+  '[ "$(cat out/directX/dxsetup.exe)" = dx ] && [ ! -L out/directX ]'
+row link-loop 'sources mygame; ln -s .. mygame/files/loop' \
+  "disc mygame -o out $exe" 1 "mygame/files/loop is a link" "" ""
+row link-picture 'sources mygame; mkdir art; mv mygame/pictures/back.png art/; ln -s ../../art/back.png mygame/pictures/back.png' \
+  "pack out.pak mygame/pictures" 0 "" out.pak \
+  '"$paktool" list out.pak | grep -q "^back.png " && ! "$paktool" list out.pak | grep -qF ".."'
+
+# 3. Joliet names kept whole up to 103 characters; longer ones refused with the name.
+long69=$(printf 'Chapter 01 - Opening%.0s' 1 2 3)
+row joliet-whole "sources mygame; disc_of mygame disc; echo a > \"disc/${long69}A.dat\"; echo b > \"disc/${long69}B.dat\"" \
+  "iso disc -o game.iso" 0 "game.iso:" game.iso \
+  "python3 \"$root/tests/tools/joliet-names.py\" game.iso > names.txt &&
+   grep -qxF \"${long69}A.dat\" names.txt && grep -qxF \"${long69}B.dat\" names.txt"
+long104=$(printf 'x%.0s' $(seq 100)).dat
+row joliet-too-long "sources mygame; disc_of mygame disc; echo a > disc/$long104" \
+  "iso disc -o game.iso" 1 "$long104: 104 characters" "" '[ ! -e game.iso ] && [ ! -e game.iso.part ]'
+row joliet-too-long-check "sources mygame; disc_of mygame disc; echo a > disc/$long104" \
+  "check disc" 1 "$long104: 104 characters" "" ""
+
+# 4. No link is followed out of a disc into its image.
+row iso-loop 'sources mygame; disc_of mygame disc; ln -s .. disc/loop' \
+  "iso disc -o game.iso" 1 "disc/loop is a link" "" '[ ! -e game.iso ]'
+
+# 5. check reads what the relaunched menu reads; a game's own archive never fails a disc.
+row check-loose 'sources mygame; mkdir disc; cp mygame/pictures/* disc/; iconv -t CP932 mygame/install.ini > disc/install.ini
+                 for f in install.exe setup.exe uninst.exe; do echo x > disc/$f; done' \
+  "check disc" 1 "started directly inside the folder it would read it from the loose file" "" ""
+row check-game-pak 'sources mygame; disc_of mygame disc; head -c 300 /dev/urandom > disc/data.pak' \
+  "check disc" 0 "0 error(s)" "" ""
+
+# 6. Names Windows cannot hold: refused by check, disc and iso, each with the name.
+for bad in "Data.bin|data.bin" "a:b?.txt" "new
+line.txt" "trailing." "CON" "nul.txt" "COM1"; do
+  tag=$(printf '%s' "$bad" | tr -c 'A-Za-z0-9' '_')
+  setup="sources mygame; disc_of mygame disc; IFS='|'; for n in \$(printf '%s' \"$bad\"); do echo x > \"mygame/files/\$n\"; echo x > \"disc/\$n\"; done"
+  first=${bad%%|*}; first=${first%%
+*}
+  row "names-disc-$tag" "$setup" "disc mygame -o out $exe" 1 "$first" "" '[ ! -e out ]'
+  row "names-check-$tag" "$setup" "check disc" 1 "$first" "" ""
+  row "names-iso-$tag" "$setup" "iso disc -o game.iso" 1 "$first" "" '[ ! -e game.iso ]'
+done
+
+# 7. An interrupted run: its leftovers are put back or removed by the next run, which says so.
+row leftover-old-said 'sources mygame; disc_of mygame out; mv out .out.old-999999-0' \
+  "disc mygame -o out $exe --force" 0 "put back out" "out .out.old-999999-0" '[ ! -e .out.old-999999-0 ]'
+row leftover-staging 'sources mygame; mkdir .out.paktool-999999-0; echo half > .out.paktool-999999-0/install.pak' \
+  "disc mygame -o out $exe" 0 "removed .out.paktool-999999-0" "out .out.paktool-999999-0" '[ ! -e .out.paktool-999999-0 ] && [ -d out ]'
+
+# 8. Output folders: a trailing separator is fine; ".", ".." and a mount point refused at once.
+row out-slash 'sources mygame; mkdir -p out' "disc mygame -o out/new/ $exe" 0 "is ready" out/new '[ -f out/new/install.pak ]'
+row out-dot 'sources mygame' "disc mygame -o . $exe" 2 "names no new folder" "" ""
+row out-dotdot 'sources mygame; mkdir sub' "disc mygame -o sub/.. $exe" 2 "names no new folder" "" ""
+row out-root 'sources mygame' "disc mygame -o / $exe" 2 "names no new folder" "" ""
+
+# 9. install.ini saved as Notepad's "Unicode" (UTF-16 with its byte-order mark).
+row utf16-ini 'sources mygame; { printf "\xff\xfe"; iconv -f UTF-8 -t UTF-16LE "$root/demo/install.ini"; } > mygame/install.ini.16
+               mv mygame/install.ini.16 mygame/install.ini' \
+  "disc mygame -o out $exe" 0 "is ready" out \
+  '"$paktool" extract out/install.pak x >/dev/null && iconv -f UTF-8 -t CP932 "$root/demo/install.ini" | cmp -s - x/install.ini'
+
+# 10. extract never overwrites unless asked.
+row extract-keeps 'sources mygame; disc_of mygame disc; mkdir x; echo "; my comments" > x/install.ini' \
+  "extract disc/install.pak x" 1 "x/install.ini" "" '[ "$(cat x/install.ini)" = "; my comments" ] && [ ! -e x/back.png ]'
+row extract-force 'sources mygame; disc_of mygame disc; mkdir x; echo "; my comments" > x/install.ini' \
+  "extract disc/install.pak x --force" 0 "" x '[ "$(cat x/install.ini)" != "; my comments" ]'
+
+# 11. An archive whose version-2 header is cut short, then walked by check: its verdict, no crash.
+row cut-header 'sources mygame; disc_of mygame disc
+                python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack(\"<IIII\",2,17,634,192)+bytes(180))" > disc/install.pak' \
+  "check disc" 1 "install.pak holds nothing the menu reads" "" ""
+
+# 7b. Ctrl+C while the disc is being staged: the staging goes, the earlier disc stays as it was.
+s="$work/interrupt"
+mkdir -p "$s" && cd "$s" && sources mygame && disc_of mygame out && cp out/install.pak old.pak
+mkdir -p mygame/files/many && (cd mygame/files/many && for i in $(seq 20000); do echo "$i" > "f$i"; done)
+sed -i "s/^Title=.*/Title=Second/" mygame/install.ini
+"$paktool" disc mygame -o out $exe --force >interrupt.log 2>&1 &
+pid=$!
+for _ in $(seq 3000); do compgen -G "$s/.out.paktool-*" >/dev/null && break; sleep 0.01; done
+kill -INT "$pid"
+wait "$pid"; status=$?
+why=""
+[ "$status" -ne 0 ] || why="it ended with 0 (finished before the signal?)"
+grep -qF "interrupted" interrupt.log || why="$why; no \"interrupted\" in: $(tail -2 interrupt.log)"
+! compgen -G "$s/.out.*" >/dev/null || why="$why; left: $(ls -a "$s" | grep '^\.out' | tr '\n' ' ')"
+cmp -s out/install.pak old.pak || why="$why; the earlier disc changed"
+if [ -z "$why" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED interrupt: ${why#; }"; fi
+cd "$work"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

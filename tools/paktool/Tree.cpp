@@ -1,0 +1,100 @@
+#include "Tree.h"
+
+#include "core/WindowsNames.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+bool Inside(const fs::path& inner, const fs::path& outer)
+{
+    const fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
+    auto ai = a.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+        if (bi->empty() && std::next(bi) == b.end())
+            break;  // a trailing separator
+        if (ai == a.end() || *ai != *bi)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+void Walk(const fs::path& folder, const fs::path& relative, const TreeOptions& options,
+          std::vector<fs::path>& chain, std::vector<TreeItem>& items)
+{
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& entry : entries) {
+        const fs::path shown = relative / entry.path().filename();
+        const bool link = entry.is_symlink();
+        if (link && options.refuseLinks)
+            throw std::runtime_error(entry.path().string() +
+                                     " is a link: a disc holds no links (paktool disc copies "
+                                     "their content)");
+        std::error_code error;
+        const fs::file_status status = fs::status(entry.path(), error);
+        if (error || !fs::exists(status))
+            throw std::runtime_error(entry.path().string() + " is a broken link");
+        if (fs::is_directory(status)) {
+            const fs::path real = fs::canonical(entry.path());
+            if (std::find(chain.begin(), chain.end(), real) != chain.end())
+                throw std::runtime_error(entry.path().string() + " is a link into a folder that holds it: a loop");
+            if (link) {
+                for (const fs::path& guarded : options.guarded) {
+                    if (!guarded.empty() && Inside(guarded, real))
+                        throw std::runtime_error(entry.path().string() + " is a link to " +
+                                                 real.string() + ", which holds " + guarded.string());
+                }
+            }
+            items.push_back({entry.path(), shown, true});
+            chain.push_back(real);
+            Walk(entry.path(), shown, options, chain, items);
+            chain.pop_back();
+        } else if (fs::is_regular_file(status)) {
+            items.push_back({entry.path(), shown, false});
+        } else {
+            throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
+        }
+    }
+}
+
+} // namespace
+
+std::vector<TreeItem> WalkTree(const fs::path& root, const TreeOptions& options)
+{
+    std::vector<TreeItem> items;
+    std::vector<fs::path> chain = {fs::canonical(root)};
+    Walk(root, fs::path(), options, chain, items);
+    return items;
+}
+
+std::vector<std::string> NameProblems(const std::vector<TreeItem>& items)
+{
+    std::vector<std::string> problems;
+    std::map<std::pair<fs::path, std::string>, fs::path> seen;  // (folder, folded name) -> first
+    for (const TreeItem& item : items) {
+        const std::string name = item.relative.filename().string();
+        const std::string shown = item.relative.generic_string();
+        const std::string why = names::WindowsNameProblem(name);
+        if (!why.empty())
+            problems.push_back(shown + ": Windows cannot hold this name (" + why + ")");
+        size_t characters = 0;
+        for (const char c : name)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        if (characters > names::kJolietNameLength)
+            problems.push_back(shown + ": " + std::to_string(characters) +
+                               " characters; a disc image's Joliet names (what Windows reads) hold at most " +
+                               std::to_string(names::kJolietNameLength));
+        const auto key = std::make_pair(item.relative.parent_path(), names::FoldCase(name));
+        const auto [at, fresh] = seen.emplace(key, item.relative);
+        if (!fresh)
+            problems.push_back(shown + " and " + at->second.generic_string() +
+                               " differ only in case: Windows holds one of them");
+    }
+    return problems;
+}

@@ -100,7 +100,7 @@ row link-picture 'sources mygame; mkdir art; mv mygame/pictures/back.png art/; l
   '"$paktool" list out.pak | grep -q "^back.png " && ! "$paktool" list out.pak | grep -qF ".."'
 
 # 3. Joliet names kept whole up to 103 characters; longer ones refused with the name.
-long69=$(printf 'Chapter 01 - Opening%.0s' 1 2 3)
+long69="$(printf 'Chapter 01 - Opening%.0s' 1 2 3)Vol."  # 69 characters with "A.dat"
 row joliet-whole "sources mygame; disc_of mygame disc; echo a > \"disc/${long69}A.dat\"; echo b > \"disc/${long69}B.dat\"" \
   "iso disc -o game.iso" 0 "game.iso:" game.iso \
   "python3 \"$root/tests/tools/joliet-names.py\" game.iso > names.txt &&
@@ -119,7 +119,9 @@ row iso-loop 'sources mygame; disc_of mygame disc; ln -s .. disc/loop' \
 row check-loose 'sources mygame; mkdir disc; cp mygame/pictures/* disc/; iconv -t CP932 mygame/install.ini > disc/install.ini
                  for f in install.exe setup.exe uninst.exe; do echo x > disc/$f; done' \
   "check disc" 1 "started directly inside the folder it would read it from the loose file" "" ""
-row check-game-pak 'sources mygame; disc_of mygame disc; head -c 300 /dev/urandom > disc/data.pak' \
+# data.pak: a header whose directory runs past the end, damaged to any reader of it.
+row check-game-pak 'sources mygame; disc_of mygame disc
+                    python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack(\"<IIII\",1,5,1000,5000)+bytes(50))" > disc/data.pak' \
   "check disc" 0 "0 error(s)" "" ""
 
 # 6. Names Windows cannot hold: refused by check, disc and iso, each with the name.

@@ -737,3 +737,30 @@ TEST(Menu, OneArgumentFromAnotherProgramsFolderDeletesNothing)
     for (const char* name : {"install.pak", "DSETUP.dll", "dsetup32.dll"})
         EXPECT_TRUE(Exists(foreign + "\\" + name)) << name;
 }
+
+TEST(Menu, Windows98WininitStaysWholeWhenItCannotBeRewritten)
+{
+    // Other programs' pending renames are in WININIT.INI; the new text cannot be written (its
+    // side file's name is taken by a folder): the file stays exactly as it was.
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string wininit = std::string(windows) + "\\WININIT.INI";
+    const std::string side = wininit + ".new";
+    const std::string before = "[rename]\r\nC:\\GAME\\NEW.DLL=C:\\GAME\\OLD.DLL\r\n";
+    WriteWholeFile(wininit, before);
+    ASSERT_TRUE(CreateDirectoryA(side.c_str(), nullptr));
+    ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\install.exe");
+    win98.SetString("Version", "win98");
+    {
+        Disc disc;
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr);
+        // The file layer's prompt for the side file, answered Abort.
+        MessageBoxAnswerer answerer({IDABORT}, run.ProcessId());
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
+    }
+    EXPECT_EQ(ReadWholeFile(wininit), before);
+    RemoveDirectoryA(side.c_str());
+    DeleteFileA(wininit.c_str());
+}

@@ -345,20 +345,29 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
     };
     const Case cases[] = {
         {"a sound disc", [](const std::string&, CheckDisc&) {}, "back.png", Verdict::Ok},
+        // The relaunched menu reads only install.pak: another archive before it, or a loose
+        // picture, is not its concern (check warns of them).
         {"an archive with a damaged directory before install.pak",
          [](const std::string& folder, CheckDisc&) {
              std::string a = Archive({{"zzz.bin", "z", false}}, 1);
              a[a.size() - 2] ^= 0x55;
              WriteWholeFile(folder + "\\a.pak", a);
          },
-         "back.png", Verdict::Damaged},
-        {"an archive of version 3 before install.pak: skipped",
-         [](const std::string& folder, CheckDisc&) {
-             std::string a = Archive({{"back.png", "other", false}}, 2);
-             a[0] = 3;
-             WriteWholeFile(folder + "\\a.pak", a);
-         },
          "back.png", Verdict::Ok},
+        {"install.pak with a damaged directory",
+         [](const std::string& folder, CheckDisc& disc) {
+             std::string a = Archive(disc.Entries(), 1);
+             a[20] ^= 0x55;
+             WriteWholeFile(folder + "\\install.pak", a);
+         },
+         "back.png", Verdict::Damaged},
+        {"install.pak of version 3: skipped",
+         [](const std::string& folder, CheckDisc&) {
+             std::string a = ReadWholeFile(folder + "\\install.pak");
+             a[0] = 3;
+             WriteWholeFile(folder + "\\install.pak", a);
+         },
+         "back.png", Verdict::Missing},
         {"a stored entry cut off by the end of the archive",
          [](const std::string& folder, CheckDisc&) {
              const std::string a = ReadWholeFile(folder + "\\install.pak");
@@ -376,12 +385,19 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
          },
          "install.ini", Verdict::Damaged},
         {"a broken PNG",
+         [](const std::string& folder, CheckDisc& disc) {
+             auto entries = disc.Entries();
+             entries[1].data = Solid(400, 300, 10).substr(0, 60);
+             WriteWholeFile(folder + "\\install.pak", Archive(entries, 2));
+         },
+         "back.png", Verdict::Unreadable},
+        {"a loose broken PNG beside install.pak",
          [](const std::string& folder, CheckDisc&) {
              WriteWholeFile(folder + "\\back.png", Solid(400, 300, 10).substr(0, 60));
          },
-         "back.png", Verdict::Unreadable},
+         "back.png", Verdict::Ok},
         {"a BMP beyond the picture limits",
-         [](const std::string& folder, CheckDisc&) {
+         [](const std::string& folder, CheckDisc& disc) {
              std::string bmp = "BM" + std::string(12, '\0');
              std::string info(40, '\0');
              info[0] = 40;
@@ -389,7 +405,9 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
              info[8] = 1;     // height 1
              info[12] = 1;
              info[14] = 24;
-             WriteWholeFile(folder + "\\back.png", bmp + info);
+             auto entries = disc.Entries();
+             entries[1].data = bmp + info;
+             WriteWholeFile(folder + "\\install.pak", Archive(entries, 2));
          },
          "back.png", Verdict::Unreadable},
         {"a picture missing everywhere",
@@ -412,7 +430,11 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
         disc.Write(folder.Path(), disc.Entries());
         c.damage(folder.Path(), disc);
         const ToolRun check = Paktool("check " + Quote(folder.Path()));
-        ScopedCurrentDirectory current(folder.Path());
+        // The menu as the relaunch leaves it: in a place holding the copied files alone.
+        ScopedTempFolder place("place");
+        for (const char* file : {"install.exe", "install.pak", "DSETUP.dll", "dsetup32.dll"})
+            CopyFileA((folder.Path() + "\\" + file).c_str(), (place.Path() + "\\" + file).c_str(), FALSE);
+        ScopedCurrentDirectory current(place.Path());
         const Verdict tool = CheckSays(check.output, c.probe);
         const Verdict menu = MenuSays(c.probe);
         EXPECT_EQ(Name(tool), Name(c.expected)) << check.output;

@@ -106,7 +106,7 @@ only "$work/place" disc
 cmp -s "$work/place/disc/install.pak" "$out/disc/install.pak" || fail "--force did not replace the disc"
 only "$work/place" disc
 # The disc may not swallow what it is made from, nor lie inside what is copied onto it.
-refused "which it is made from" disc "$src" -o "$work" --exe "$bin/install.exe" --force
+refused "was not made by paktool disc" disc "$src" -o "$work" --exe "$bin/install.exe" --force
 refused "which is copied onto it" disc "$src" -o "$src/files/disc" --exe "$bin/install.exe"
 [ -f "$src/install.ini" ] && [ -f "$src/files/setup.exe" ] || fail "the sources were touched"
 # Files paktool makes itself are not taken from the publisher's folder.

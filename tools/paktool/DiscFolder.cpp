@@ -61,7 +61,12 @@ bool ProcessRuns(long pid)
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
 }
 #else
-struct HoldInterruptions {};
+// Windows delivers Ctrl+C on a thread of its own; the renames are two calls apart.
+class HoldInterruptions {
+public:
+    HoldInterruptions() {}
+    ~HoldInterruptions() {}
+};
 bool ProcessRuns(long pid)
 {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));

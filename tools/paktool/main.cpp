@@ -22,8 +22,11 @@ const char* const kUsage = R"(paktool: make and check the archives of an install
       stored in code page 932, the menu's encoding; a character that code page cannot hold
       is an error naming the line and key. Any other install.ini is stored as it is.
       Then runs check on the result. DISC is made in a folder beside it and renamed into
-      place only when check finds no error: a failure leaves no half disc. An existing
-      DISC is replaced only with --force.
+      place only when check finds no error: a failure or Ctrl+C leaves no half disc, and a
+      later run puts back or removes what an interrupted one left. The disc holds a mark,
+      .paktool-disc, listing what paktool wrote; --force replaces an existing DISC only
+      when it is such a disc holding nothing else. Links in the sources go on the disc as
+      their content; names Windows cannot hold are refused.
       Example: paktool disc mygame -o out/disc
 
   paktool iso DISC -o IMAGE.iso [--label NAME]
@@ -46,13 +49,17 @@ const char* const kUsage = R"(paktool: make and check the archives of an install
       Prints the archive's version and each entry: name, offset, size, how it is stored and
       its packed size.  Example: paktool list disc/install.pak
 
-  paktool extract X.pak DIR
+  paktool extract X.pak DIR [--force]
       Writes every entry into DIR. Names that would leave DIR (absolute paths, drive
-      letters, "..") are refused.  Example: paktool extract disc/install.pak unpacked
+      letters, "..", a link inside DIR) are refused. Existing files are overwritten only
+      with --force; without it nothing is written and they are listed.
+      Example: paktool extract disc/install.pak unpacked
 
   paktool check DISC_DIR
-      Reads the disc folder as the menu will (loose files first, then the .pak archives in
-      name order, the first entry that begins with a name) and reports every problem it
+      Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
+      the DirectX libraries are copied for it: the first entry of install.pak that begins
+      with a name), warns where a menu started directly inside the folder (loose files
+      first, then every .pak in name order) would read otherwise, and reports every problem it
       finds: settings (with the buttons' names for screen readers), the sixteen pictures, their places and sizes, the installer and
       uninstaller, the DirectX files. Exits with 1 when it found an error.
       Example: paktool check disc

@@ -165,3 +165,31 @@ TEST(OCFile, ReadAllOfOpenAndClosedFiles)
     EXPECT_EQ(text.length, 3);
     EXPECT_EQ(text.cursor, text.text);
 }
+
+TEST(OCFile, ArchivesOf2GiBOrMoreAreDamaged)
+{
+    // The C library seeks with a long: past 2 GiB an entry would be served from the wrong
+    // place. A sound archive made larger (sparse on the disk) is refused as damaged instead.
+    ScopedTempFolder folder("large");
+    ScopedCurrentDirectory current(folder.Path());
+    for (const LONGLONG size : {0x7FFFFFFFLL + 1, 0x100000000LL + 4096}) {
+        SCOPED_TRACE(size);
+        WritePak("install.pak", {{"back.png", "picture", false}}, 2);
+        HANDLE file = CreateFileA("install.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+        OCFile pak;
+        try {
+            pak.Open("back.png", 0);
+            ADD_FAILURE() << "opened from an archive of " << size << " bytes";
+        } catch (const OCErrorException& error) {
+            EXPECT_STREQ(error.message.GetText(), "データ解凍に失敗しました。");
+        }
+        pak.Close();
+        DeleteFileA("install.pak");
+    }
+}

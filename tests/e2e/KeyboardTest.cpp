@@ -9,8 +9,6 @@
 
 namespace {
 
-enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
-
 // Presses Tab until the button holds the focus; false when it never does.
 bool TabTo(MenuRun& run, int id)
 {

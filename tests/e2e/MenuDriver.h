@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+// The menu's button controls.
+enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
+
 // Each picture a solid colour, so that one pixel tells which picture is on the screen.
 COLORREF PictureColor(int button, int picture);  // picture 1, 2 or 3
 extern const COLORREF kBackgroundColor;

@@ -10,7 +10,6 @@
 
 namespace {
 
-enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
 const POINT kButtonPositions[5] = {{238, 147}, {245, 173}, {257, 199}, {268, 225}, {279, 251}};
 
 POINT Offset(POINT origin, int x, int y)
@@ -230,8 +229,10 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     disc.ControlInstaller("");
     ASSERT_TRUE(run.WaitForButton(kUninstall));
     run.Click(run.ButtonCentre(kUninstall));
-    EXPECT_TRUE(WaitUntil([&] { return run.Visible(kInstall) && !run.Visible(kGameStart); }, 20000));
-    EXPECT_FALSE(run.Visible(kUninstall));
+    // The buttons change one by one: the whole new state is waited for.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return run.Visible(kInstall) && !run.Visible(kGameStart) && !run.Visible(kUninstall); },
+        20000));
     EXPECT_FALSE(InstalledKeyExists());
 
     ASSERT_TRUE(run.WaitForButton(kInstall));

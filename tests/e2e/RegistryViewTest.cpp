@@ -8,8 +8,6 @@
 
 namespace {
 
-enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
-
 } // namespace
 
 // The run really tests the program it names: 32-bit from the i686 folder, 64-bit otherwise.
@@ -46,10 +44,11 @@ TEST(RegistryView, MenuFindsAProductInstalledByAProgramOfTheOtherWidth)
         ASSERT_NE(run.Menu(), nullptr);
         ASSERT_TRUE(run.WaitForButton(kInstall));
         run.Click(run.ButtonCentre(kInstall));
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); },
-                              30000))
+        // The buttons change one by one: the whole installed state is waited for.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) && !run.Visible(kInstall); },
+            30000))
             << "the menu did not see the product the installer registered";
-        EXPECT_FALSE(run.Visible(kInstall));
         ASSERT_TRUE(run.WaitForButton(kGameStart));
         run.Click(run.ButtonCentre(kGameStart));
         EXPECT_EQ(run.WaitForEnd(), 0);

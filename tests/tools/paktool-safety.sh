@@ -165,6 +165,15 @@ row cut-header 'sources mygame; disc_of mygame disc
                 python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack(\"<IIII\",2,17,634,192)+bytes(180))" > disc/install.pak' \
   "check disc" 1 "install.pak holds nothing the menu reads" "" ""
 
+# Every command: an option it does not know stops it before any work, with exit code 2.
+for command in "pack out.pak mygame/pictures" "list disc/install.pak" "extract disc/install.pak x" \
+               "check disc" "preview disc --state installed -o menu.png" "disc mygame -o out $exe" \
+               "iso disc -o game.iso"; do
+  row "unknown-option-${command%% *}" 'sources mygame; disc_of mygame disc' "$command --bogus" 2 \
+    "does not know --bogus" "" '[ ! -e out.pak ] && [ ! -e x ] && [ ! -e menu.png ] && [ ! -e out ] && [ ! -e game.iso ]'
+done
+row version '' "--version" 0 "paktool " "" ""
+
 # 7b. Ctrl+C while the disc is being staged: the staging goes, the earlier disc stays as it was.
 s="$work/interrupt"
 mkdir -p "$s" && cd "$s" && sources mygame && disc_of mygame out && cp out/install.pak old.pak

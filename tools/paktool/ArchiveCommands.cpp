@@ -1,4 +1,5 @@
 // pack, list and extract.
+#include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
 #include "core/PakWriter.h"
@@ -17,22 +18,14 @@
 
 int Pack(const std::vector<std::string>& args)
 {
-    uint32_t version = 2;
-    bool store = false, compressAll = false;
-    std::vector<std::string> inputs;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--store") {
-            store = true;
-        } else if (args[i] == "--compress") {
-            compressAll = true;
-        } else if (args[i] == "--version") {
-            if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1" && args[i + 1] != "2"))
-                throw UsageError("--version takes 0, 1 or 2");
-            version = static_cast<uint32_t>(std::stoi(args[++i]));
-        } else {
-            inputs.push_back(args[i]);
-        }
-    }
+    const ParsedArguments parsed =
+        ParseArguments(args, {{"--store"}, {"--compress"}, {"--version", true}});
+    const bool store = parsed.Has("--store"), compressAll = parsed.Has("--compress");
+    const std::string versionText = parsed.Value("--version", "2");
+    if (versionText != "0" && versionText != "1" && versionText != "2")
+        throw UsageError("--version takes 0, 1 or 2");
+    const uint32_t version = static_cast<uint32_t>(versionText[0] - '0');
+    const std::vector<std::string>& inputs = parsed.positional;
     if (store && compressAll)
         throw UsageError("--store and --compress exclude each other");
     if (inputs.size() < 2)
@@ -86,7 +79,7 @@ int Pack(const std::vector<std::string>& args)
 
 int List(const std::vector<std::string>& args)
 {
-    if (args.size() != 2)
+    if (ParseArguments(args, {}).positional.size() != 1)
         throw UsageError("list needs one archive");
     const ArchiveListing archive = ReadListing(args[1]);
     std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.header.version,
@@ -129,16 +122,9 @@ bool SafeEntryName(const std::string& name)
 
 int Extract(const std::vector<std::string>& args)
 {
-    std::vector<std::string> loose;
-    bool force = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--force")
-            force = true;
-        else if (!args[i].empty() && args[i][0] == '-')
-            throw UsageError("extract does not know " + args[i]);
-        else
-            loose.push_back(args[i]);
-    }
+    const ParsedArguments parsed = ParseArguments(args, {{"--force"}});
+    const std::vector<std::string>& loose = parsed.positional;
+    const bool force = parsed.Has("--force");
     if (loose.size() != 2)
         throw UsageError("extract needs the archive and a folder");
     const ArchiveListing archive = ReadListing(loose[0]);

@@ -1,4 +1,5 @@
 // check: a disc folder read as the menu will read it.
+#include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
 #include "Tree.h"
@@ -149,11 +150,13 @@ void CompareWithDirectStart(const Disc& relaunched, Report& report)
 
 int Check(const std::vector<std::string>& args)
 {
-    if (args.size() != 2)
+    const ParsedArguments parsed = ParseArguments(args, {});
+    if (parsed.positional.size() != 1)
         throw UsageError("check needs a disc folder");
-    if (!fs::is_directory(args[1]))
-        throw std::runtime_error(args[1] + " is not a folder");
-    return CheckFolder(args[1], args[1]);
+    const std::string& folder = parsed.positional[0];
+    if (!fs::is_directory(folder))
+        throw std::runtime_error(folder + " is not a folder");
+    return CheckFolder(folder, folder);
 }
 
 int CheckFolder(const fs::path& folder, const std::string& shown)

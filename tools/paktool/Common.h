@@ -2,6 +2,7 @@
 
 // What the paktool commands share: file helpers, the menu's button table, errors.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>

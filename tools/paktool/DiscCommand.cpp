@@ -1,4 +1,5 @@
 // disc: a whole disc folder from a publisher's sources in one step.
+#include "Arguments.h"
 #include "Common.h"
 #include "DiscFolder.h"
 #include "Tree.h"
@@ -18,34 +19,18 @@ struct DiscOptions {
 
 DiscOptions ParseDiscOptions(const Arguments& args)
 {
+    const ParsedArguments parsed =
+        ParseArguments(args, {{"-o", true}, {"--files", true}, {"--pictures", true}, {"--exe", true},
+                              {"--force"}, {"--store"}, {"--compress"}});
     DiscOptions o;
-    std::vector<std::string> loose;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw UsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "-o")
-            o.out = next();
-        else if (a == "--files")
-            o.files = next();
-        else if (a == "--pictures")
-            o.pictures = next();
-        else if (a == "--exe")
-            o.exe = next();
-        else if (a == "--force")
-            o.force = true;
-        else if (a == "--store")
-            o.store = true;
-        else if (a == "--compress")
-            o.compressAll = true;
-        else if (!a.empty() && a[0] == '-')
-            throw UsageError("disc does not know " + a);
-        else
-            loose.push_back(a);
-    }
+    o.out = parsed.Value("-o");
+    o.files = parsed.Value("--files");
+    o.pictures = parsed.Value("--pictures");
+    o.exe = parsed.Value("--exe");
+    o.force = parsed.Has("--force");
+    o.store = parsed.Has("--store");
+    o.compressAll = parsed.Has("--compress");
+    const std::vector<std::string>& loose = parsed.positional;
     if (loose.size() != 1 || o.out.empty())
         throw UsageError("disc needs a source folder and -o DISC");
     // "out/new/" as tab completion writes it names the folder new.

@@ -1,4 +1,5 @@
 // iso: a disc folder as an ISO 9660 image with Joliet names, written by libisofs.
+#include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
 #include "DiscFolder.h"
@@ -95,25 +96,12 @@ struct IsoSession {
 
 int MakeIso(const Arguments& args)
 {
-    fs::path discFolder, out;
-    std::string label;
-    for (size_t i = 1; i < args.size(); ++i) {
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw UsageError(args[i] + " needs a value");
-            return args[++i];
-        };
-        if (args[i] == "-o")
-            out = next();
-        else if (args[i] == "--label")
-            label = next();
-        else if (!args[i].empty() && args[i][0] == '-')
-            throw UsageError("iso does not know " + args[i]);
-        else if (discFolder.empty())
-            discFolder = args[i];
-        else
-            throw UsageError("iso makes one image of one disc folder");
-    }
+    const ParsedArguments parsed = ParseArguments(args, {{"-o", true}, {"--label", true}});
+    if (parsed.positional.size() > 1)
+        throw UsageError("iso makes one image of one disc folder");
+    const fs::path discFolder = parsed.positional.empty() ? fs::path() : fs::path(parsed.positional[0]);
+    const fs::path out = parsed.Value("-o");
+    std::string label = parsed.Value("--label");
     if (discFolder.empty() || out.empty())
         throw UsageError("iso needs a disc folder and -o IMAGE");
 #ifdef _WIN32

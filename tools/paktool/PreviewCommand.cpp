@@ -1,4 +1,5 @@
 // preview: the menu's client area drawn without Windows.
+#include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
 #include "core/MenuLayout.h"
@@ -10,17 +11,13 @@
 
 int Preview(const std::vector<std::string>& args)
 {
-    std::string folder, state, hover, output;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if ((args[i] == "--state" || args[i] == "--hover" || args[i] == "-o") && i + 1 < args.size()) {
-            (args[i] == "--state" ? state : args[i] == "--hover" ? hover : output) = args[i + 1];
-            ++i;
-        } else if (folder.empty()) {
-            folder = args[i];
-        } else {
-            throw UsageError("unexpected argument " + args[i]);
-        }
-    }
+    const ParsedArguments parsed =
+        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"-o", true}});
+    if (parsed.positional.size() > 1)
+        throw UsageError("unexpected argument " + parsed.positional[1]);
+    const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
+    const std::string state = parsed.Value("--state"), output = parsed.Value("-o");
+    std::string hover = parsed.Value("--hover");
     if (folder.empty() || output.empty() || (state != "installed" && state != "not-installed"))
         throw UsageError("preview needs a disc folder, --state installed|not-installed and -o FILE");
     if (!fs::is_directory(folder))

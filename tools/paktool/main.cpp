@@ -8,7 +8,12 @@
 
 namespace {
 
+const char* const kPaktoolVersion = "1.3";
+
 const char* const kUsage = R"(paktool: make and check the archives of an install.exe disc
+
+  paktool --version  prints paktool's version; --help this text. A command given an option
+  it does not know stops before any work with exit code 2.
 
   paktool disc SOURCE -o DISC [--files DIR] [--pictures DIR] [--exe FILE] [--force]
                [--store | --compress]
@@ -82,6 +87,10 @@ int main(int argc, char** argv)
     if (args.empty() || help) {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::printf("paktool %s\n", kPaktoolVersion);
+        return 0;
     }
     try {
         const std::string& command = args[0];

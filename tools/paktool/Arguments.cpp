@@ -1,0 +1,28 @@
+#include "Arguments.h"
+
+ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options)
+{
+    ParsedArguments parsed;
+    const std::string command = args.empty() ? std::string() : args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a[0] != '-') {
+            parsed.positional.push_back(a);
+            continue;
+        }
+        const auto spec = std::find_if(options.begin(), options.end(),
+                                       [&](const OptionSpec& o) { return o.name == a; });
+        if (spec == options.end())
+            throw UsageError(command + " does not know " + a);
+        if (parsed.Has(a))
+            throw UsageError(a + " is given twice");
+        if (!spec->takesValue) {
+            parsed.flags.insert(a);
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw UsageError(a + " needs a value");
+        parsed.values[a] = args[++i];
+    }
+    return parsed;
+}

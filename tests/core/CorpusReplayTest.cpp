@@ -47,7 +47,8 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
 {
     const auto inputs = Inputs("pak");
     ASSERT_GE(inputs.size(), 6u) << "OC_CORPUS_FOLDERS: the seeds and regression inputs";
-    // Names the archive does not hold bring up the open prompt: answered Ignore.
+    // The look-up without its prompt for missing names: the same reading of the archive, and
+    // hundreds of inputs need no prompt each. Any box that does appear is answered.
     MessageBoxAnswerer answerer({IDIGNORE});
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
@@ -57,7 +58,7 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
         for (const char* name : {"install.ini", "back.png", "exit_01.png", ""}) {
             try {
                 OCFile file;
-                if (!file.Open(name, 0))
+                if (!file.OpenQuietly(name))
                     continue;
                 std::string bytes(file.GetSize(), '\0');
                 EXPECT_EQ(file.Read(&bytes[0], static_cast<DWORD>(bytes.size())), bytes.size());

@@ -95,13 +95,8 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 }
             }
             if (button->highlighted != 1) {
-                const bool focused = GetFocus() == button->window;
                 SetFocus(button->window);
                 button->highlighted = 1;
-                // The menu's first button holds the focus from the start: no focus change
-                // redraws it, so the pointer's arrival does.
-                if (focused)
-                    InvalidateRect(button->window, nullptr, FALSE);
             }
             return 0;
         default:

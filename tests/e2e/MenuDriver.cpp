@@ -187,13 +187,6 @@ MenuRun::MenuRun(const std::string& folder, const std::string& title,
                  const std::string& workingDirectory, bool waitForMenu)
     : title(title)
 {
-    // The pointer away from where the menu appears: left over the window by an earlier test,
-    // it would take the focus from the keyboard's first button.
-    SetCursorPos(0, 0);
-    WaitUntil([] {
-        POINT at;
-        return GetCursorPos(&at) && at.x == 0 && at.y == 0;
-    }, 5000);
     first = std::make_unique<ChildProcess>("\"" + folder + "\\install.exe\"", workingDirectory);
     if (waitForMenu)
         FindMenu();

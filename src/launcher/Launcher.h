@@ -18,5 +18,7 @@ int RunLauncher(int argumentCount, char** arguments);
 // share files, while the same disc started again finds its own place (and its running menu)
 // again.
 void GetRelaunchPlace(const char* sourceFolder, OCString& place);
+// FNV-1a over the bytes, continuing from hash: short stable names for the same input.
+unsigned long HashBytes(const void* bytes, size_t count, unsigned long hash = 2166136261UL);
 // True when folder is exactly the place that a relaunch from sourceFolder makes.
 bool IsRelaunchPlace(const char* folder, const char* sourceFolder);

@@ -97,11 +97,8 @@ HANDLE CreateInstanceMarker(const char* name, bool& alreadyRunning)
     const bool usable = lstrlenA(name) < MAX_PATH && !std::strchr(name, '\\');
     HANDLE marker = usable ? CreateEventA(nullptr, TRUE, TRUE, name) : nullptr;
     if (!marker) {
-        unsigned long hash = 2166136261UL;
-        for (const char* p = name; *p; ++p)
-            hash = ((hash ^ static_cast<unsigned char>(*p)) * 16777619UL) & 0xFFFFFFFFUL;
         OCString derived;
-        derived.Format("OCMenu-%08lX-%d", hash, lstrlenA(name));
+        derived.Format("OCMenu-%08lX-%d", HashBytes(name, lstrlenA(name)), lstrlenA(name));
         marker = CreateEventA(nullptr, TRUE, TRUE, derived.GetText());
     }
     if (marker && GetLastError() == ERROR_ALREADY_EXISTS)

@@ -158,11 +158,11 @@ bool MakeCopies(const char* place)
             continue;
         }
         // A copy cut short by a full disk may stay behind: its size says so.
-        if (CopyFileA(file, destination.GetText(), FALSE) && FileSize(destination.GetText()) == size)
+        const bool copied = CopyFileA(file, destination.GetText(), FALSE) != 0;
+        const bool whole = FileSize(destination.GetText()) == size;
+        if (whole && (copied || SameContent(file, destination.GetText())))
             continue;
-        if (FileSize(destination.GetText()) == size && SameContent(file, destination.GetText()))
-            continue;
-        if (FileSize(destination.GetText()) != size)
+        if (!whole)
             DeleteFileA(destination.GetText());
         RemoveCopies(place);
         return false;
@@ -180,6 +180,14 @@ int RunInPlace(const char* sourceFolder)
 
 } // namespace
 
+unsigned long HashBytes(const void* bytes, size_t count, unsigned long hash)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i)
+        hash = ((hash ^ p[i]) * 16777619UL) & 0xFFFFFFFFUL;
+    return hash;
+}
+
 void GetRelaunchPlace(const char* sourceFolder, OCString& place)
 {
     // FNV-1a over the folder without regard to case and the serial number of its volume: the
@@ -188,15 +196,11 @@ void GetRelaunchPlace(const char* sourceFolder, OCString& place)
     upper.Assign(sourceFolder);
     if (!upper.IsEmpty())
         CharUpperBuffA(upper.text, lstrlenA(upper.text));
-    unsigned long hash = 2166136261UL;
-    const auto mix = [&hash](unsigned char byte) {
-        hash = ((hash ^ byte) * 16777619UL) & 0xFFFFFFFFUL;
-    };
-    for (const char* p = upper.GetText(); *p; ++p)
-        mix(static_cast<unsigned char>(*p));
     const DWORD serial = VolumeSerial(sourceFolder);
-    for (int shift = 0; shift < 32; shift += 8)
-        mix(static_cast<unsigned char>(serial >> shift));
+    const unsigned char serialBytes[4] = {static_cast<unsigned char>(serial), static_cast<unsigned char>(serial >> 8),
+                                          static_cast<unsigned char>(serial >> 16), static_cast<unsigned char>(serial >> 24)};
+    const unsigned long hash =
+        HashBytes(serialBytes, sizeof(serialBytes), HashBytes(upper.GetText(), lstrlenA(upper.GetText())));
     OCString temp;
     GetTemporaryFolder(temp);
     place.Format("%s\\%s%08lX", temp.GetText(), kPlacePrefix, hash);

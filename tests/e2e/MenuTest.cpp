@@ -116,6 +116,15 @@ bool Contains(const std::vector<std::string>& names, const std::string& tail)
 // the 32-bit one.
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test";
 
+// INSTALL clicked with the stand-in installer: true once GAMESTART shows.
+bool InstallThroughTheMenu(const MenuRun& run)
+{
+    if (!run.WaitForButton(kInstall))
+        return false;
+    run.Click(run.ButtonCentre(kInstall));
+    return WaitUntil([&] { return run.Visible(kGameStart); }, 20000) && run.WaitForButton(kGameStart);
+}
+
 bool InstalledKeyExists()
 {
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
@@ -310,9 +319,7 @@ TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
     Disc disc;
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
-    run.Click(run.ButtonCentre(kInstall));
-    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
-    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    ASSERT_TRUE(InstallThroughTheMenu(run));
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, view, 0);
     const POINT gamestart = run.ButtonCentre(kGameStart);
@@ -617,10 +624,7 @@ TEST(Menu, AGameThatCannotStartIsReportedAndTheMenuStays)
     Disc disc;
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
-    ASSERT_TRUE(run.WaitForButton(kInstall));
-    run.Click(run.ButtonCentre(kInstall));
-    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
-    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    ASSERT_TRUE(InstallThroughTheMenu(run));
     // The game's folder moved away after the install.
     const std::string moved = disc.GameFolder() + " moved";
     ASSERT_TRUE(MoveFileA(disc.GameFolder().c_str(), moved.c_str()));

@@ -10,13 +10,13 @@ ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSp
             parsed.positional.push_back(a);
             continue;
         }
-        const auto spec = std::find_if(options.begin(), options.end(),
+        const auto known = std::find_if(options.begin(), options.end(),
                                        [&](const OptionSpec& o) { return o.name == a; });
-        if (spec == options.end())
+        if (known == options.end())
             throw UsageError(command + " does not know " + a);
         if (parsed.Has(a))
             throw UsageError(a + " is given twice");
-        if (!spec->takesValue) {
+        if (!known->takesValue) {
             parsed.flags.insert(a);
             continue;
         }

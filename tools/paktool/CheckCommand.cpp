@@ -129,15 +129,12 @@ void CheckNames(const fs::path& folder, Report& report)
 void CompareWithDirectStart(const Disc& relaunched, Report& report)
 {
     const Disc direct(relaunched.Folder(), Disc::View::Direct);
-    std::vector<std::string> names = {"install.ini", "back.png"};
-    for (const menu::Button& row : menu::kButtons)
-        names.insert(names.end(), std::begin(row.pictures), std::end(row.pictures));
     const auto where = [](const FoundFile& f) {
         return f.status == FoundFile::Missing ? std::string("nowhere")
                : f.status == FoundFile::Damaged ? "a damaged " + f.from
                : f.from == "disk" ? std::string("the loose file") : f.from;
     };
-    for (const std::string& name : names) {
+    for (const std::string& name : MenuFileNames()) {
         const FoundFile a = relaunched.Find(name), b = direct.Find(name);
         if (a.status != b.status || a.from != b.from || a.bytes != b.bytes)
             report.Warning(name + ": the menu reads it from " + where(a) +

@@ -3,6 +3,7 @@
 #include "Common.h"
 
 #include "core/IniText.h"
+#include "core/MenuLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +156,14 @@ FoundFile Disc::Find(const std::string& name) const
     }
     found.from.clear();
     return found;
+}
+
+std::vector<std::string> MenuFileNames()
+{
+    std::vector<std::string> names = {"install.ini", "back.png"};
+    for (const menu::Button& row : menu::kButtons)
+        names.insert(names.end(), std::begin(row.pictures), std::end(row.pictures));
+    return names;
 }
 
 std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key)

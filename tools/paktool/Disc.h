@@ -73,6 +73,9 @@ private:
     std::vector<std::string> archives;
 };
 
+// The menu's own files: install.ini, back.png and the buttons' fifteen pictures.
+std::vector<std::string> MenuFileNames();
+
 // A setting as the menu reads it from install.ini (nothing when the file is missing, damaged
 // or does not hold the key).
 std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key);

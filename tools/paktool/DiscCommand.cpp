@@ -1,6 +1,7 @@
 // disc: a whole disc folder from a publisher's sources in one step.
 #include "Arguments.h"
 #include "Common.h"
+#include "Disc.h"
 #include "DiscFolder.h"
 #include "Tree.h"
 #include "core/IniText.h"
@@ -241,11 +242,8 @@ int MakeDisc(const Arguments& args)
         }
     } else {
         // No pictures folder: the menu's own picture names, from the source folder.
-        std::vector<std::string> names = {"back.png"};
-        for (const menu::Button& row : menu::kButtons)
-            names.insert(names.end(), std::begin(row.pictures), std::end(row.pictures));
-        for (const std::string& name : names) {
-            if (fs::is_regular_file(o.source / name))
+        for (const std::string& name : MenuFileNames()) {
+            if (name != "install.ini" && fs::is_regular_file(o.source / name))
                 entries.push_back({name, ReadFile(o.source / name), !o.store});
         }
     }

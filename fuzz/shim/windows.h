@@ -34,7 +34,6 @@ inline char* CharPrevA(const char* start, const char* p)
     return const_cast<char*>(start);
 }
 inline int lstrlenA(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
-inline int MessageBoxA(HWND, const char*, const char*, UINT) { return 0; }
 inline int __mingw_vsnprintf(char* out, size_t size, const char* format, va_list args)
 {
     return std::vsnprintf(out, size, format, args);

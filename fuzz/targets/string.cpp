@@ -1,16 +1,9 @@
 // The string operations used on file text: escapes, line stepping, scans, edits, growth.
-#include "base/DisplayText.h"
 #include "base/OCString.h"
 
 #include <climits>
 #include <new>
 #include <string>
-
-// Message boxes have no place in a fuzz run.
-int ShowText(HWND, const char*, const char*, UINT)
-{
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

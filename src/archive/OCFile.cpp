@@ -2,10 +2,16 @@
 
 #include "OCPak.h"
 #include "base/FileQueries.h"
+#include "base/Handles.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
+#include "core/FileLookup.h"
+#include "core/PakArchive.h"
 
 #include <cstring>
+#include <io.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,7 +35,94 @@ const char* FindLastBackslash(const char* text)
     return last;
 }
 
+[[noreturn]] void ThrowDamaged()
+{
+    throw OCErrorException("データ解凍に失敗しました。");
+}
+
+const char* StreamMode(OCFileMode mode)
+{
+    switch (mode) {
+    case OCFileMode::Write:
+        return "w+b";
+    case OCFileMode::Append:
+        return "a+b";
+    case OCFileMode::Read:
+    default:
+        return "rb";
+    }
+}
+
 } // namespace
+
+// One folder of the program's files as the shared look-up rule sees it: Win32 lists and opens,
+// the rule decides. The archive it opens last is the file's stream.
+class ArchiveFolder : public lookup::Folder {
+public:
+    ArchiveFolder(OCFile& file, const char* folder, bool write) : file(file), write(write)
+    {
+        directory.Assign(folder);
+        RemoveTrailingBackslash(directory);
+    }
+
+    bool HasLooseFile(const std::string& name) override
+    {
+        return write || GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    std::vector<std::string> ListArchives() override
+    {
+        // The listing itself tells a missing folder or a drive without its medium; with
+        // critical errors failed quietly the system shows no "no disk" box. A volume query
+        // first would cost more than all the rest of a lookup.
+        std::vector<std::string> names;
+        OCString pattern;
+        pattern.Format("%s\\*.pak", directory.GetText());
+        WIN32_FIND_DATAA found;
+        OCFindHandle search;
+        {
+            OCErrorMode quiet(SEM_FAILCRITICALERRORS);
+            search.Reset(FindFirstFileA(pattern.GetText(), &found));
+        }
+        if (!search)
+            return names;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.emplace_back(found.cFileName);
+        } while (FindNextFileA(search.Get(), &found));
+        return names;
+    }
+
+    core::ByteSource* OpenArchive(const std::string& fileName) override
+    {
+        // Opened as the file the listing found, never looked up again: a name the ANSI code
+        // page cannot hold, or a path too long to open, would otherwise send the lookup into
+        // itself.
+        source.reset();
+        file.Close();
+        file.path.Format("%s\\%s", directory.GetText(), fileName.c_str());
+        file.stream = std::fopen(file.path.GetText(), "rb");
+        if (!file.stream)
+            return nullptr;
+        // Freshly opened: at its start, and its size asked of the system in one call.
+        DWORD high = 0;
+        const DWORD size = GetFileSize(
+            reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream))), &high);
+        // The C library seeks with a long: an archive of 2 GiB or more cannot be read right.
+        if (high != 0 || (size != INVALID_FILE_SIZE && size > 0x7FFFFFFFu))
+            throw pak::Damaged("an archive of 2 GiB or more");
+        source.emplace(file.stream, size == INVALID_FILE_SIZE ? 0 : size, 0);
+        return &*source;
+    }
+
+    core::ByteSource& Source() { return *source; }
+
+private:
+    OCFile& file;
+    bool write;
+    OCString directory;
+    std::optional<core::StreamSource> source;
+};
 
 OCFile::OCFile() : entry(new OCPakEntry) {}
 
@@ -40,94 +133,134 @@ OCFile::~OCFile()
     Close();
 }
 
-void OCFile::OpenOnDisk(const char* diskPath, const char* streamMode)
+void OCFile::OpenOnDisk(const char* diskPath, OCFileMode mode)
 {
+    if (mode != OCFileMode::Read) {
+        if (const char* backslash = FindLastBackslash(diskPath)) {
+            OCString folder(diskPath, static_cast<int>(backslash - diskPath));
+            if (!folder.IsEmpty() && GetFileAttributesA(folder.GetText()) == INVALID_FILE_ATTRIBUTES)
+                CreateDirectoryTree(folder.GetText());
+        }
+    }
     path.Assign(diskPath);
     name.Assign(diskPath);
-    stream = std::fopen(diskPath, streamMode);
-    inArchive = 0;
+    stream = std::fopen(diskPath, StreamMode(mode));
+    inArchive = false;
     base = 0;
     compressedFlag = 0;
 }
 
-void OCFile::Attempt(const char* fileName, const char* streamMode, bool write)
+bool OCFile::OpenFound(const char* folder, bool archivesOnly, const char* requested, bool write)
+{
+    ArchiveFolder archives(*this, folder, write);
+    lookup::Found found;
+    try {
+        found = archivesOnly ? lookup::FindInArchives(archives, requested, IsSystemLeadByte)
+                             : lookup::Find(archives, requested, IsSystemLeadByte);
+    } catch (const pak::Damaged&) {
+        ThrowDamaged();
+    }
+    if (found.where == lookup::Found::Where::Loose)
+        return false;  // the caller opens it on disk
+    if (found.where == lookup::Found::Where::Nowhere) {
+        Close();
+        return true;
+    }
+    entry->name.Assign(found.entry.name.c_str());
+    entry->offset = found.entry.offset;
+    entry->size = found.entry.size;
+    entry->compressedFlag = found.entry.compressedFlag;
+    entry->packedSize = found.entry.packedSize;
+    base = static_cast<int64_t>(found.entry.dataStart);
+    position = 0;
+    name.Assign(entry->name);
+    compressedFlag = found.entry.compressedFlag;
+    if (compressedFlag) {
+        // Owned at once, so that Close frees it also when unpacking fails. The size was
+        // checked against the packed bytes the archive holds.
+        memoryData = new BYTE[found.entry.size ? found.entry.size : 1];
+        ownsMemory = true;
+        try {
+            pak::InflateEntry(archives.Source(), found.entry, memoryData);
+        } catch (const pak::Damaged&) {
+            ThrowDamaged();
+        }
+        AttachMemory(memoryData, found.entry.size, true);
+    }
+    // Only now: reads of a stored entry are bounded by its size.
+    inArchive = true;
+    return true;
+}
+
+bool OCFile::OpenPattern(const char* fileName, const char* asterisk)
+{
+    WIN32_FIND_DATAA found;
+    OCFindHandle search(FindFirstFileA(fileName, &found));
+    if (search) {
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            OCString match;
+            if (FindLastBackslash(fileName)) {
+                OCPath pattern;
+                pattern.Assign(fileName);
+                pattern.GetDirectory(match);
+                match.AppendFormat("\\%s", found.cFileName);
+            } else {
+                match.Assign(found.cFileName);
+            }
+            OpenOnDisk(match.GetText(), OCFileMode::Read);
+            return true;
+        } while (FindNextFileA(search.Get(), &found));
+    }
+    OCString prefix(fileName, static_cast<int>(asterisk - fileName));
+    OCString folder(512);
+    GetCurrentDirectoryA(512, folder.text);
+    return OpenFound(folder.GetText(), true, prefix.GetText(), false);
+}
+
+void OCFile::Attempt(const char* fileName, OCFileMode mode)
 {
     if (const char* asterisk = FindAsterisk(fileName)) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(fileName, &found);
-        bool matched = false;
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    continue;
-                OCString match;
-                if (FindLastBackslash(fileName)) {
-                    OCPath pattern;
-                    pattern.Assign(fileName);
-                    pattern.GetDirectory(match);
-                    match.AppendFormat("\\%s", found.cFileName);
-                } else {
-                    match.Assign(found.cFileName);
-                }
-                OpenOnDisk(match.GetText(), streamMode);
-                matched = true;
-            } while (!matched && FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        if (!matched) {
-            OCString prefix(fileName, static_cast<int>(asterisk - fileName));
-            OCString folder(512);
-            GetCurrentDirectoryA(512, folder.text);
-            OpenFromArchives(folder.GetText(), prefix.GetText());
-        }
-        return;
-    }
-    if (GetFileAttributesA(fileName) != INVALID_FILE_ATTRIBUTES || write) {
-        if (const char* backslash = FindLastBackslash(fileName)) {
-            OCString folder(fileName, static_cast<int>(backslash - fileName));
-            if (!folder.IsEmpty() && GetFileAttributesA(folder.GetText()) == INVALID_FILE_ATTRIBUTES)
-                CreateDirectoryTree(folder.GetText());
-        }
-        OpenOnDisk(fileName, streamMode);
+        OpenPattern(fileName, asterisk);
         return;
     }
     OCString folder(512);
     GetCurrentDirectoryA(512, folder.text);
-    OpenFromArchives(folder.GetText(), fileName);
+    if (!OpenFound(folder.GetText(), false, fileName, mode != OCFileMode::Read))
+        OpenOnDisk(fileName, mode);
 }
 
-int OCFile::Open(const char* fileName, int mode)
+bool OCFile::Open(const char* fileName, OCFileMode mode, OCOpenPrompt* prompt)
 {
     Close();
-    const int kind = mode & 3;
-    const char* streamMode = kind == 1 ? "w+b" : kind == 2 ? "a+b" : "rb";
-    const bool write = kind == 1 || kind == 2;
     path.Assign(fileName);
     for (;;) {
-        Attempt(fileName, streamMode, write);
-        if (stream)
+        Attempt(fileName, mode);
+        if (stream || !prompt)
             break;
-        OCString text;
-        text.Format("ファイル %s が開けません。", fileName);
-        const int answer = text.ShowMessage(nullptr, "読み込みエラー", MB_ABORTRETRYIGNORE);
-        if (answer == IDRETRY)
+        const OCOpenPrompt::Answer answer = prompt->CannotOpen(fileName);
+        if (answer == OCOpenPrompt::Answer::Retry)
             continue;
-        if (answer == IDABORT) {
+        if (answer == OCOpenPrompt::Answer::Abort) {
+            OCString text;
             text.Format("ファイル %s が開けませんでした。", fileName);
             throw OCErrorException(text.GetText());
         }
         break;
     }
     position = 0;
-    return stream ? 1 : 0;
+    return stream != nullptr;
 }
 
 bool OCFile::OpenQuietly(const char* fileName)
 {
-    Close();
-    path.Assign(fileName);
-    Attempt(fileName, "rb", false);
-    position = 0;
+    return Open(fileName, OCFileMode::Read, nullptr);
+}
+
+bool OCFile::OpenFromArchives(const char* folder, const char* requested)
+{
+    OpenFound(folder, true, requested, false);
     return stream != nullptr;
 }
 
@@ -145,9 +278,9 @@ void OCFile::Close()
         memoryData = nullptr;
     }
     memoryCursor = nullptr;
-    ownsMemory = 0;
-    inMemory = 0;
-    inArchive = 0;
+    ownsMemory = false;
+    inMemory = false;
+    inArchive = false;
     compressedFlag = 0;
     memoryLength = 0;
     position = 0;
@@ -250,11 +383,11 @@ DWORD OCFile::GetSize()
 
 void OCFile::AttachMemory(BYTE* data, DWORD length, bool owned)
 {
-    inMemory = 1;
+    inMemory = true;
     memoryData = data;
     memoryLength = length;
     memoryCursor = data;
-    ownsMemory = owned ? 1 : 0;
+    ownsMemory = owned;
     base = 0;
     position = 0;
 }

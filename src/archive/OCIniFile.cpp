@@ -50,10 +50,10 @@ bool OCIniFile::FindValue(const char* section, const char* key, OCString& out, O
 }
 
 void OCIniFile::ReadValue(const char* section, const char* key, OCString& out,
-                          const char* fileName)
+                          const char* fileName, OCOpenPrompt* prompt)
 {
     OCFile file;
-    file.Open(fileName, 0);
+    file.Open(fileName, OCFileMode::Read, prompt);
     OCString content;
     ReadAll(content, file);
     file.Close();
@@ -88,12 +88,12 @@ bool ReplaceWith(const char* fileName, const char* replacement)
 } // namespace
 
 void OCIniFile::WriteValue(const char* section, const char* key, const char* value,
-                           const char* fileName)
+                           const char* fileName, OCOpenPrompt* prompt)
 {
     OCString content;
     if (FileExists(fileName)) {
         OCFile file;
-        file.Open(fileName, 0);
+        file.Open(fileName, OCFileMode::Read, prompt);
         ReadAll(content, file);
     }
     const std::string written = ini::AddValue(content.GetText(), section, key, value, kSystemRules);
@@ -103,7 +103,7 @@ void OCIniFile::WriteValue(const char* section, const char* key, const char* val
     beside.Format("%s.new", fileName);
     try {
         OCFile file;
-        file.Open(beside.GetText(), 1);
+        file.Open(beside.GetText(), OCFileMode::Write, prompt);
         file.Write(written.data(), static_cast<DWORD>(written.size()));
         file.Close();
     } catch (...) {

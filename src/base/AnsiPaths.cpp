@@ -2,26 +2,17 @@
 
 #include "OCPath.h"
 #include "OCSystemInfo.h"
+#include "SystemFunctions.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-using GetTempPathWFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
-using GetModuleFileNameWFunction = DWORD(WINAPI*)(HMODULE, LPWSTR, DWORD);
-using GetShortPathNameWFunction = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
-
-// Fetched at run time: the 9x family exports them as stubs at best.
-FARPROC Kernel32(const char* name)
-{
-    return GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), name);
-}
-
 bool IsNtFamily()
 {
     OCSystemInfo info;
-    return info.GetPlatform() == 2;
+    return info.GetPlatform() == Platform::NT;
 }
 
 // False when a character has no ANSI form.
@@ -47,8 +38,7 @@ bool Convert(const wchar_t* path, OCString& out)
 // The short form of a wide path of any length (NT: through the \\?\ prefix past MAX_PATH).
 bool ShortWidePath(const wchar_t* path, std::vector<wchar_t>& out)
 {
-    auto getShortPathName = reinterpret_cast<GetShortPathNameWFunction>(
-        reinterpret_cast<void*>(Kernel32("GetShortPathNameW")));
+    const auto getShortPathName = Kernel32Functions().getShortPathNameW;
     if (!getShortPathName)
         return false;
     std::wstring request(path);
@@ -120,8 +110,7 @@ bool FitAnsiPath(OCString& path)
 
 bool GetAnsiTempFolder(OCString& out, PathFault* fault)
 {
-    auto getTempPath = reinterpret_cast<GetTempPathWFunction>(
-        reinterpret_cast<void*>(Kernel32("GetTempPathW")));
+    const auto getTempPath = Kernel32Functions().getTempPathW;
     wchar_t wide[MAX_PATH + 1];
     const DWORD n = IsNtFamily() && getTempPath ? getTempPath(MAX_PATH + 1, wide) : 0;
     if (fault)
@@ -143,8 +132,7 @@ bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault)
     if (fault)
         *fault = PathFault::None;
     if (IsNtFamily()) {
-        auto getModuleFileName = reinterpret_cast<GetModuleFileNameWFunction>(
-            reinterpret_cast<void*>(Kernel32("GetModuleFileNameW")));
+        const auto getModuleFileName = Kernel32Functions().getModuleFileNameW;
         // Paths past MAX_PATH exist on NT; the buffer takes the longest one.
         std::vector<wchar_t> wide(32768);
         const DWORD n = getModuleFileName
@@ -157,4 +145,20 @@ bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault)
     out.Append(nullptr, 260);
     GetModuleFileNameA(module, out.text, out.GetCapacity());
     return !IsNtFamily();
+}
+
+DWORD GetModulePath(OCString& out, HMODULE module)
+{
+    // On the NT family in a form the ANSI calls can use, whatever the folder's characters.
+    GetAnsiModulePath(out, module);
+    return static_cast<DWORD>(lstrlenA(out.GetText()));
+}
+
+void GetModuleFolder(OCString& folder, HMODULE module)
+{
+    OCString modulePath;
+    GetModulePath(modulePath, module);
+    OCPath path;
+    path.Assign(modulePath.text);
+    path.GetDirectory(folder);
 }

@@ -26,3 +26,7 @@ bool GetAnsiTempFolder(OCString& out, PathFault* fault = nullptr);
 // The full path of a module's file (null: the program's own). False when no usable form
 // exists; out then holds the ANSI call's own answer.
 bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault = nullptr);
+// The full path of a module's file (null: the program's own) in its usable form; the length.
+DWORD GetModulePath(OCString& out, HMODULE module);
+// The folder of a module's file (null: the program's own), without a trailing backslash.
+void GetModuleFolder(OCString& folder, HMODULE module);

@@ -2,7 +2,8 @@
 
 #include "OCString.h"
 
-// Failures the user must hear of. Thrown by value, caught by reference.
+// Failures the user must hear of. Thrown by value, caught by reference; the window that owns
+// the moment shows them (ui/Prompts.h).
 class OCException {
 public:
     explicit OCException(DWORD code) : code(code) {}
@@ -17,10 +18,5 @@ class OCErrorException : public OCException {
 public:
     explicit OCErrorException(const char* text);
 
-    void Show(HWND owner) const;
-
     OCString message;
 };
-
-// What a failed page allocation throws (STATUS_NO_MEMORY); only the entry point catches it.
-constexpr unsigned long kOutOfMemory = 0xC0000017UL;

@@ -1,6 +1,6 @@
 #include "OCMemBlock.h"
 
-#include "OCException.h"
+#include "OutOfMemory.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ void OCMemBlock::Allocate(DWORD newSize)
     size = newSize;
     data = static_cast<BYTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE));
     if (!data)
-        throw kOutOfMemory;
+        throw OCOutOfMemory();
 }
 
 void OCMemBlock::Release()

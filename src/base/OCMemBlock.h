@@ -3,7 +3,7 @@
 #include <windows.h>
 
 // A block of committed pages from VirtualAlloc, zero-filled, with the size asked for.
-// Failure throws the bare value kOutOfMemory (0xC0000017).
+// Failure throws OCOutOfMemory.
 class OCMemBlock {
 public:
     OCMemBlock() = default;

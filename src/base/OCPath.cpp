@@ -1,7 +1,5 @@
 #include "OCPath.h"
 
-#include "AnsiPaths.h"
-
 bool EndsWithBackslash(const char* path)
 {
     if (!path || !*path)
@@ -29,13 +27,6 @@ void OCPath::GetDirectory(OCString& out)
         out.Empty();
 }
 
-DWORD GetModulePath(OCString& out, HMODULE module)
-{
-    // On the NT family in a form the ANSI calls can use, whatever the folder's characters.
-    GetAnsiModulePath(out, module);
-    return static_cast<DWORD>(lstrlenA(out.GetText()));
-}
-
 void RemoveTrailingBackslash(OCString& path)
 {
     if (!EndsWithBackslash(path.text))
@@ -43,13 +34,4 @@ void RemoveTrailingBackslash(OCString& path)
     path.CursorToEnd();
     path.CursorBack();
     path.Erase(0, -1);
-}
-
-void GetModuleFolder(OCString& folder, HMODULE module)
-{
-    OCString modulePath;
-    GetModulePath(modulePath, module);
-    OCPath path;
-    path.Assign(modulePath.text);
-    path.GetDirectory(folder);
 }

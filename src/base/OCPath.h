@@ -17,7 +17,3 @@ public:
 bool EndsWithBackslash(const char* path);
 // Removes one trailing backslash (a double-byte character counts as one character).
 void RemoveTrailingBackslash(OCString& path);
-// The folder of a module's file (null: the program's own), without a trailing backslash.
-void GetModuleFolder(OCString& folder, HMODULE module);
-// Fills out (capacity 320) with GetModuleFileNameA; out.length stays stale.
-DWORD GetModulePath(OCString& out, HMODULE module);

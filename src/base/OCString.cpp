@@ -1,7 +1,6 @@
 #include "OCString.h"
 
-#include "DisplayText.h"
-#include "OCException.h"
+#include "OutOfMemory.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -29,7 +28,7 @@ int Sum(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
     if (a < 0 || b < 0 || sum > INT_MAX)
-        throw std::bad_alloc();
+        throw OCOutOfMemory();
     return static_cast<int>(sum);
 }
 
@@ -107,7 +106,7 @@ void OCString::Grow(int n)
 {
     // A negative or huge request (a size that wrapped) must not turn into a small buffer.
     if (n < 0 || n > INT_MAX - 128)
-        throw std::bad_alloc();
+        throw OCOutOfMemory();
     const int wanted = (n & ~63) + 64;
     if (wanted <= capacity)
         return;
@@ -348,13 +347,14 @@ bool OCString::NextLine()
     }
 }
 
-void OCString::ReplaceAll(const char* find, const char* with)
+bool OCString::ReplaceAll(const char* find, const char* with)
 {
+    cursor = text;
+    const int findLength = lstrlenA(find);
+    // An empty pattern would match at every place without moving on.
+    if (!text || findLength == 0)
+        return true;
     try {
-        cursor = text;
-        if (!text)
-            return;
-        const int findLength = lstrlenA(find);
         OCString result(capacity);
         const char* copyFrom = text;
         bool found = false;
@@ -371,16 +371,12 @@ void OCString::ReplaceAll(const char* find, const char* with)
             }
         }
         if (!found)
-            return;
+            return true;
         result.Append(copyFrom);
         Assign(result);
         cursor = text;
-    } catch (...) {
-        throw OCException(0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-}
-
-int OCString::ShowMessage(HWND owner, const char* caption, UINT flags) const
-{
-    return ShowText(owner, GetText(), caption, flags | MB_TOPMOST);
 }

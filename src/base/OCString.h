@@ -40,10 +40,8 @@ public:
     bool NextLine();
 
     // Replaces every occurrence of find (case-sensitive, at character boundaries); a null
-    // with removes them. Any failure inside becomes OCException(0) and the text stays.
-    void ReplaceAll(const char* find, const char* with);
-
-    int ShowMessage(HWND owner, const char* caption, UINT flags) const;
+    // with removes them. False when memory ran out: the text then stays as it was.
+    bool ReplaceAll(const char* find, const char* with);
 
     char* text;
     int capacity;

@@ -1,14 +1,21 @@
 #include "OCSystemInfo.h"
 
-#include <windows.h>
+#include "SystemFunctions.h"
 
-int OCSystemInfo::GetPlatform()
+Platform OCSystemInfo::GetPlatform()
 {
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof(info);
     if (!GetVersionExA(&info))
-        return 0;
-    return static_cast<int>(info.dwPlatformId);
+        return Platform::Unknown;
+    switch (info.dwPlatformId) {
+    case VER_PLATFORM_WIN32_WINDOWS:
+        return Platform::Windows9x;
+    case VER_PLATFORM_WIN32_NT:
+        return Platform::NT;
+    default:
+        return Platform::Unknown;
+    }
 }
 
 bool OCSystemInfo::Is64BitWindows()
@@ -16,11 +23,8 @@ bool OCSystemInfo::Is64BitWindows()
 #ifdef _WIN64
     return true;
 #else
-    // IsWow64Process came with XP SP2: fetched at run time, and absent means 32-bit Windows.
-    using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
-    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
-    auto isWow64 = reinterpret_cast<IsWow64ProcessFunction>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    // Absent before XP SP2, and absent means 32-bit Windows.
+    const auto isWow64 = Kernel32Functions().isWow64Process;
     BOOL wow64 = FALSE;
     return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
 #endif

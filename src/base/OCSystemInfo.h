@@ -1,12 +1,18 @@
 #pragma once
 
+// The Windows family that runs the program (GetVersionExA's dwPlatformId).
+enum class Platform {
+    Unknown = 0,    // the query failed
+    Windows9x = 1,  // Windows 95, 98, Me
+    NT = 2,         // NT 4 up to Windows 11
+};
+
 // Which Windows family runs the program.
 class OCSystemInfo {
 public:
     virtual ~OCSystemInfo() = default;
 
-    // GetVersionExA's dwPlatformId: 1 = Windows 95/98/Me, 2 = NT family, 0 = query failed.
-    int GetPlatform();
+    Platform GetPlatform();
     // True on 64-bit Windows, also for this program built for 32 bits.
     bool Is64BitWindows();
 };

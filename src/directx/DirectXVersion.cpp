@@ -1,6 +1,8 @@
 #include "DirectXVersion.h"
 
+#include "base/Handles.h"
 #include "base/OCString.h"
+#include "base/SystemFunctions.h"
 
 #include <ddraw.h>
 #include <objbase.h>
@@ -20,35 +22,21 @@ using DirectDrawCreateExFunction = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnkn
 
 // The DirectX libraries come from the system folder by their full path: the menu runs from
 // the temporary folder, where a library of the same name must never be picked up.
-HMODULE LoadSystemLibrary(const char* name)
+OCModule LoadSystemLibrary(const char* name)
 {
     OCString path(260);
     GetSystemDirectoryA(path.text, path.GetCapacity());
     // Append measures the text the system call wrote; AppendFormat would trust the stale length.
     path.Append("\\");
     path.Append(name);
-    return LoadLibraryA(path.GetText());
+    return OCModule(LoadLibraryA(path.GetText()));
 }
 
-template <typename T> T Export(HMODULE module, const char* name)
-{
-    return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Libraries loaded by the probe, all freed when it returns.
+// Libraries loaded by the probe, all freed when it returns (the last loaded first).
 struct Libraries {
-    HMODULE ddraw = nullptr;
-    HMODULE d3d8 = nullptr;
-    HMODULE dpnhpast = nullptr;
-    ~Libraries()
-    {
-        if (dpnhpast)
-            FreeLibrary(dpnhpast);
-        if (d3d8)
-            FreeLibrary(d3d8);
-        if (ddraw)
-            FreeLibrary(ddraw);
-    }
+    OCModule ddraw;
+    OCModule d3d8;
+    OCModule dpnhpast;
 };
 
 template <typename T> void SafeRelease(T*& object)
@@ -70,7 +58,7 @@ DWORD Fail(const char* message, DWORD result)
 // The steps up to DirectX 5: kPassed, or the probe's result at the step that failed.
 DWORD ProbeDirectDraw(HMODULE ddraw)
 {
-    auto create = Export<DirectDrawCreateFunction>(ddraw, "DirectDrawCreate");
+    auto create = FetchFunction<DirectDrawCreateFunction>(ddraw, "DirectDrawCreate");
     if (!create)
         return Fail("Couldn't GetProcAddress DirectDrawCreate\r\n", 0);
     IDirectDraw* draw = nullptr;
@@ -94,11 +82,13 @@ DWORD ProbeDirectDraw(HMODULE ddraw)
         return Fail("Couldn't QI DDraw2\r\n", 0x100);
     SafeRelease(unknown);
 
-    HMODULE dinput = LoadSystemLibrary("DINPUT.DLL");
-    if (!dinput)
-        return Fail("Couldn't LoadLibrary DInput\r\n", 0x200);
-    const bool hasCreate = GetProcAddress(dinput, "DirectInputCreateA") != nullptr;
-    FreeLibrary(dinput);
+    bool hasCreate = false;
+    {
+        OCModule dinput = LoadSystemLibrary("DINPUT.DLL");
+        if (!dinput)
+            return Fail("Couldn't LoadLibrary DInput\r\n", 0x200);
+        hasCreate = FetchFunction<FARPROC>(dinput.Get(), "DirectInputCreateA") != nullptr;
+    }
     if (!hasCreate)
         return Fail("Couldn't GetProcAddress DInputCreate\r\n", 0x200);
 
@@ -127,7 +117,7 @@ DWORD GetDirectXVersion()
     libraries.ddraw = LoadSystemLibrary("DDRAW.DLL");
     if (!libraries.ddraw)
         return Fail("Couldn't LoadLibrary DDraw\r\n", 0);
-    const DWORD drawResult = ProbeDirectDraw(libraries.ddraw);
+    const DWORD drawResult = ProbeDirectDraw(libraries.ddraw.Get());
     if (drawResult != kPassed)
         return drawResult;
 
@@ -142,7 +132,8 @@ DWORD GetDirectXVersion()
     if (FAILED(created))
         return Fail("Couldn't create CLSID_DirectMusic\r\n", 0x600);
 
-    auto createEx = Export<DirectDrawCreateExFunction>(libraries.ddraw, "DirectDrawCreateEx");
+    auto createEx =
+        FetchFunction<DirectDrawCreateExFunction>(libraries.ddraw.Get(), "DirectDrawCreateEx");
     if (!createEx)
         return Fail("Couldn't GetProcAddress DirectDrawCreateEx\r\n", 0x601);
     IUnknown* draw7 = nullptr;

@@ -117,14 +117,3 @@ void DecodePicture(OCImage& image, core::ByteSource& source)
         break;
     }
 }
-
-int OCImage::Load(const char* fileName)
-{
-    OCFile file;
-    const int opened = file.Open(fileName, 64);
-    if (!opened)
-        return 0;
-    OCFileSource source(file);
-    DecodePicture(*this, source);
-    return opened;
-}

@@ -1,10 +1,14 @@
 #include "OCImage.h"
 
+#include "archive/OCFileSource.h"
+
+#include "base/OutOfMemory.h"
 #include "core/BmpLayout.h"
 #include "core/PictureCodec.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -106,38 +110,30 @@ OCDibImage::~OCDibImage()
 
 void OCDibImage::ReleaseSection()
 {
-    if (memoryDC) {
-        SelectObject(memoryDC, previousBitmap);
-        DeleteDC(memoryDC);
-        memoryDC = nullptr;
-    }
-    if (dibSection) {
-        DeleteObject(dibSection);
-        dibSection = nullptr;
-    }
-    previousBitmap = nullptr;
+    // The section leaves the device context before either is deleted.
+    selection.Restore();
+    memoryDC.Reset();
+    dibSection.Reset();
     bits = nullptr;
 }
 
 void OCDibImage::MakeSection()
 {
-    memoryDC = CreateCompatibleDC(nullptr);
+    memoryDC.Reset(CreateCompatibleDC(nullptr));
     void* sectionBits = nullptr;
     if (memoryDC) {
-        dibSection = CreateDIBSection(memoryDC, reinterpret_cast<BITMAPINFO*>(header),
-                                      header->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS,
-                                      &sectionBits, nullptr, 0);
+        dibSection.Reset(CreateDIBSection(memoryDC.Get(), reinterpret_cast<BITMAPINFO*>(header),
+                                          header->biBitCount <= 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS,
+                                          &sectionBits, nullptr, 0));
     }
     if (!dibSection) {
         // No pixel memory: the image stays empty and no decoder writes rows.
-        if (memoryDC)
-            DeleteDC(memoryDC);
-        memoryDC = nullptr;
+        memoryDC.Reset();
         bits = nullptr;
         return;
     }
     bits = static_cast<BYTE*>(sectionBits);
-    previousBitmap = SelectObject(memoryDC, dibSection);
+    selection = OCSelection(memoryDC.Get(), dibSection.Get());
     GdiFlush();
 }
 
@@ -186,10 +182,8 @@ void OCImage::Draw(HDC dc) const
         return;
     }
     const DWORD n = ColorCount(header);
-    const SIZE_T size = sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY);
-    auto* palette = static_cast<LOGPALETTE*>(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    if (!palette)
-        throw static_cast<unsigned long>(0xC0000017UL);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
     palette->palVersion = 0x300;
     palette->palNumEntries = static_cast<WORD>(n);
     const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(
@@ -200,12 +194,21 @@ void OCImage::Draw(HDC dc) const
         palette->palPalEntry[i].peBlue = table[i].rgbBlue;
         palette->palPalEntry[i].peFlags = 0;
     }
-    if (HPALETTE logical = CreatePalette(palette)) {
-        HPALETTE previous = SelectPalette(dc, logical, FALSE);
-        StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
-        RealizePalette(dc);
-        SelectPalette(dc, previous, FALSE);
-        DeleteObject(logical);
-    }
-    VirtualFree(palette, 0, MEM_RELEASE);
+    OCGdiObject logical(CreatePalette(palette));
+    if (!logical)
+        return;
+    HPALETTE previous = SelectPalette(dc, static_cast<HPALETTE>(logical.Get()), FALSE);
+    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    RealizePalette(dc);
+    SelectPalette(dc, previous, FALSE);
+}
+
+bool OCImage::Load(const char* fileName, OCOpenPrompt* prompt)
+{
+    OCFile file;
+    if (!file.Open(fileName, OCFileMode::Read, prompt))
+        return false;
+    OCFileSource source(file);
+    DecodePicture(*this, source);
+    return true;
 }

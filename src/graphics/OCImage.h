@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/OCFile.h"
+#include "base/Handles.h"
 #include "base/OCMemBlock.h"
 
 // A device-independent bitmap in page memory: header with colour table, then pixel rows.
@@ -11,9 +13,9 @@ public:
     virtual ~OCImage();
 
     virtual void Create(int width, int height, int bitCount);
-    // Reads a PNG, BMP or JPEG file (by its first bytes). Nonzero when the file could be
-    // opened, whether or not a picture was decoded.
-    virtual int Load(const char* fileName);
+    // Reads a PNG, BMP or JPEG file (by its first bytes). True when the file could be opened,
+    // whether or not a picture was decoded; one that cannot goes to the prompt.
+    virtual bool Load(const char* fileName, OCOpenPrompt* prompt = nullptr);
     virtual int Attach(BITMAPINFO* info, BYTE* pixels);
     virtual void Release();
     virtual int Reserved1() { return 0; }
@@ -49,11 +51,14 @@ public:
     int Attach(BITMAPINFO* info, BYTE* pixels) override;
     void Release() override;
 
-    HDC memoryDC = nullptr;
-    HBITMAP dibSection = nullptr;
-    HGDIOBJ previousBitmap = nullptr;
+    HDC GetMemoryDC() const { return memoryDC.Get(); }
+    HBITMAP GetSection() const { return static_cast<HBITMAP>(dibSection.Get()); }
 
 private:
+    OCMemoryDC memoryDC;
+    OCGdiObject dibSection;
+    OCSelection selection;
+
     void ReleaseSection();
     void MakeSection();
 };

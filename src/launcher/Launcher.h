@@ -7,8 +7,8 @@
 // can be made or started, the menu runs in place (menu mode in this process).
 int RunRelaunch();
 
-// Menu mode, with g_sourceFolder stored. Returns the exit code.
-int RunMenuMode();
+// Menu mode for the disc in sourceFolder (the one argument, unchanged). Returns the exit code.
+int RunMenuMode(const char* sourceFolder);
 
 // The start step and the choice of mode by the argument count (program name not counted).
 int RunLauncher(int argumentCount, char** arguments);

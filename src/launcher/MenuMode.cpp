@@ -1,12 +1,14 @@
 #include "Launcher.h"
 
+#include "Menu.h"
 #include "OCProductInfo.h"
-#include "StartProgram.h"
 #include "archive/OCIniFile.h"
+#include "base/AnsiPaths.h"
+#include "base/Handles.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
-#include "ui/MenuDialog.h"
+#include "ui/Prompts.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -19,7 +21,7 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
 {
     OCSystemInfo info;
     switch (info.GetPlatform()) {
-    case 1: {
+    case Platform::Windows9x: {
         // Windows 95/98/Me delete each NUL entry of WININIT.INI's [rename] at their next start;
         // they remove no folders there, so the empty place stays.
         OCString shortPath(260);
@@ -28,15 +30,16 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
         GetWindowsDirectoryA(wininit.text, wininit.GetCapacity());
         wininit.Append("\\WININIT.INI");
         OCIniFile ini;
+        OCFileBoxPrompt prompt;
         try {
-            ini.WriteValue("rename", "nul", shortPath.GetText(), wininit.GetText());
+            ini.WriteValue("rename", "nul", shortPath.GetText(), wininit.GetText(), &prompt);
         } catch (const OCException&) {
             // WININIT.INI stays as it was; the copy is left for the temporary folder's own
             // clean-up.
         }
         break;
     }
-    case 2: {
+    case Platform::NT: {
         // The program's own copy, the setup library in case it could not be deleted now, and
         // then the place itself, empty by then.
         OCString setupLibrary;
@@ -47,14 +50,14 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
         }
         break;
     }
-    default:
+    case Platform::Unknown:
         break;
     }
 }
 
 // True when the program runs from the place that a relaunch from the source folder made.
 // Asked at the start, while the disc that started it is still in its drive.
-bool RunsFromItsPlace()
+bool RunsFromItsPlace(const char* sourceFolder)
 {
     OCString module;
     GetModulePath(module, nullptr);
@@ -62,7 +65,7 @@ bool RunsFromItsPlace()
     path.Assign(module.text);
     OCString folder;
     path.GetDirectory(folder);
-    return IsRelaunchPlace(folder.GetText(), g_sourceFolder.GetText());
+    return IsRelaunchPlace(folder.GetText(), sourceFolder);
 }
 
 // The copies are deleted only where the relaunch put them: a menu started by hand with one
@@ -91,15 +94,15 @@ void DeleteTemporaryFiles(bool fromItsPlace)
 // object name; a name that is too long, holds a backslash or belongs to another kind of object
 // gives way to one derived from it (the same product, the same name). Null when no marker can
 // be made: the menu then runs without one.
-HANDLE CreateInstanceMarker(const char* name, bool& alreadyRunning)
+OCHandle CreateInstanceMarker(const char* name, bool& alreadyRunning)
 {
     alreadyRunning = false;
     const bool usable = lstrlenA(name) < MAX_PATH && !std::strchr(name, '\\');
-    HANDLE marker = usable ? CreateEventA(nullptr, TRUE, TRUE, name) : nullptr;
+    OCHandle marker(usable ? CreateEventA(nullptr, TRUE, TRUE, name) : nullptr);
     if (!marker) {
         OCString derived;
         derived.Format("OCMenu-%08lX-%d", HashBytes(name, lstrlenA(name)), lstrlenA(name));
-        marker = CreateEventA(nullptr, TRUE, TRUE, derived.GetText());
+        marker.Reset(CreateEventA(nullptr, TRUE, TRUE, derived.GetText()));
     }
     if (marker && GetLastError() == ERROR_ALREADY_EXISTS)
         alreadyRunning = true;
@@ -108,36 +111,34 @@ HANDLE CreateInstanceMarker(const char* name, bool& alreadyRunning)
 
 } // namespace
 
-int RunMenuMode()
+int RunMenuMode(const char* sourceFolder)
 {
     int exitCode = 0;
-    const bool fromItsPlace = RunsFromItsPlace();
+    const bool fromItsPlace = RunsFromItsPlace(sourceFolder);
     OCString instanceName;
     instanceName.Assign("Installer");
     try {
         OCIniFile ini;
-        ini.ReadValue("install", "Name", instanceName, kSettingsFile);
+        OCFileBoxPrompt prompt;
+        ini.ReadValue("install", "Name", instanceName, kSettingsFile, &prompt);
     } catch (const OCErrorException& error) {
         // A damaged settings entry: say so, as for errors inside the menu, and clean up.
-        error.Show(nullptr);
+        ShowError(nullptr, error);
         DeleteTemporaryFiles(fromItsPlace);
         return 0;
     }
 
     bool alreadyRunning = false;
-    HANDLE marker = CreateInstanceMarker(instanceName.GetText(), alreadyRunning);
-    if (alreadyRunning) {
-        CloseHandle(marker);
+    const OCHandle marker = CreateInstanceMarker(instanceName.GetText(), alreadyRunning);
+    if (alreadyRunning)
         return 0;
-    }
 
     try {
-        exitCode = static_cast<int>(RunMenuDialog());
+        OCMenu menu(sourceFolder);
+        exitCode = static_cast<int>(menu.Run());
     } catch (const OCErrorException& error) {
-        error.Show(nullptr);
+        ShowError(nullptr, error);
     }
     DeleteTemporaryFiles(fromItsPlace);
-    if (marker)
-        CloseHandle(marker);
     return exitCode;
 }

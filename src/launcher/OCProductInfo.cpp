@@ -3,12 +3,17 @@
 #include "core/MenuLayout.h"
 
 #include "StartProgram.h"
-#include "base/AnsiPaths.h"
-#include "base/OCException.h"
 #include "archive/OCFile.h"
 #include "archive/OCIniFile.h"
+#include "base/AnsiPaths.h"
+#include "base/Handles.h"
+#include "base/OCException.h"
 #include "base/OCPath.h"
 #include "base/OCRegKey.h"
+#include "directx/DirectXSetup.h"
+#include "directx/DirectXVersion.h"
+#include "ui/DisplayText.h"
+#include "ui/Prompts.h"
 
 const char* const kSettingsFile = "install.ini";
 
@@ -16,6 +21,8 @@ namespace {
 
 const char* const kCannotStart = "プログラムを起動できませんでした。\n%s";
 const char* const kPathTooLong = "プログラムのパスが長すぎます。短い名前 (8.3 形式) もありません。\n%s";
+
+const char* const kDirectXCaption = "DirectX インストールエラー";
 
 const char* const kUninstallList = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
@@ -33,16 +40,16 @@ bool OpenInAnyView(OCRegKey& key, const char* subkey)
 
 } // namespace
 
-void OCProductInfo::ReadSettings()
+void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
 {
     OCIniFile ini;
-    ini.ReadValue("install", "Name", name, kSettingsFile);
-    ini.ReadValue("install", "Brand", brand, kSettingsFile);
-    ini.ReadValue("install", "Title", title, kSettingsFile);
-    ini.ReadValue("install", "Version", version, kSettingsFile);
-    ini.ReadValue("install", "GUID", guid, kSettingsFile);
-    ini.ReadValue("install", "install", installProgram, kSettingsFile);
-    ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile);
+    ini.ReadValue("install", "Name", name, kSettingsFile, prompt);
+    ini.ReadValue("install", "Brand", brand, kSettingsFile, prompt);
+    ini.ReadValue("install", "Title", title, kSettingsFile, prompt);
+    ini.ReadValue("install", "Version", version, kSettingsFile, prompt);
+    ini.ReadValue("install", "GUID", guid, kSettingsFile, prompt);
+    ini.ReadValue("install", "install", installProgram, kSettingsFile, prompt);
+    ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile, prompt);
     // Optional words that came later: one more read, and no second prompt when the file is
     // missing.
     OCFile file;
@@ -104,14 +111,14 @@ void GetCommandFolder(const char* commandLine, OCString& folder)
     path.GetDirectory(folder);
 }
 
-void RunFromSource(const char* fileName)
+void RunFromSource(const char* sourceFolder, const char* fileName)
 {
     OCString program;
     OCString arguments;
     SplitCommandLine(fileName, program, &arguments);
 
     OCString fullPath;
-    fullPath.Assign(g_sourceFolder);
+    fullPath.Assign(sourceFolder);
     if (!EndsWithBackslash(fullPath.GetText()))
         fullPath.Append("\\");
     fullPath.Append(program.GetText());
@@ -126,11 +133,9 @@ void RunFromSource(const char* fileName)
     AppendQuotedArgument(commandLine, fullPath.GetText());
     commandLine.Append(arguments.GetText());
 
-    HANDLE process = nullptr;
-    if (StartProgram(commandLine.GetText(), folder.GetText(), &process)) {
-        WaitAnsweringSentMessages(process);
-        CloseHandle(process);
-    }
+    OCHandle process;
+    if (StartProgram(commandLine.GetText(), folder.GetText(), &process))
+        WaitAnsweringSentMessages(process.Get());
 }
 
 void WaitAnsweringSentMessages(HANDLE process)
@@ -146,4 +151,42 @@ void WaitAnsweringSentMessages(HANDLE process)
         MSG message;
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
     }
+}
+
+bool OCProductInfo::InstallDirectX(const char* sourceFolder)
+{
+    if (ShowText(nullptr, "DirectXをインストールしますか？", "install", MB_TASKMODAL | MB_YESNO) != IDYES)
+        return false;
+
+    DirectXSetupLibrary setup;
+    if (!setup.Load()) {
+        ShowMessage(ownerWindow, kDirectXSetupMissing, kDirectXCaption, MB_TASKMODAL | MB_ICONHAND);
+        return false;
+    }
+    OCString folder;
+    FindSetupFolder(sourceFolder, folder);
+
+    const bool install =
+        GetDirectXVersion() <= 0x800 ||
+        ShowText(nullptr,
+                 "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？",
+                 "install", MB_TASKMODAL | MB_YESNO) == IDYES;
+    const int result = install ? setup.Run(ownerWindow, folder.GetText()) : 0;
+    if (result == 0)
+        return false;
+    if (result == 1)
+        return true;
+    // -1 is the setup's "Windows version not supported": an error, never a reason to restart.
+    if (const char* message = DirectXSetupMessage(result))
+        ShowMessage(ownerWindow, message, kDirectXCaption, MB_TASKMODAL | MB_ICONHAND);
+    return false;
+}
+
+void OCProductInfo::OfferRestart(bool needed)
+{
+    if (!needed || ShowSystemRestartPrompt(ownerWindow))
+        return;
+    if (ShowMessage(ownerWindow, "再起動が必要ですが、今再起動しますか？", "確認",
+                    MB_TASKMODAL | MB_YESNO) == IDYES)
+        ExitWindowsEx(EWX_REBOOT, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/OCFile.h"
 #include "base/OCString.h"
 #include "core/MenuLayout.h"
 
@@ -9,16 +10,19 @@ class OCProductInfo {
 public:
     virtual ~OCProductInfo() = default;
 
-    void ReadSettings();
+    // A settings file that cannot be opened goes to the prompt.
+    void ReadSettings(OCOpenPrompt* prompt = nullptr);
     // True while the product's key under the system's uninstall list exists.
     bool IsInstalled();
     // Starts the game from the command line its installer left in the registry, without
     // waiting. True when the product's key could be opened and the game started (or the key
     // names no command); throws OCErrorException naming the command when it cannot start.
     bool StartGame();
-    // The DirectX action of the menu: 1 when a restart is needed, else 0.
-    int InstallDirectX();
-    void OfferRestart(int needed);
+    // The DirectX action of the menu, with its questions and failures told to the player:
+    // true when a restart is needed. The set-up files are looked for in the source folder too.
+    bool InstallDirectX(const char* sourceFolder);
+    // The restart prompt, when needed: the system's own, else the program's question.
+    void OfferRestart(bool needed);
 
     HWND ownerWindow = nullptr;
     OCString windowTitle;
@@ -33,7 +37,6 @@ public:
     OCString buttonNames[menu::kButtonCount];
 };
 
-extern OCProductInfo g_productInfo;
 extern const char* const kSettingsFile;
 
 // The folder of the program that a command line starts: the game's working directory.
@@ -43,7 +46,7 @@ void GetCommandFolder(const char* commandLine, OCString& folder);
 // behind the file name; a file name with blanks is given in double quotes. A path too long
 // for the ANSI calls is used in its short form. Throws OCErrorException naming the program
 // when it cannot be started.
-void RunFromSource(const char* fileName);
+void RunFromSource(const char* sourceFolder, const char* fileName);
 // Waits for the process to end while answering the messages other programs send to this
 // thread's windows.
 void WaitAnsweringSentMessages(HANDLE process);

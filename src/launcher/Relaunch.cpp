@@ -2,8 +2,10 @@
 
 #include "StartProgram.h"
 #include "base/AnsiPaths.h"
+#include "base/Handles.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
+#include "ui/Prompts.h"
 
 #include <cstring>
 
@@ -33,7 +35,7 @@ int ShowUnusableFolder(const char* which, PathFault fault)
 {
     OCString text;
     text.Format(fault == PathFault::TooLong ? kFolderTooLong : kUnusableFolder, which);
-    OCErrorException(text.GetText()).Show(nullptr);
+    ShowError(nullptr, OCErrorException(text.GetText()));
     return 0;
 }
 
@@ -59,10 +61,9 @@ DWORD VolumeSerial(const char* folder)
         return 0;
     }
     DWORD serial = 0;
-    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    OCErrorMode quiet(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     if (!GetVolumeInformationA(root.GetText(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
         serial = 0;
-    SetErrorMode(oldMode);
     return serial;
 }
 
@@ -80,10 +81,8 @@ bool SameFolder(const char* a, const char* b)
 LONGLONG FileSize(const char* path)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!OCFindHandle(FindFirstFileA(path, &found)))
         return -1;
-    FindClose(search);
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return -1;
     return (static_cast<LONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
@@ -92,18 +91,18 @@ LONGLONG FileSize(const char* path)
 // True when both files hold the same bytes.
 bool SameContent(const char* a, const char* b)
 {
-    HANDLE first = CreateFileA(a, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (first == INVALID_HANDLE_VALUE)
+    OCHandle first(CreateFileA(a, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+    if (!first)
         return false;
-    HANDLE second = CreateFileA(b, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    bool same = second != INVALID_HANDLE_VALUE;
+    OCHandle second(CreateFileA(b, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    bool same = second.IsValid();
     static char left[16384], right[16384];
     while (same) {
         DWORD n = 0, m = 0;
-        if (!ReadFile(first, left, sizeof(left), &n, nullptr) ||
-            !ReadFile(second, right, sizeof(right), &m, nullptr) || n != m ||
+        if (!ReadFile(first.Get(), left, sizeof(left), &n, nullptr) ||
+            !ReadFile(second.Get(), right, sizeof(right), &m, nullptr) || n != m ||
             std::memcmp(left, right, n) != 0) {
             same = false;
             break;
@@ -111,9 +110,6 @@ bool SameContent(const char* a, const char* b)
         if (n == 0)
             break;
     }
-    CloseHandle(first);
-    if (second != INVALID_HANDLE_VALUE)
-        CloseHandle(second);
     return same;
 }
 
@@ -174,8 +170,7 @@ bool MakeCopies(const char* place)
 // menu is open, but the player gets the menu.
 int RunInPlace(const char* sourceFolder)
 {
-    g_sourceFolder.Assign(sourceFolder);
-    return RunMenuMode();
+    return RunMenuMode(sourceFolder);
 }
 
 } // namespace
@@ -242,21 +237,18 @@ int RunRelaunch()
     AppendQuotedArgument(commandLine, sourceFolder.GetText());
 
     SetCurrentDirectoryA(place.GetText());
-    HANDLE copyFile = CreateFileA(copyPath.GetText(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_ARCHIVE, nullptr);
-    // Inherited by the copy, unused by it.
-    HANDLE self = OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId());
-
-    HANDLE process = nullptr;
-    const bool started = StartProgram(commandLine.GetText(), place.GetText(), &process);
-    if (started) {
-        WaitForInputIdle(process, INFINITE);
-        CloseHandle(process);
+    bool started = false;
+    {
+        OCHandle copyFile(CreateFileA(copyPath.GetText(), 0, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_ARCHIVE, nullptr));
+        // Inherited by the copy, unused by it.
+        OCHandle self(OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId()));
+        OCHandle process;
+        started = StartProgram(commandLine.GetText(), place.GetText(), &process);
+        if (started)
+            WaitForInputIdle(process.Get(), INFINITE);
     }
-    if (self)
-        CloseHandle(self);
-    if (copyFile != INVALID_HANDLE_VALUE)
-        CloseHandle(copyFile);
     if (started)
         return 0;
     // The copy could not start (a temporary folder that forbids running programs, say): its
@@ -276,9 +268,7 @@ int RunLauncher(int argumentCount, char** arguments)
 
     if (argumentCount == 0)
         return RunRelaunch();
-    if (argumentCount == 1) {
-        g_sourceFolder.Assign(arguments[0]);
-        return RunMenuMode();
-    }
+    if (argumentCount == 1)
+        return RunMenuMode(arguments[0]);
     return 0;
 }

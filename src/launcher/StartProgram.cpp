@@ -1,5 +1,7 @@
 #include "StartProgram.h"
 
+#include "base/Handles.h"
+
 #include <shellapi.h>
 
 #ifndef ERROR_ELEVATION_REQUIRED
@@ -10,7 +12,7 @@ namespace {
 
 // A program whose manifest asks for administrator rights cannot be started by
 // CreateProcess from a standard user's menu; the shell asks for consent instead.
-bool StartElevated(const char* commandLine, const char* workingDirectory, HANDLE* process)
+bool StartElevated(const char* commandLine, const char* workingDirectory, OCHandle* process)
 {
     OCString program;
     OCString arguments;
@@ -25,16 +27,15 @@ bool StartElevated(const char* commandLine, const char* workingDirectory, HANDLE
     info.nShow = SW_SHOWDEFAULT;
     if (!ShellExecuteExA(&info) || !info.hProcess)
         return false;
+    OCHandle started(info.hProcess);
     if (process)
-        *process = info.hProcess;
-    else
-        CloseHandle(info.hProcess);
+        *process = std::move(started);
     return true;
 }
 
 } // namespace
 
-bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE* process)
+bool StartProgram(const char* commandLine, const char* workingDirectory, OCHandle* process)
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
@@ -50,11 +51,10 @@ bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE*
             return StartElevated(commandLine, workingDirectory, process);
         return false;
     }
-    CloseHandle(info.hThread);
+    OCHandle thread(info.hThread);
+    OCHandle started(info.hProcess);
     if (process)
-        *process = info.hProcess;
-    else
-        CloseHandle(info.hProcess);
+        *process = std::move(started);
     return true;
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "base/Handles.h"
 #include "base/OCString.h"
 
-// The source folder of menu mode: the one argument, unchanged.
-extern OCString g_sourceFolder;
-
 // Starts a program with the launcher's start-up parameters. workingDirectory null means the
-// current directory. On success *process (when given) receives the process handle, which the
-// caller closes.
-bool StartProgram(const char* commandLine, const char* workingDirectory, HANDLE* process);
+// current directory. On success *process (when given) receives the process.
+bool StartProgram(const char* commandLine, const char* workingDirectory, OCHandle* process);
 
 // Splits a command line into its program (the quoted first part, or the text up to the first
 // blank) and the rest, which starts with the blank behind the program; arguments may be null.

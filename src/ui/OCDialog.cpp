@@ -4,8 +4,50 @@
 
 INT_PTR OCDialog::Run()
 {
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), parentWindow,
-                           dialogProc, reinterpret_cast<LPARAM>(this));
+    deferred = nullptr;
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId),
+                                           parentWindow, dialogProc, reinterpret_cast<LPARAM>(this));
+    window = nullptr;
+    if (deferred) {
+        std::exception_ptr error = deferred;
+        deferred = nullptr;
+        std::rethrow_exception(error);
+    }
+    return result;
+}
+
+OCDialog* OCDialog::Attach(HWND dialogWindow, LPARAM lParam)
+{
+    auto* dialog = reinterpret_cast<OCDialog*>(lParam);
+    dialog->window = dialogWindow;
+    SetWindowLongPtrA(dialogWindow, DWLP_USER, lParam);
+    return dialog;
+}
+
+OCDialog* OCDialog::FromWindow(HWND any)
+{
+    for (HWND w = any; w; w = GetParent(w)) {
+        auto* dialog = reinterpret_cast<OCDialog*>(GetWindowLongPtrA(w, DWLP_USER));
+        if (dialog && dialog->window == w)
+            return dialog;
+        if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return nullptr;
+}
+
+void OCDialog::Defer()
+{
+    if (!deferred)
+        deferred = std::current_exception();
+    if (window)
+        EndDialog(window, 0);
+}
+
+void OCDialog::DeferFrom(HWND any)
+{
+    if (OCDialog* dialog = FromWindow(any))
+        dialog->Defer();
 }
 
 POINT CenteredPosition(const RECT& w, const RECT& r)

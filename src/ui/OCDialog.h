@@ -2,14 +2,23 @@
 
 #include <windows.h>
 
-// Runs a dialog template of the program's resources modally. The dialog procedure finds the
-// object in WM_INITDIALOG's lParam and stores the window there; the object does not own it.
+#include <exception>
+
+// Runs a dialog template of the program's resources modally. The dialog procedure hands
+// WM_INITDIALOG's lParam to Attach, which finds the object again for every later message;
+// the object does not own the window.
+//
+// An exception must not cross the system's dialog loop: a window procedure of the dialog or of
+// one of its controls catches it and calls Defer, which ends the dialog; Run raises it again
+// once the loop has returned.
 class OCDialog {
 public:
     OCDialog(int templateId, HWND parentWindow, DLGPROC dialogProc)
         : templateId(templateId), parentWindow(parentWindow), dialogProc(dialogProc)
     {
     }
+    OCDialog(const OCDialog&) = delete;
+    OCDialog& operator=(const OCDialog&) = delete;
     virtual ~OCDialog() = default;
 
     // The value given to EndDialog, or -1 when the dialog could not be made.
@@ -17,10 +26,22 @@ public:
     // Centres the window over its parent (or the desktop), x on a multiple of 8.
     BOOL CenterOverParent();
 
+    // For WM_INITDIALOG: the object in lParam takes the window. Returns it.
+    static OCDialog* Attach(HWND window, LPARAM lParam);
+    // The object of a dialog window, or of the dialog that holds a control; null for others.
+    static OCDialog* FromWindow(HWND window);
+    // Called inside a catch block: keeps the exception (the first one) and ends the dialog.
+    void Defer();
+    // Defer for the dialog of a window; a window of no dialog is left alone.
+    static void DeferFrom(HWND window);
+
     HWND window = nullptr;
     int templateId;
     HWND parentWindow;
     DLGPROC dialogProc;
+
+private:
+    std::exception_ptr deferred;
 };
 
 // The centred position of a window rectangle over a reference rectangle: x rounded to the

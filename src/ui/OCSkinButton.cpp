@@ -1,5 +1,8 @@
 #include "OCSkinButton.h"
 
+#include "OCDialog.h"
+#include "base/Handles.h"
+
 OCSkinButton::~OCSkinButton()
 {
     if (previousWndProc.previous) {
@@ -9,13 +12,16 @@ OCSkinButton::~OCSkinButton()
 }
 
 void OCSkinButton::Attach(HWND dialog, int id, const char* picture1, const char* picture2,
-                          const char* picture3, int x, int y)
+                          const char* picture3, int x, int y, OCSkinButtonGroup buttons,
+                          OCOpenPrompt* openPrompt)
 {
     controlId = id;
+    group = buttons;
+    prompt = openPrompt;
     clickedPicture.Assign(picture3);
     highlightPicture.Assign(picture2);
     normalPicture.Assign(picture1);
-    image.Load(normalPicture.GetText());
+    image.Load(normalPicture.GetText(), prompt);
     window = GetDlgItem(dialog, id);
     SetWindowPos(window, HWND_NOTOPMOST, x, y, image.GetWidth(), image.GetHeight(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -24,19 +30,19 @@ void OCSkinButton::Attach(HWND dialog, int id, const char* picture1, const char*
     previousWndProc = SubclassWindow(window, SkinButtonProc);
 }
 
-void OCSkinButton::Draw(HDC dc, int state)
+void OCSkinButton::Draw(HDC dc, Face face)
 {
-    image.Load(state ? highlightPicture.GetText() : normalPicture.GetText());
+    image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
+               prompt);
     image.Draw(dc);
-    highlighted = state;
+    highlighted = face == Face::Highlighted;
 }
 
-int OCSkinButton::DrawClicked()
+void OCSkinButton::DrawClicked()
 {
-    HDC dc = GetWindowDC(window);
-    image.Load(clickedPicture.GetText());
-    image.Draw(dc);
-    return ReleaseDC(window, dc);
+    OCWindowDC dc(window);
+    image.Load(clickedPicture.GetText(), prompt);
+    image.Draw(dc.Get());
 }
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,7 +58,8 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 HDC dc = BeginPaint(window, &paint);
                 // EndPaint also when drawing fails, or the window keeps asking to be painted.
                 try {
-                    button->Draw(dc, button->highlighted);
+                    button->Draw(dc, button->highlighted ? OCSkinButton::Face::Highlighted
+                                                         : OCSkinButton::Face::Normal);
                 } catch (...) {
                     EndPaint(window, &paint);
                     throw;
@@ -88,22 +95,23 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 return 0;
             return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         case WM_MOUSEMOVE:
-            for (OCSkinButton& other : g_menuButtons) {
+            for (int n = 0; n < button->group.count; ++n) {
+                OCSkinButton& other = button->group.buttons[n];
                 if (other.window != button->window && other.highlighted) {
                     SetFocus(other.window);
-                    other.highlighted = 0;
+                    other.highlighted = false;
                 }
             }
-            if (button->highlighted != 1) {
+            if (!button->highlighted) {
                 SetFocus(button->window);
-                button->highlighted = 1;
+                button->highlighted = true;
             }
             return 0;
         default:
             return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         }
     } catch (...) {
-        DeferException(GetParent(window));
+        OCDialog::DeferFrom(window);
         return 0;
     }
 }

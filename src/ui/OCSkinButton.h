@@ -1,24 +1,38 @@
 #pragma once
 
-#include "core/MenuLayout.h"
-#include "base/WindowSubclass.h"
+#include "WindowSubclass.h"
+#include "archive/OCFile.h"
 #include "base/OCString.h"
 #include "graphics/OCImage.h"
+
+class OCSkinButton;
+
+// The buttons that share a window: moving the mouse onto one takes the highlight from the
+// others.
+struct OCSkinButtonGroup {
+    OCSkinButton* buttons = nullptr;
+    int count = 0;
+};
 
 // An owner-drawn button whose face is one of three pictures: normal, highlighted (under the
 // mouse, focused or pressed) and clicked (drawn once when its command runs). It subclasses
 // the control so that moving the mouse onto it gives it the focus.
 class OCSkinButton {
 public:
+    enum class Face { Normal, Highlighted };
+
     OCSkinButton() = default;
     OCSkinButton(const OCSkinButton&) = delete;
     OCSkinButton& operator=(const OCSkinButton&) = delete;
     ~OCSkinButton();
 
+    // Takes the dialog's control: its pictures, its place, its group, and the prompt for a
+    // picture that cannot be opened (none: drawn without it).
     void Attach(HWND dialog, int id, const char* picture1, const char* picture2,
-                const char* picture3, int x, int y);
-    void Draw(HDC dc, int state);
-    int DrawClicked();
+                const char* picture3, int x, int y, OCSkinButtonGroup group,
+                OCOpenPrompt* prompt = nullptr);
+    void Draw(HDC dc, Face face);
+    void DrawClicked();
 
     HWND window = nullptr;
     int controlId = 0;
@@ -27,14 +41,9 @@ public:
     OCString clickedPicture;
     OCString normalPicture;
     OCString highlightPicture;
-    int highlighted = 0;
+    bool highlighted = false;
+    OCSkinButtonGroup group;
+    OCOpenPrompt* prompt = nullptr;
 };
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-const int kMenuButtonCount = menu::kButtonCount;
-extern OCSkinButton g_menuButtons[kMenuButtonCount];
-
-// Called when an exception is caught in a window procedure: it must not cross the system's
-// message loop. The menu ends and raises it again once its dialog has returned.
-void DeferException(HWND window);

@@ -1,5 +1,6 @@
 #include "archive/OCFile.h"
-#include "base/OCException.h"
+#include "archive/OCFileSource.h"
+#include "core/PakArchive.h"
 
 #include "PakFixtures.h"
 
@@ -9,24 +10,29 @@
 
 namespace {
 
-// A disk file holding the stream followed by bytes that must stay unread.
+// A disk file holding the stream followed by bytes that must stay unread, read through the
+// file layer as the core's byte source.
 struct StreamFile {
-    StreamFile(const std::string& packed) : folder("inflate")
+    StreamFile(const std::string& packed) : folder("inflate"), source(file)
     {
         WriteWholeFile(folder / "z.bin", packed + "TRAILING BYTES");
-        file.Open((folder / "z.bin").c_str(), 0);
+        file.Open((folder / "z.bin").c_str(), OCFileMode::Read);
+    }
+    DWORD Inflate(DWORD packed, BYTE* destination, DWORD destinationSize)
+    {
+        return pak::Inflate(source, packed, destination, destinationSize);
     }
     ScopedTempFolder folder;
     OCFile file;
+    OCFileSource source;
 };
 
 bool Fails(StreamFile& s, DWORD packed, DWORD destinationSize)
 {
     std::vector<BYTE> out(destinationSize + 1);
     try {
-        s.file.Inflate(packed, out.data(), destinationSize);
-    } catch (const OCErrorException& e) {
-        EXPECT_STREQ(e.message.GetText(), "データ解凍に失敗しました。");
+        s.Inflate(packed, out.data(), destinationSize);
+    } catch (const pak::Damaged&) {
         return true;
     }
     return false;
@@ -41,8 +47,8 @@ TEST(Inflate, ReadsNoFurtherThanThePackedLength)
         const std::string packed = pak::Deflate(data);
         StreamFile s(packed);
         std::vector<BYTE> out(data.size());
-        EXPECT_EQ(s.file.Inflate(static_cast<DWORD>(packed.size()), out.data(),
-                                 static_cast<DWORD>(out.size())),
+        EXPECT_EQ(s.Inflate(static_cast<DWORD>(packed.size()), out.data(),
+                            static_cast<DWORD>(out.size())),
                   data.size());
         EXPECT_EQ(std::string(out.begin(), out.end()), data);
         EXPECT_EQ(s.file.position, static_cast<int64_t>(packed.size())) << packed.size();

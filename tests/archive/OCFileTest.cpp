@@ -2,6 +2,7 @@
 #include "base/OCException.h"
 
 #include "PakFixtures.h"
+#include "ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ TEST(OCFile, DiskFileReadSeekAndSize)
     ScopedTempFolder folder("disk");
     WriteWholeFile(folder / "data.bin", "0123456789");
     OCFile file;
-    ASSERT_EQ(file.Open((folder / "data.bin").c_str(), 64), 1);  // 64 reads like 0
-    EXPECT_EQ(file.inArchive, 0);
+    ASSERT_TRUE(file.Open((folder / "data.bin").c_str(), OCFileMode::Read));
+    EXPECT_FALSE(file.inArchive);
     EXPECT_EQ(file.GetSize(), 10u);
     char bytes[4] = {};
     EXPECT_EQ(file.Seek(-4, SEEK_END), 0);
@@ -45,15 +46,15 @@ TEST(OCFile, PatternOnDiskAndInTheArchives)
     WritePak("install.pak", {{"title.bmp", "archive picture", false}}, 2);
 
     OCFile file;
-    ASSERT_EQ(file.Open("*.png", 0), 1);
+    ASSERT_TRUE(file.Open("*.png", OCFileMode::Read));
     EXPECT_STREQ(file.name.GetText(), "back.png");
     EXPECT_EQ(ReadContent(file), "disk picture");
 
-    ASSERT_EQ(file.Open((folder.Path() + "\\b*.png").c_str(), 0), 1);
+    ASSERT_TRUE(file.Open((folder.Path() + "\\b*.png").c_str(), OCFileMode::Read));
     EXPECT_EQ(std::string(file.name.GetText()), folder / "back.png");
 
     // No match on disk: the text before the asterisk is looked up in the archives.
-    ASSERT_EQ(file.Open("tit*.bmp", 0), 1);
+    ASSERT_TRUE(file.Open("tit*.bmp", OCFileMode::Read));
     EXPECT_STREQ(file.name.GetText(), "title.bmp");
     EXPECT_EQ(ReadContent(file), "archive picture");
 }
@@ -62,40 +63,36 @@ TEST(OCFile, MissingNameAnsweredIgnore)
 {
     ScopedTempFolder folder("ignore");
     ScopedCurrentDirectory current(folder.Path());
-    MessageBoxAnswerer answerer({IDIGNORE});
+    ScriptedPrompt prompt({OCOpenPrompt::Answer::Ignore});
     OCFile file;
-    EXPECT_EQ(file.Open("install.ini", 0), 0);
+    EXPECT_FALSE(file.Open("install.ini", OCFileMode::Read, &prompt));
     EXPECT_EQ(file.GetSize(), 0u);
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    const ShownBox box = answerer.Boxes()[0];
-    EXPECT_EQ(box.caption, "読み込みエラー");
-    EXPECT_EQ(box.text, "ファイル install.ini が開けません。");
-    EXPECT_EQ(box.buttons, (std::vector<int>{IDABORT, IDRETRY, IDIGNORE}));
+    EXPECT_EQ(prompt.asked, std::vector<std::string>{"install.ini"});
 }
 
 TEST(OCFile, RetryFindsAFileThatHasAppeared)
 {
     ScopedTempFolder folder("retry");
     const std::string target = folder / "late.txt";
-    MessageBoxAnswerer answerer({IDRETRY, IDIGNORE}, GetCurrentProcessId(),
-                                [&](size_t index, const ShownBox&) {
-                                    if (index == 0)
-                                        WriteWholeFile(target, "arrived");
-                                });
+    ScriptedPrompt prompt({OCOpenPrompt::Answer::Retry, OCOpenPrompt::Answer::Ignore},
+                          [&](size_t index) {
+                              if (index == 0)
+                                  WriteWholeFile(target, "arrived");
+                          });
     OCFile file;
-    ASSERT_EQ(file.Open(target.c_str(), 0), 1);
+    ASSERT_TRUE(file.Open(target.c_str(), OCFileMode::Read, &prompt));
     EXPECT_EQ(ReadContent(file), "arrived");
-    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
 TEST(OCFile, AbortRaisesWithTheName)
 {
     ScopedTempFolder folder("abort");
     ScopedCurrentDirectory current(folder.Path());
-    MessageBoxAnswerer answerer({IDABORT});
+    ScriptedPrompt prompt({OCOpenPrompt::Answer::Abort});
     OCFile file;
     try {
-        file.Open("back.png", 0);
+        file.Open("back.png", OCFileMode::Read, &prompt);
         FAIL() << "no exception";
     } catch (const OCErrorException& e) {
         EXPECT_STREQ(e.message.GetText(), "ファイル back.png が開けませんでした。");
@@ -105,24 +102,24 @@ TEST(OCFile, AbortRaisesWithTheName)
 TEST(OCFile, WriteModeCreatesFoldersWithoutPrompt)
 {
     ScopedTempFolder folder("write");
-    MessageBoxAnswerer answerer({IDIGNORE});
+    ScriptedPrompt prompt;
     const std::string target = folder / "a\\b\\WININIT.INI";
     {
         OCFile file;
-        ASSERT_EQ(file.Open(target.c_str(), 1), 1);
+        ASSERT_TRUE(file.Open(target.c_str(), OCFileMode::Write, &prompt));
         EXPECT_EQ(file.GetSize(), 0u);
         file.Write("[rename]", 8);
         EXPECT_EQ(file.position, 8);
     }
     EXPECT_EQ(ReadWholeFile(target), "[rename]");
-    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
 TEST(OCFile, RefusedWriteRaises)
 {
     // Wine maps the Unix root to Z:, so this is /dev/full: every write is refused.
     OCFile file;
-    ASSERT_EQ(file.Open("Z:\\dev\\full", 1), 1);
+    ASSERT_TRUE(file.Open("Z:\\dev\\full", OCFileMode::Write));
     try {
         file.Write("x", 1);
         FAIL() << "no exception";
@@ -159,7 +156,7 @@ TEST(OCFile, ReadAllOfOpenAndClosedFiles)
     OCString text;
     ReadAll(text, file);
     EXPECT_STREQ(text.GetText(), "");
-    file.Open((folder / "a.ini").c_str(), 0);
+    file.Open((folder / "a.ini").c_str(), OCFileMode::Read);
     ReadAll(text, file);
     EXPECT_STREQ(text.GetText(), "x=1");
     EXPECT_EQ(text.length, 3);
@@ -184,7 +181,7 @@ TEST(OCFile, ArchivesOf2GiBOrMoreAreDamaged)
         CloseHandle(file);
         OCFile pak;
         try {
-            pak.Open("back.png", 0);
+            pak.Open("back.png", OCFileMode::Read);
             ADD_FAILURE() << "opened from an archive of " << size << " bytes";
         } catch (const OCErrorException& error) {
             EXPECT_STREQ(error.message.GetText(), "データ解凍に失敗しました。");

@@ -3,6 +3,7 @@
 #include "base/OCException.h"
 
 #include "PakFixtures.h"
+#include "ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_P(PakVersions, EntriesReadBackWithTheirBytes)
              version);
 
     OCFile file;
-    ASSERT_EQ(file.Open("back.png", 0), 1);
+    ASSERT_TRUE(file.Open("back.png", OCFileMode::Read));
     EXPECT_EQ(file.inArchive, 1);
     EXPECT_STREQ(file.name.GetText(), "back.png");
     EXPECT_EQ(std::string(file.path.GetText()), folder / "install.pak");
@@ -58,9 +59,9 @@ TEST_P(PakVersions, EntriesReadBackWithTheirBytes)
         EXPECT_EQ(std::string(bytes, 4), kPicture.substr(15, 4));
     }
 
-    ASSERT_EQ(file.Open("sub\\exit_01.png", 0), 1);
+    ASSERT_TRUE(file.Open("sub\\exit_01.png", OCFileMode::Read));
     EXPECT_EQ(ReadAllBytes(file), "tail entry");
-    ASSERT_EQ(file.Open("INSTALL.INI", 0), 1);  // other case
+    ASSERT_TRUE(file.Open("INSTALL.INI", OCFileMode::Read));  // other case
     EXPECT_EQ(ReadAllBytes(file), "[install]\r\nName=Demo\r\n");
 }
 
@@ -77,15 +78,15 @@ TEST(PakLookup, PrecedenceRules)
 
     OCFile file;
     // A.pak sorts before b.pak; within it the first entry that begins with the name wins.
-    ASSERT_EQ(file.Open("back.png", 0), 1);
+    ASSERT_TRUE(file.Open("back.png", OCFileMode::Read));
     EXPECT_STREQ(file.name.GetText(), "back.png.old");
     EXPECT_EQ(ReadAllBytes(file), "old picture");
-    ASSERT_EQ(file.Open("only-b.png", 0), 1);
+    ASSERT_TRUE(file.Open("only-b.png", OCFileMode::Read));
     EXPECT_EQ(ReadAllBytes(file), "b only");
 
     // A loose file beats every archive.
     WriteWholeFile("back.png", "loose");
-    ASSERT_EQ(file.Open("back.png", 0), 1);
+    ASSERT_TRUE(file.Open("back.png", OCFileMode::Read));
     EXPECT_EQ(file.inArchive, 0);
     EXPECT_EQ(ReadAllBytes(file), "loose");
 
@@ -98,7 +99,6 @@ TEST(PakLookup, FolderForms)
 {
     ScopedTempFolder folder("forms");
     WritePak(folder / "install.pak", {{"exit_01.png", "exit", false}}, 0);
-    MessageBoxAnswerer answerer({IDIGNORE});
     OCFile file;
     EXPECT_TRUE(file.OpenFromArchives(folder.Path().c_str(), "exit_01.png"));
     EXPECT_TRUE(file.OpenFromArchives((folder.Path() + "\\").c_str(), "exit_01.png"));
@@ -108,7 +108,6 @@ TEST(PakLookup, FolderForms)
     ScopedTempFolder empty("empty");
     EXPECT_FALSE(file.OpenFromArchives(empty.Path().c_str(), "exit_01.png"));
     EXPECT_FALSE(file.OpenFromArchives((empty / "no such folder").c_str(), "exit_01.png"));
-    EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST(PakLookup, NameMatching)
@@ -253,20 +252,21 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
         WriteWholeFile("a.pak", c.make());
         // A sound archive behind it shows whether the search went on.
         WritePak("b.pak", {{"back.png", "from b", false}, {"zzz.png", "from b", false}}, 0);
-        MessageBoxAnswerer answerer({IDIGNORE});
+        ScriptedPrompt prompt;
         OCFile file;
         if (c.reported) {
             try {
-                file.Open(c.request, 0);
+                file.Open(c.request, OCFileMode::Read, &prompt);
                 ADD_FAILURE() << "no exception";
             } catch (const OCErrorException& e) {
                 EXPECT_STREQ(e.message.GetText(), "データ解凍に失敗しました。");
             }
         } else {
-            ASSERT_EQ(file.Open(c.request, 0), 1);
+            ASSERT_TRUE(file.Open(c.request, OCFileMode::Read, &prompt));
             EXPECT_EQ(ReadAllBytes(file), "from b");
         }
-        EXPECT_TRUE(answerer.Boxes().empty());
+        // Damage is reported as damage, never as a file that is missing.
+        EXPECT_TRUE(prompt.asked.empty());
     }
 }
 
@@ -284,11 +284,11 @@ TEST(PakLookup, ArchiveNamesTheCodePageCannotHoldAreSkipped)
     WriteFile(h, archive.data(), static_cast<DWORD>(archive.size()), &written, nullptr);
     CloseHandle(h);
     WritePak("b.pak", {{"exit_01.png", "from b", false}}, 0);
-    MessageBoxAnswerer answerer({IDIGNORE});
+    ScriptedPrompt prompt;
     OCFile file;
-    ASSERT_EQ(file.Open("exit_01.png", 0), 1);
+    ASSERT_TRUE(file.Open("exit_01.png", OCFileMode::Read, &prompt));
     EXPECT_EQ(ReadAllBytes(file), "from b");
-    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
 TEST(PakLookup, CompressedEntriesLargerPackedThanUnpacked)
@@ -301,8 +301,8 @@ TEST(PakLookup, CompressedEntriesLargerPackedThanUnpacked)
                        {"large.bin", large, true}},
              1, true);
     OCFile file;
-    ASSERT_EQ(file.Open("small.bin", 0), 1);
+    ASSERT_TRUE(file.Open("small.bin", OCFileMode::Read));
     EXPECT_EQ(ReadAllBytes(file), small);
-    ASSERT_EQ(file.Open("large.bin", 0), 1);
+    ASSERT_TRUE(file.Open("large.bin", OCFileMode::Read));
     EXPECT_EQ(ReadAllBytes(file), large);
 }

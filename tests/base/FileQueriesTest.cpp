@@ -80,7 +80,7 @@ TEST(FileQueries, FindDriveWalksCdRomDrivesDownwards)
 TEST(OCSystemInfo, PlatformFollowsTheWindowsVersion)
 {
     OCSystemInfo info;
-    EXPECT_EQ(info.GetPlatform(), 2);
+    EXPECT_EQ(info.GetPlatform(), Platform::NT);
 
     // Wine reads the version once per process: ask a child under a Windows 98 setting.
     const std::string probe = ModuleFolder() + "\\platform_probe.exe";

@@ -16,18 +16,6 @@ TEST(OCErrorException, TakesTheLastErrorWhenMade)
     EXPECT_NE(copy.message.text, error.message.text);
 }
 
-TEST(OCErrorException, ShowDisplaysTheExactText)
-{
-    MessageBoxAnswerer answerer({IDOK});
-    SetLastError(2);
-    OCErrorException error("ＣＧファイルフォーマット : broken\n");
-    error.Show(nullptr);
-    ASSERT_TRUE(answerer.WaitForBoxes(1));
-    const ShownBox box = answerer.Boxes()[0];
-    EXPECT_EQ(box.text, "エラーが発生しました。\nCode 0x2 :ＣＧファイルフォーマット : broken\n");
-    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
-}
-
 TEST(OCErrorException, CaughtAsOCException)
 {
     try {

@@ -1,5 +1,6 @@
 #include "base/OCException.h"
 #include "base/OCMemBlock.h"
+#include "base/OutOfMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ TEST(OCMemBlock, ZeroBytes)
     try {
         held.Allocate(0);
         FAIL() << "no exception";
-    } catch (unsigned long value) {
-        EXPECT_EQ(value, 0xC0000017UL);
+    } catch (const OCOutOfMemory&) {
     }
     EXPECT_EQ(held.GetData(), nullptr);
     EXPECT_EQ(held.GetSize(), 0u);

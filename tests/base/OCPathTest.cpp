@@ -1,3 +1,4 @@
+#include "base/AnsiPaths.h"
 #include "base/OCPath.h"
 
 #include <gtest/gtest.h>

@@ -274,12 +274,13 @@ TEST(OCString, ReplaceAll)
         {"no pair", "\\n", "\n", "no pair"},
         {"x--y--", "--", nullptr, "xy"},
         {"\x95\x5Cn", "\\n", "\n", "\x95\x5Cn"},  // never starts on a trail byte
+        {"abc", "", "x", "abc"},  // an empty pattern matches nowhere (it once never ended)
     };
     for (const auto& c : cases) {
         OCString s;
         s.Assign(c.text);
         s.cursor = s.text + 2;
-        s.ReplaceAll(c.find, c.with);
+        EXPECT_TRUE(s.ReplaceAll(c.find, c.with));
         EXPECT_EQ(Text(s), c.result) << c.text;
         EXPECT_EQ(s.cursor, s.text);
     }

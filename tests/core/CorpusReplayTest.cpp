@@ -48,8 +48,7 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
     const auto inputs = Inputs("pak");
     ASSERT_GE(inputs.size(), 6u) << "OC_CORPUS_FOLDERS: the seeds and regression inputs";
     // The look-up without its prompt for missing names: the same reading of the archive, and
-    // hundreds of inputs need no prompt each. Any box that does appear is answered.
-    MessageBoxAnswerer answerer({IDIGNORE});
+    // hundreds of inputs need no prompt each.
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         ScopedTempFolder folder("replay");

@@ -192,10 +192,10 @@ TEST(InstallDirectX, MissingSetupLibraryIsExplained)
 TEST(RestartPromptText, AnsiOnThe9xFamilyUtf16Otherwise)
 {
     BYTE buffer[256];
-    const int ansi = RestartPromptText(1, buffer, sizeof(buffer));
+    const int ansi = RestartPromptText(Platform::Windows9x, buffer, sizeof(buffer));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "インストールが終了しました。\n");
     EXPECT_EQ(ansi, lstrlenA("インストールが終了しました。\n") + 1);
-    const int wide = RestartPromptText(2, buffer, sizeof(buffer));
+    const int wide = RestartPromptText(Platform::NT, buffer, sizeof(buffer));
     EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer)), L"インストールが終了しました。\n");
     EXPECT_EQ(wide, 2 * 16);
 }

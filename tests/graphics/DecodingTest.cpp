@@ -267,7 +267,7 @@ TEST(Decoding, SignatureRules)
     OCDibImage image;
     ASSERT_NE(image.Load("bmp.png"), 0);
     EXPECT_EQ(image.GetBitCount(), 24);
-    EXPECT_EQ(image.dibSection, nullptr);  // BMP pictures stay in their blocks
+    EXPECT_EQ(image.GetSection(), nullptr);  // BMP pictures stay in their blocks
     EXPECT_EQ(image.headerBlock.GetSize(), 40u);
 
     // Each of these leaves the previous picture in place.
@@ -275,7 +275,7 @@ TEST(Decoding, SignatureRules)
         EXPECT_NE(image.Load(name), 0) << name;
         EXPECT_EQ(image.GetBitCount(), 24) << name;
         EXPECT_EQ(image.GetWidth(), 2) << name;
-        EXPECT_EQ(image.dibSection, nullptr) << name;
+        EXPECT_EQ(image.GetSection(), nullptr) << name;
     }
 }
 

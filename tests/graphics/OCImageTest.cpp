@@ -61,24 +61,24 @@ TEST(OCDibImage, OneDeviceContextAndSectionAfterTwoCreates)
 {
     OCDibImage image;
     image.Create(8, 8, 24);
-    HDC firstDC = image.memoryDC;
-    HBITMAP firstSection = image.dibSection;
+    HDC firstDC = image.GetMemoryDC();
+    HBITMAP firstSection = image.GetSection();
     ASSERT_EQ(GetObjectType(firstDC), static_cast<DWORD>(OBJ_MEMDC));
     image.Create(16, 4, 24);
     EXPECT_EQ(GetObjectType(firstSection), 0u) << "the first section was not deleted";
-    EXPECT_EQ(GetObjectType(image.memoryDC), static_cast<DWORD>(OBJ_MEMDC));
-    EXPECT_EQ(GetCurrentObject(image.memoryDC, OBJ_BITMAP), image.dibSection);
+    EXPECT_EQ(GetObjectType(image.GetMemoryDC()), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_EQ(GetCurrentObject(image.GetMemoryDC(), OBJ_BITMAP), image.GetSection());
     DIBSECTION section = {};
-    ASSERT_EQ(GetObjectA(image.dibSection, sizeof(section), &section),
+    ASSERT_EQ(GetObjectA(image.GetSection(), sizeof(section), &section),
               static_cast<int>(sizeof(section)));
     EXPECT_EQ(section.dsBm.bmWidth, 16);
     EXPECT_EQ(section.dsBm.bmHeight, 4);
     EXPECT_EQ(section.dsBm.bmBits, image.bits);
-    if (firstDC != image.memoryDC) {
+    if (firstDC != image.GetMemoryDC()) {
         EXPECT_EQ(GetObjectType(firstDC), 0u) << "the first memory DC was not deleted";
     }
     image.Release();
-    EXPECT_EQ(image.memoryDC, nullptr);
+    EXPECT_EQ(image.GetMemoryDC(), nullptr);
     EXPECT_EQ(image.bits, nullptr);
 }
 

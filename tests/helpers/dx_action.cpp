@@ -1,7 +1,6 @@
 // Runs the menu's DirectX action as the menu does (InstallDirectX, then OfferRestart) and
 // writes its result to OC_ACTION_OUT.
 #include "launcher/OCProductInfo.h"
-#include "launcher/StartProgram.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +8,12 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     // The source folder of menu mode, when the test gives one.
-    if (const char* source = std::getenv("OC_SOURCE_FOLDER"))
-        g_sourceFolder.Assign(source);
+    const char* source = std::getenv("OC_SOURCE_FOLDER");
     OCProductInfo product;
-    const int needed = product.InstallDirectX();
+    const bool needed = product.InstallDirectX(source ? source : "");
     if (const char* path = std::getenv("OC_ACTION_OUT")) {
         if (FILE* out = std::fopen(path, "wb")) {
-            std::fprintf(out, "%d\n", needed);
+            std::fprintf(out, "%d\n", needed ? 1 : 0);
             std::fclose(out);
         }
     }

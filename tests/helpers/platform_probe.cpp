@@ -7,5 +7,5 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     OCSystemInfo info;
-    return info.GetPlatform();
+    return static_cast<int>(info.GetPlatform());
 }

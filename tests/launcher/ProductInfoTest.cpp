@@ -3,6 +3,7 @@
 #include "base/OCException.h"
 
 #include "PakFixtures.h"
+#include "ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,11 @@ TEST(ReadSettings, MissingFilePromptsForEachKey)
 {
     ScopedTempFolder folder("nosettings");
     ScopedCurrentDirectory current(folder.Path());
-    MessageBoxAnswerer answerer({IDIGNORE});
+    ScriptedPrompt prompt;
     OCProductInfo product;
     product.title.Assign("kept");
-    product.ReadSettings();
-    EXPECT_EQ(answerer.Boxes().size(), 7u);
+    product.ReadSettings(&prompt);
+    EXPECT_EQ(prompt.asked, std::vector<std::string>(7, "install.ini"));
     EXPECT_EQ(Text(product.windowTitle), "kept インストーラー");
 }
 
@@ -253,8 +254,7 @@ TEST(RunFromSource, StartsTheProgramOfTheSourceFolderAndWaits)
     };
     size_t runs = 0;
     for (const auto& c : cases) {
-        g_sourceFolder.Assign(c.folder.c_str());
-        RunFromSource(c.setting);
+        RunFromSource(c.folder.c_str(), c.setting);
         // The record is written after the delay: it is there only if the wait waited.
         const std::vector<Record> all = ReadRecords(records / "setup.txt");
         ASSERT_EQ(all.size(), runs + 1) << c.setting;
@@ -264,7 +264,6 @@ TEST(RunFromSource, StartsTheProgramOfTheSourceFolderAndWaits)
         EXPECT_EQ(run.workingDirectory, source.Path());
     }
     DeleteFileA(decoy.c_str());
-    g_sourceFolder.Empty();
 }
 
 TEST(RunFromSource, DriveOnlySourceFolder)
@@ -272,10 +271,8 @@ TEST(RunFromSource, DriveOnlySourceFolder)
     ScopedTempFolder records("records");
     CopyRecorderTo("E:\\setup.exe");
     ScopedEnv record("RECORD_FILE", records / "setup.txt");
-    g_sourceFolder.Assign("E:");
-    RunFromSource("setup.exe");
+    RunFromSource("E:", "setup.exe");
     DeleteFileA("E:\\setup.exe");
-    g_sourceFolder.Empty();
     const std::vector<Record> runs = ReadRecords(records / "setup.txt");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].module, "E:\\setup.exe");
@@ -285,11 +282,9 @@ TEST(RunFromSource, MissingInstallerReturnsAtOnceWithoutMessage)
 {
     ScopedTempFolder source("src");
     MessageBoxAnswerer answerer({IDOK});
-    g_sourceFolder.Assign(source.Path().c_str());
     const DWORD start = GetTickCount();
-    RunFromSource("setup.exe");
+    RunFromSource(source.Path().c_str(), "setup.exe");
     EXPECT_LT(GetTickCount() - start, 5000u);
-    g_sourceFolder.Empty();
-    Sleep(300);
+    // A box would have been shown, and answered, before the call returned.
     EXPECT_TRUE(answerer.Boxes().empty());
 }

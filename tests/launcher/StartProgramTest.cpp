@@ -40,12 +40,12 @@ TEST(StartProgram, PassesTheCommandLineAndWorkingDirectory)
     AppendQuotedArgument(line, "D:\\");
     line.Append(" plain");
 
-    HANDLE process = nullptr;
+    OCHandle process;
     ASSERT_TRUE(StartProgram(line.GetText(), work.Path().c_str(), &process));
-    ASSERT_EQ(WaitForSingleObject(process, 30000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
     DWORD code = 0;
-    GetExitCodeProcess(process, &code);
-    CloseHandle(process);
+    GetExitCodeProcess(process.Get(), &code);
+    process.Reset();
     EXPECT_EQ(code, 7u);
 
     const std::vector<Record> runs = ReadRecords(records / "run.txt");

@@ -104,7 +104,7 @@ TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
               {"noise.bin", noise},
               {"install.ini", "[install]\r\nName=Round\r\n"}}) {
             OCFile file;
-            ASSERT_EQ(file.Open(name.c_str(), 0), 1) << name;
+            ASSERT_TRUE(file.Open(name.c_str(), OCFileMode::Read)) << name;
             std::string read(file.GetSize(), '\0');
             read.resize(file.Read(&read[0], static_cast<DWORD>(read.size())));
             EXPECT_EQ(read, bytes) << name;
@@ -304,7 +304,6 @@ Verdict CheckSays(const std::string& output, const std::string& probe)
 // What the menu's own code makes of it, in the disc folder.
 Verdict MenuSays(const std::string& probe)
 {
-    MessageBoxAnswerer answerer({IDIGNORE});
     try {
         if (probe == "install.ini" || probe.find('.') == std::string::npos) {
             OCIniFile ini;

@@ -1,6 +1,7 @@
 // pack, list and extract.
 #include "Arguments.h"
 #include "Common.h"
+#include "Tree.h"
 #include "Disc.h"
 #include "core/PakWriter.h"
 

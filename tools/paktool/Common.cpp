@@ -1,5 +1,4 @@
 #include "Common.h"
-#include "Tree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,22 +89,6 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return text;
-}
-
-std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder)
-{
-    // Named by their places inside the folder as they stand: a link's content under the
-    // link's own name, never by where it points.
-    std::vector<std::pair<std::string, fs::path>> files;
-    for (const TreeItem& item : WalkTree(folder)) {
-        if (item.directory)
-            continue;
-        std::string name = item.relative.generic_string();
-        std::replace(name.begin(), name.end(), '/', '\\');
-        files.emplace_back(name, item.source);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 namespace {

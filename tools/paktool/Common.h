@@ -26,9 +26,6 @@ void Replace(const fs::path& from, const fs::path& to);
 // ASCII letters in lower case, as Windows compares file names; other bytes unchanged.
 std::string Lower(std::string text);
 
-// Every file below a folder, sorted, each with its path inside the folder in backslashes
-// (pictures\back.png): the entry names of an archive packed from it.
-std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder);
 
 // UTF-16 text with its byte-order mark (either order) as UTF-8; nothing when it is not well
 // formed.

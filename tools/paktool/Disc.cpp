@@ -2,6 +2,7 @@
 
 #include "Common.h"
 
+#include "core/FileLookup.h"
 #include "core/IniText.h"
 #include "core/MenuLayout.h"
 
@@ -105,18 +106,60 @@ bool IsRelaunchCopy(const std::string& name)
 
 } // namespace
 
+namespace {
+
+// The disc folder as the shared look-up rule sees it, through the view: the listing and the
+// opening here, the order and the matching in the core.
+class DiscFolder : public lookup::Folder {
+public:
+    DiscFolder(const std::string& folder, Disc::View view) : folder(folder), view(view) {}
+
+    bool HasLooseFile(const std::string& name) override
+    {
+        // Anything of that name answers, a folder too: the menu then fails to open it.
+        loose = LooseFile(folder, name);
+        return loose && (view == Disc::View::Direct || IsRelaunchCopy(name));
+    }
+    std::vector<std::string> ListArchives() override
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(folder, error)) {
+            const std::string name = item.path().filename().string();
+            if (item.is_regular_file() &&
+                (view == Disc::View::Direct || Lower(name) == "install.pak"))
+                names.push_back(name);
+        }
+        return names;
+    }
+    core::ByteSource* OpenArchive(const std::string& fileName) override
+    {
+        source.reset();
+        opened = fileName;
+        file.reset(std::fopen((fs::path(folder) / fileName).string().c_str(), "rb"));
+        if (!file)
+            return nullptr;  // the menu skips an archive it cannot open
+        source = std::make_unique<core::StreamSource>(file.get());
+        return source.get();
+    }
+
+    std::optional<fs::path> loose;
+    std::string opened;  // the archive read last
+    File file;
+    std::unique_ptr<core::StreamSource> source;
+
+private:
+    std::string folder;
+    Disc::View view;
+};
+
+} // namespace
+
 Disc::Disc(const std::string& folder, View view) : folder(folder), view(view)
 {
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (!item.is_regular_file() || Lower(item.path().extension().string()) != ".pak")
-            continue;
-        if (view == View::Direct || Lower(item.path().filename().string()) == "install.pak")
-            archives.push_back(item.path().string());
-    }
-    std::sort(archives.begin(), archives.end(), [](const std::string& a, const std::string& b) {
-        return Lower(fs::path(a).filename().string()) < Lower(fs::path(b).filename().string());
-    });
+    DiscFolder listing(folder, view);
+    for (const std::string& name : lookup::SearchOrder(listing.ListArchives()))
+        archives.push_back((fs::path(folder) / name).string());
 }
 
 bool Disc::Exists(const std::string& name) const
@@ -127,34 +170,30 @@ bool Disc::Exists(const std::string& name) const
 FoundFile Disc::Find(const std::string& name) const
 {
     FoundFile found;
-    if (auto loose = LooseFile(folder, name);
-        loose && fs::is_regular_file(*loose) && (view == View::Direct || IsRelaunchCopy(name))) {
-        found.status = FoundFile::Found;
-        found.bytes = ReadLoose(*loose);
-        found.from = "disk";
-        found.entryName = loose->filename().string();
-        return found;
-    }
-    for (const std::string& path : archives) {
-        File file(std::fopen(path.c_str(), "rb"));
-        if (!file)
-            continue;  // the menu skips an archive it cannot open
-        core::StreamSource source(file.get());
-        pak::Entry entry;
-        found.from = fs::path(path).filename().string();
-        try {
-            if (!pak::FindEntry(source, name.c_str(), core::IsCp932LeadByte, entry))
-                continue;
-            found.entryName = entry.name;
-            found.bytes = pak::ReadEntry(source, entry);
-            found.status = FoundFile::Found;
-        } catch (const pak::Damaged& e) {
-            found.status = FoundFile::Damaged;
-            found.problem = e.what();
+    DiscFolder disc(folder, view);
+    try {
+        const lookup::Found where = lookup::Find(disc, name, core::IsCp932LeadByte);
+        if (where.where == lookup::Found::Where::Loose) {
+            if (fs::is_regular_file(*disc.loose)) {
+                found.status = FoundFile::Found;
+                found.bytes = ReadLoose(*disc.loose);
+                found.from = "disk";
+                found.entryName = disc.loose->filename().string();
+            }
+            return found;
         }
-        return found;
+        if (where.where == lookup::Found::Where::Nowhere)
+            return found;
+        found.from = where.archive;
+        found.entryName = where.entry.name;
+        found.bytes = pak::ReadEntry(*disc.source, where.entry);
+        found.status = FoundFile::Found;
+    } catch (const pak::Damaged& e) {
+        found.status = FoundFile::Damaged;
+        found.problem = e.what();
+        // The archive whose directory or entry stopped the menu.
+        found.from = disc.opened;
     }
-    found.from.clear();
     return found;
 }
 

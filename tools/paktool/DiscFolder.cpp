@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include "base/Handles.h"
+
 #include <windows.h>
 #define getpid _getpid
 #else
@@ -69,12 +71,8 @@ public:
 };
 bool ProcessRuns(long pid)
 {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        return false;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
+    const OCHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid)));
+    return process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 #endif
 

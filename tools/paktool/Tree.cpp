@@ -98,3 +98,19 @@ std::vector<std::string> NameProblems(const std::vector<TreeItem>& items)
     }
     return problems;
 }
+
+std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder)
+{
+    // Named by their places inside the folder as they stand: a link's content under the
+    // link's own name, never by where it points.
+    std::vector<std::pair<std::string, fs::path>> files;
+    for (const TreeItem& item : WalkTree(folder)) {
+        if (item.directory)
+            continue;
+        std::string name = item.relative.generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        files.emplace_back(name, item.source);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}

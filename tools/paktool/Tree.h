@@ -32,3 +32,7 @@ std::vector<std::string> NameProblems(const std::vector<TreeItem>& items);
 
 // True when inner is outer or lies inside it, after following links.
 bool Inside(const fs::path& inner, const fs::path& outer);
+
+// Every file below a folder, sorted, each with its path inside the folder in backslashes
+// (pictures\back.png): the entry names of an archive packed from it.
+std::vector<std::pair<std::string, fs::path>> FilesBelow(const fs::path& folder);

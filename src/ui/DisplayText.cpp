@@ -1,20 +1,13 @@
 #include "DisplayText.h"
 
-#include "OCSystemInfo.h"
+#include "base/OCSystemInfo.h"
+#include "base/SystemFunctions.h"
 
 #include <vector>
 
 namespace {
 
-using MessageBoxWFunction = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT);
-using DefWindowProcWFunction = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
-
 const UINT kTextCodePage = 932;
-
-FARPROC User32(const char* name)
-{
-    return GetProcAddress(GetModuleHandleA("USER32.DLL"), name);
-}
 
 // False when the system cannot convert from code page 932 (no East Asian support).
 bool Widen(const char* text, std::vector<wchar_t>& out)
@@ -35,14 +28,13 @@ bool Widen(const char* text, std::vector<wchar_t>& out)
 bool ShowsTextAsUtf16()
 {
     OCSystemInfo info;
-    return GetACP() != kTextCodePage && info.GetPlatform() == 2;
+    return GetACP() != kTextCodePage && info.GetPlatform() == Platform::NT;
 }
 
 int ShowText(HWND owner, const char* text, const char* caption, UINT flags)
 {
     if (ShowsTextAsUtf16()) {
-        auto messageBox = reinterpret_cast<MessageBoxWFunction>(
-            reinterpret_cast<void*>(User32("MessageBoxW")));
+        const auto messageBox = User32Functions().messageBoxW;
         std::vector<wchar_t> wideText, wideCaption;
         if (messageBox && Widen(text, wideText) && Widen(caption, wideCaption))
             return messageBox(owner, wideText.empty() ? nullptr : wideText.data(),
@@ -56,8 +48,7 @@ void SetWindowTextFrom932(HWND window, const char* text)
     if (ShowsTextAsUtf16()) {
         // Straight to the Unicode default procedure: SetWindowTextW on a window made by the
         // ANSI functions would pass the text through the ANSI code page on its way.
-        auto defWindowProc = reinterpret_cast<DefWindowProcWFunction>(
-            reinterpret_cast<void*>(User32("DefWindowProcW")));
+        const auto defWindowProc = User32Functions().defWindowProcW;
         std::vector<wchar_t> wide;
         if (defWindowProc && Widen(text, wide) && !wide.empty()) {
             defWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.data()));

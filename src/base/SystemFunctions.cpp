@@ -1,0 +1,53 @@
+#include "SystemFunctions.h"
+
+namespace {
+
+template <typename Function>
+void Fetch(Function& slot, HMODULE module, const char* name)
+{
+    slot = FetchFunction<Function>(module, name);
+}
+
+} // namespace
+
+const KernelFunctions& Kernel32Functions()
+{
+    static const KernelFunctions functions = [] {
+        KernelFunctions f = {};
+        const HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+        Fetch(f.getTempPathW, kernel, "GetTempPathW");
+        Fetch(f.getModuleFileNameW, kernel, "GetModuleFileNameW");
+        Fetch(f.getShortPathNameW, kernel, "GetShortPathNameW");
+        Fetch(f.isWow64Process, kernel, "IsWow64Process");
+        return f;
+    }();
+    return functions;
+}
+
+const UserFunctions& User32Functions()
+{
+    static const UserFunctions functions = [] {
+        UserFunctions f = {};
+        const HMODULE user = GetModuleHandleA("USER32.DLL");
+        Fetch(f.messageBoxW, user, "MessageBoxW");
+        Fetch(f.defWindowProcW, user, "DefWindowProcW");
+#ifdef _WIN64
+        Fetch(f.setWindowLongPtrW, user, "SetWindowLongPtrW");
+#else
+        Fetch(f.setWindowLongPtrW, user, "SetWindowLongW");
+#endif
+        Fetch(f.callWindowProcW, user, "CallWindowProcW");
+        return f;
+    }();
+    return functions;
+}
+
+const ShellFunctions& Shell32Functions()
+{
+    static const ShellFunctions functions = [] {
+        ShellFunctions f = {};
+        Fetch(f.restartDialog, LoadLibraryA("SHELL32.DLL"), MAKEINTRESOURCEA(59));
+        return f;
+    }();
+    return functions;
+}

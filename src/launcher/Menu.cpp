@@ -1,0 +1,183 @@
+#include "Menu.h"
+
+#include "ui/DisplayText.h"
+
+using namespace menu;
+
+OCMenu::OCMenu(const char* folder) : OCDialog(kMenuTemplate, nullptr, Procedure)
+{
+    sourceFolder.Assign(folder ? folder : "");
+}
+
+void OCMenu::Busy()
+{
+    EnableWindow(window, FALSE);
+}
+
+void OCMenu::Back(bool show)
+{
+    EnableWindow(window, TRUE);
+    if (show)
+        ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+}
+
+// The buttons that fit the install state show, the others hide.
+void OCMenu::ShowButtonsFor(bool installed)
+{
+    for (const Button& button : kButtons)
+        ShowWindow(GetDlgItem(window, button.id), IsVisible(button, installed) ? SW_SHOW : SW_HIDE);
+}
+
+BOOL OCMenu::Open()
+{
+    product.ReadSettings(&filePrompt);
+    product.ownerWindow = window;
+    SetWindowTextFrom932(window, product.windowTitle.GetText());
+    const bool installed = product.IsInstalled();
+
+    background.Load("back.png", &filePrompt);
+    const int w = background.GetWidth();
+    const int h = background.GetHeight();
+    MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
+               h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+    SetForegroundWindow(window);
+
+    const OCSkinButtonGroup group = {buttons, kMenuButtonCount};
+    for (int n = 0; n < kMenuButtonCount; ++n) {
+        const Button& row = kButtons[n];
+        buttons[n].Attach(window, row.id, row.pictures[0], row.pictures[1], row.pictures[2],
+                          row.x, row.y, group, &filePrompt);
+        // What a screen reader says; the face stays the picture.
+        if (!product.buttonNames[n].IsEmpty())
+            SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
+    }
+    ShowButtonsFor(installed);
+    CenterOverParent();
+    // The buttons show their focus as picture 2. Without this, a dialog used only with the
+    // mouse hides focus cues, and some systems then report no ODS_FOCUS to owner-drawn
+    // buttons, so hovering would never highlight.
+    SendMessageA(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    return TRUE;
+}
+
+BOOL OCMenu::DrawItem(const DRAWITEMSTRUCT* item)
+{
+    OCSkinButton::Face face;
+    if (item->itemAction & ODA_SELECT) {
+        face = (item->itemState & ODS_SELECTED) ? OCSkinButton::Face::Highlighted
+                                                : OCSkinButton::Face::Normal;
+    } else if (item->itemState & ODS_FOCUS) {
+        face = OCSkinButton::Face::Highlighted;
+    } else if (item->itemState & ODS_DISABLED) {
+        return FALSE;
+    } else {
+        face = OCSkinButton::Face::Normal;
+    }
+    int number = static_cast<int>(item->CtlID) - kGameStart;
+    if (number < 0 || number >= kMenuButtonCount)
+        number = 0;
+    buttons[number].Draw(item->hDC, face);
+    return TRUE;
+}
+
+template <typename Action>
+void OCMenu::Reporting(Action action)
+{
+    try {
+        action();
+    } catch (const OCErrorException& error) {
+        ShowError(window, error);
+    }
+}
+
+void OCMenu::Command(int command)
+{
+    switch (command) {
+    case kGameStart: {
+        buttons[0].DrawClicked();
+        Busy();
+        bool started = false;
+        if (product.IsInstalled())
+            Reporting([&] { started = product.StartGame(); });
+        if (started) {
+            EndDialog(window, 0);
+            break;
+        }
+        Back(false);
+        break;
+    }
+    case kInstall:
+        buttons[1].DrawClicked();
+        Busy();
+        ShowWindow(window, SW_HIDE);
+        Reporting([&] { RunFromSource(sourceFolder.GetText(), product.installProgram.GetText()); });
+        Back(true);
+        if (product.IsInstalled())
+            ShowButtonsFor(true);
+        break;
+    case kDirectX: {
+        buttons[2].DrawClicked();
+        Busy();
+        const bool needed = product.InstallDirectX(sourceFolder.GetText());
+        product.OfferRestart(needed);
+        Back(false);
+        break;
+    }
+    case kUninstall:
+        buttons[3].DrawClicked();
+        Busy();
+        ShowWindow(window, SW_HIDE);
+        Reporting([&] { RunFromSource(sourceFolder.GetText(), product.uninstallProgram.GetText()); });
+        Back(true);
+        if (!product.IsInstalled())
+            ShowButtonsFor(false);
+        break;
+    case kExit:
+        buttons[4].DrawClicked();
+        EndDialog(window, 0);
+        break;
+    case IDCANCEL:
+    case IDCLOSE:
+        EndDialog(window, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* menu = static_cast<OCMenu*>(message == WM_INITDIALOG ? OCDialog::Attach(window, lParam)
+                                                               : OCDialog::FromWindow(window));
+    if (!menu)
+        return FALSE;
+    // Exceptions never cross the system's dialog loop: the menu ends and Run raises them again.
+    try {
+        switch (message) {
+        case WM_INITDIALOG:
+            return menu->Open();
+        case WM_ERASEBKGND:
+            menu->background.Draw(reinterpret_cast<HDC>(wParam));
+            return TRUE;
+        case WM_DRAWITEM:
+            return menu->DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_COMMAND:
+            menu->Command(LOWORD(wParam));
+            return FALSE;
+        case WM_MOUSEMOVE:
+            for (OCSkinButton& button : menu->buttons) {
+                if (button.highlighted) {
+                    SetFocus(button.window);
+                    button.highlighted = false;
+                }
+            }
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        menu->Defer();
+        return FALSE;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "OCProductInfo.h"
+#include "core/MenuLayout.h"
+#include "graphics/OCImage.h"
+#include "ui/OCDialog.h"
+#include "ui/OCSkinButton.h"
+#include "ui/Prompts.h"
+
+const int kMenuTemplate = 112;
+const int kMenuButtonCount = menu::kButtonCount;
+
+// The menu: the product it serves, its background and five buttons, the source folder the
+// installer and uninstaller are started from, and (in OCDialog) an exception held until the
+// dialog has returned. Menu mode owns it; the dialog procedure finds it through its window.
+class OCMenu : public OCDialog {
+public:
+    explicit OCMenu(const char* sourceFolder);
+
+    // 0 however the menu is closed, -1 when the dialog cannot be made. An exception raised
+    // inside the menu's window procedures ends the menu and is raised again from here.
+    INT_PTR Run() { return OCDialog::Run(); }
+
+    OCString sourceFolder;
+    OCProductInfo product;
+    OCDibImage background;
+    OCSkinButton buttons[kMenuButtonCount];
+    OCFileBoxPrompt filePrompt;
+
+private:
+    static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL Open();
+    BOOL DrawItem(const DRAWITEMSTRUCT* item);
+    void Command(int command);
+    void ShowButtonsFor(bool installed);
+    void Busy();
+    void Back(bool show);
+    // A program that could not start: the player hears why, and the menu comes back.
+    template <typename Action>
+    void Reporting(Action action);
+};

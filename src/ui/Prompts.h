@@ -1,0 +1,22 @@
+#pragma once
+
+#include "archive/OCFile.h"
+#include "base/OCException.h"
+
+#include <windows.h>
+
+// The player's boxes, shown by the window that owns the moment: always on top, in the
+// program's texts (DisplayText.h).
+int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags);
+
+// "An error occurred", the error's code and its text.
+void ShowError(HWND owner, const OCErrorException& error);
+
+// A file that cannot be opened, put to the player as Abort, Retry or Ignore.
+class OCFileBoxPrompt : public OCOpenPrompt {
+public:
+    explicit OCFileBoxPrompt(HWND owner = nullptr) : owner(owner) {}
+    Answer CannotOpen(const char* fileName) override;
+
+    HWND owner;
+};

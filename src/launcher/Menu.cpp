@@ -101,7 +101,7 @@ void OCMenu::Command(int command)
         if (product.IsInstalled())
             Reporting([&] { started = product.StartGame(); });
         if (started) {
-            EndDialog(window, 0);
+            End(0);
             break;
         }
         Back(false);
@@ -135,11 +135,11 @@ void OCMenu::Command(int command)
         break;
     case kExit:
         buttons[4].DrawClicked();
-        EndDialog(window, 0);
+        End(0);
         break;
     case IDCANCEL:
     case IDCLOSE:
-        EndDialog(window, 0);
+        End(0);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 INT_PTR OCDialog::Run()
 {
     deferred = nullptr;
+    ended = false;
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId),
                                            parentWindow, dialogProc, reinterpret_cast<LPARAM>(this));
     window = nullptr;
@@ -14,6 +15,21 @@ INT_PTR OCDialog::Run()
         std::rethrow_exception(error);
     }
     return result;
+}
+
+HWND OCDialog::Create()
+{
+    deferred = nullptr;
+    ended = false;
+    return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), parentWindow,
+                              dialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void OCDialog::End(INT_PTR result)
+{
+    ended = true;
+    if (window)
+        EndDialog(window, result);
 }
 
 OCDialog* OCDialog::Attach(HWND dialogWindow, LPARAM lParam)
@@ -40,8 +56,7 @@ void OCDialog::Defer()
 {
     if (!deferred)
         deferred = std::current_exception();
-    if (window)
-        EndDialog(window, 0);
+    End(0);
 }
 
 void OCDialog::DeferFrom(HWND any)

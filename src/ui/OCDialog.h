@@ -21,8 +21,15 @@ public:
     OCDialog& operator=(const OCDialog&) = delete;
     virtual ~OCDialog() = default;
 
-    // The value given to EndDialog, or -1 when the dialog could not be made.
+    // The value given to End, or -1 when the dialog could not be made.
     INT_PTR Run();
+    // The dialog without its own loop (the caller runs the messages, as a host or a test
+    // does); null when it cannot be made. Exceptions stay held (Deferred) instead of raised.
+    HWND Create();
+    // Ends the dialog with the value Run returns.
+    void End(INT_PTR result);
+    bool HasEnded() const { return ended; }
+    const std::exception_ptr& Deferred() const { return deferred; }
     // Centres the window over its parent (or the desktop), x on a multiple of 8.
     BOOL CenterOverParent();
 
@@ -42,6 +49,7 @@ public:
 
 private:
     std::exception_ptr deferred;
+    bool ended = false;
 };
 
 // The centred position of a window rectangle over a reference rectangle: x rounded to the

@@ -103,8 +103,13 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 }
             }
             if (!button->highlighted) {
+                // A button that holds the focus already gets no new focus message, and so no
+                // redraw: it is asked for one.
+                const bool focused = GetFocus() == button->window;
                 SetFocus(button->window);
                 button->highlighted = true;
+                if (focused)
+                    InvalidateRect(button->window, nullptr, FALSE);
             }
             return 0;
         default:

@@ -17,9 +17,14 @@ void ShowError(HWND owner, const OCErrorException& error)
 
 OCOpenPrompt::Answer OCFileBoxPrompt::CannotOpen(const char* fileName)
 {
+    if (asking)
+        return Answer::Ignore;
     OCString text;
     text.Format("ファイル %s が開けません。", fileName);
-    switch (ShowMessage(owner, text.GetText(), "読み込みエラー", MB_ABORTRETRYIGNORE)) {
+    asking = true;
+    const int button = ShowMessage(owner, text.GetText(), "読み込みエラー", MB_ABORTRETRYIGNORE);
+    asking = false;
+    switch (button) {
     case IDRETRY:
         return Answer::Retry;
     case IDABORT:

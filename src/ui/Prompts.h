@@ -12,11 +12,16 @@ int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags);
 // "An error occurred", the error's code and its text.
 void ShowError(HWND owner, const OCErrorException& error);
 
-// A file that cannot be opened, put to the player as Abort, Retry or Ignore.
+// A file that cannot be opened, put to the player as Abort, Retry or Ignore. One box at a
+// time: while it is up, the window behind it keeps drawing (the box takes the focus and gives
+// it back), and a file asked for meanwhile is answered Ignore instead of stacking box on box.
 class OCFileBoxPrompt : public OCOpenPrompt {
 public:
     explicit OCFileBoxPrompt(HWND owner = nullptr) : owner(owner) {}
     Answer CannotOpen(const char* fileName) override;
 
     HWND owner;
+
+private:
+    bool asking = false;
 };

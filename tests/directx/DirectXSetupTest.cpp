@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -13,6 +14,10 @@ const char* const kQuestion = "DirectXをインストールしますか？";
 const char* const kSecondQuestion =
     "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？";
 const char* const kErrorCaption = "DirectX インストールエラー";
+const char* const kOwnRestartQuestion = "再起動が必要ですが、今再起動しますか？";
+// Wine's shell restart box.
+const char* const kShellRestartCaption = "再起動";
+const char* const kShellRestartText = "Windows の再起動をシミュレートしますか?";
 
 struct ActionRun {
     std::string result;
@@ -153,27 +158,37 @@ TEST(InstallDirectX, ResultsAndTheirMessages)
     }
 }
 
-TEST(InstallDirectX, RestartNeededOffersTheRestartPrompt)
+TEST(InstallDirectX, RestartNeededShowsTheSystemsRestartPrompt)
 {
+    // A set-up that needs a restart brings up the shell's own restart box (Wine's words, in
+    // the prefix's Japanese), on either family; the program's own question is only for a
+    // system without it. Answered No: yes would end every process of the prefix.
     ScopedTempFolder local("dxrestart");
     CreateDirectoryA((local / "directX").c_str(), nullptr);
-    // Wine's own prompt; answered No, since yes would end every process of the prefix.
-    const ActionRun run = RunAction({IDYES, IDNO}, "1", false, local.Path());
-    EXPECT_EQ(run.result, "1");
-    ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
-}
-
-TEST(InstallDirectX, RestartPromptOnThe9xFamily)
-{
-    ScopedTempFolder local("dxrestart98");
-    CreateDirectoryA((local / "directX").c_str(), nullptr);
-    ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\dx_action.exe");
-    win98.SetString("Version", "win98");
-    const ActionRun run = RunAction({IDYES, IDNO}, "1", false, local.Path());
-    EXPECT_EQ(run.result, "1");
-    ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
+    const struct {
+        const char* windowsVersion;  // null: the prefix's own (the NT family)
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {nullptr, kShellRestartCaption, kShellRestartText},
+        {"win98", kShellRestartCaption, kShellRestartText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowsVersion ? c.windowsVersion : "NT");
+        std::unique_ptr<ScopedRegKey> version;
+        if (c.windowsVersion) {
+            version = std::make_unique<ScopedRegKey>(HKEY_CURRENT_USER,
+                                                     "Software\\Wine\\AppDefaults\\dx_action.exe");
+            version->SetString("Version", c.windowsVersion);
+        }
+        const ActionRun run = RunAction({IDYES, IDNO}, "1", false, local.Path());
+        EXPECT_EQ(run.result, "1");
+        ASSERT_EQ(run.boxes.size(), 2u);
+        EXPECT_EQ(run.boxes[1].caption, c.caption);
+        EXPECT_EQ(run.boxes[1].text, c.text);
+        EXPECT_NE(run.boxes[1].text, kOwnRestartQuestion);
+        EXPECT_EQ(run.boxes[1].buttons, (std::vector<int>{IDYES, IDNO}));
+    }
 }
 
 TEST(InstallDirectX, MissingSetupLibraryIsExplained)

@@ -115,11 +115,9 @@ TEST(GetDirectXVersion, NeverLoadsALibraryFromTheProgramFolder)
 
 TEST(GetDirectXVersion, WineOwnLibraries)
 {
+    // Wine brings every library and interface the probe asks for (DirectDraw 7, DirectInput,
+    // DirectMusic, Direct3D 8, dpnhpast): the probe must walk all its steps to the end.
     const ProbeRun probe = RunProbe(false, true, 0);
-    const std::vector<std::string> values = {"0x0",   "0x100", "0x200", "0x300", "0x500",
-                                             "0x600", "0x601", "0x700", "0x800", "0x801"};
-    EXPECT_NE(std::find(values.begin(), values.end(), probe.result), values.end()) << probe.result;
-    EXPECT_EQ(probe.debug.size(), probe.result == "0x801" ? 0u : 1u);
-    ::testing::Test::RecordProperty("wine_directx_version", probe.result);
-    std::printf("Wine's own DirectX libraries give %s\n", probe.result.c_str());
+    EXPECT_EQ(probe.result, "0x801");
+    EXPECT_TRUE(probe.debug.empty()) << probe.debug[0];
 }

@@ -64,7 +64,11 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
                           20000));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
     ASSERT_TRUE(run.WaitForButton(kInstall));
-    Sleep(1000);
+    // A key pressed now is read after the repeats queued while the installer ran: once it has
+    // moved the focus, they have been read too.
+    const int before = run.FocusedId();
+    run.PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() != before; }, 10000));
     EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);
 
     // Enter again: this installer installs, the menu comes back installed.

@@ -1,6 +1,5 @@
 #include "MenuDriver.h"
 
-#include "launcher/Launcher.h"
 
 #include <oleacc.h>
 #include <cstdlib>
@@ -153,12 +152,7 @@ Disc::Disc(const DiscOptions& options)
 
 std::string Disc::Place(const std::string& temporaryFolder) const
 {
-    const std::string folder = temporaryFolder.empty() ? Temp() : temporaryFolder;
-    ScopedEnv tmpHere("TMP", folder);
-    ScopedEnv tempHere("TEMP", folder);
-    OCString place;
-    GetRelaunchPlace(Folder().c_str(), place);
-    return std::string(place.GetText()) + "\\";
+    return ExpectedPlace(Folder(), temporaryFolder.empty() ? Temp() : temporaryFolder) + "\\";
 }
 
 Disc::~Disc()
@@ -323,6 +317,14 @@ void MenuRun::PressKey(WORD key, bool shift, int downs) const
         add(VK_SHIFT, true);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
     Sleep(200);
+}
+
+bool MenuRun::Settle(DWORD timeoutMs) const
+{
+    // Answered only when the menu's thread is back in its message loop, so whatever command
+    // it was running has ended by then.
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(menu, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer) != 0;
 }
 
 int MenuRun::FocusedId() const

@@ -107,6 +107,8 @@ public:
     // A key pressed and let go, with Shift held when asked, on the menu in the foreground.
     // More than one down: the key is held and repeats.
     void PressKey(WORD key, bool shift = false, int downs = 1) const;
+    // Waits until the menu's thread has finished what it was doing and answers messages again.
+    bool Settle(DWORD timeoutMs = 20000) const;
     // The control id of the window that holds the menu's keyboard focus, 0 for none.
     int FocusedId() const;
     // Waits for the copy to end; its exit code, or -1 on time-out.

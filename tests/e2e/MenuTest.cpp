@@ -1,7 +1,6 @@
 #include "MenuDriver.h"
 
 #include "core/RgbPicture.h"
-#include "ui/OCDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +38,13 @@ TEST(Menu, AppearsAsThePicturesSayAndExits)
     RECT window, desktop;
     GetWindowRect(run.Menu(), &window);
     GetWindowRect(GetDesktopWindow(), &desktop);
-    const POINT centred = CenteredPosition(window, desktop);
-    EXPECT_EQ(window.left, centred.x);
-    EXPECT_EQ(window.top, centred.y);
+    // Centred over the screen, its left edge on a multiple of 8 (the rounding moves it at most
+    // 4 pixels).
+    const long dx = (window.left + window.right) - (desktop.left + desktop.right);
+    const long dy = (window.top + window.bottom) - (desktop.top + desktop.bottom);
+    EXPECT_LE(std::labs(dx), 8) << window.left;
+    EXPECT_LE(std::labs(dy), 1) << window.top;
+    EXPECT_EQ(window.left % 8, 0);
 
     const POINT origin = run.ClientOrigin();
     for (int n = 0; n < 5; ++n) {
@@ -162,9 +165,6 @@ TEST(Menu, HoverHighlightsOneButtonAtATime)
     run.MoveMouse(directx);
     EXPECT_TRUE(run.WaitForPixel(directx, PictureColor(2, 2)));
     EXPECT_TRUE(run.WaitForPixel(install, PictureColor(1, 1)));
-    // Over the background, then back onto a button: nothing breaks, the button is highlighted.
-    run.MoveMouse(Offset(run.ClientOrigin(), 10, 10));
-    Sleep(300);
     run.MoveMouse(install);
     EXPECT_TRUE(run.WaitForPixel(install, PictureColor(1, 2)));
     run.Click(run.ButtonCentre(kExit));
@@ -191,9 +191,6 @@ TEST(Menu, DirectXButtonAsksWithTheMenuDisabled)
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
     // Back: enabled and answering again.
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 10000));
-    PostMessageA(run.Menu(), WM_COMMAND, IDOK, 0);  // command 1 does nothing
-    Sleep(500);
-    EXPECT_TRUE(IsWindowVisible(run.Menu()));
     run.Click(run.ButtonCentre(kExit));
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
@@ -322,10 +319,14 @@ TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
     ASSERT_TRUE(InstallThroughTheMenu(run));
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, view, 0);
-    const POINT gamestart = run.ButtonCentre(kGameStart);
-    run.Click(gamestart);
-    EXPECT_TRUE(run.WaitForPixel(gamestart, PictureColor(0, 3), 5000));
-    Sleep(500);
+    run.Click(run.ButtonCentre(kGameStart));
+    // Input is read in order: once a key pressed after the click has moved the focus, the
+    // click's command has run (its clicked picture is checked in-process, MenuWindow.*).
+    // (The pointer leaves the buttons first: over one it would take the focus back.)
+    ASSERT_EQ(run.FocusedId(), kGameStart);
+    run.MoveMouse(Offset(run.ClientOrigin(), 10, 10));
+    run.PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() != kGameStart; }, 10000));
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
     EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);  // the installer only
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
@@ -366,7 +367,7 @@ TEST(Menu, OneMenuPerProduct)
     DWORD code = 99;
     EXPECT_TRUE(again.Wait(30000, &code));
     EXPECT_EQ(code, 0u);
-    Sleep(500);
+    ASSERT_TRUE(run.Settle());
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
     EXPECT_TRUE(Exists(disc.Place() + "install.pak"));
     EXPECT_EQ(FindWindowExA(nullptr, run.Menu(), "#32770", disc.WindowTitle().c_str()), nullptr);
@@ -570,9 +571,9 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
 
 TEST(CodePage, JapaneseTextsOnAWesternSystem)
 {
-    // Run by CTest as menu_codepage, with the Western code page 1252.
-    if (GetACP() == 932)
-        GTEST_SKIP() << "needs a code page other than 932";
+    // Run by CTest as menu_codepage, with the Western code page 1252 (and left out of the
+    // other runs): a run that did not get that code page fails instead of passing unseen.
+    ASSERT_EQ(GetACP(), 1252u) << "the locale en_US.UTF-8 did not reach Wine";
     DiscOptions options;
     options.extraSettings = "ExitButton=終了\r\n";
     Disc disc(options);

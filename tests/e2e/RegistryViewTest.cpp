@@ -27,8 +27,8 @@ TEST(RegistryView, TheMenuRunsWithTheWidthOfItsBuild)
 TEST(RegistryView, MenuFindsAProductInstalledByAProgramOfTheOtherWidth)
 {
     const char* programs32 = std::getenv("OC_PROGRAM_FOLDER");
-    if (!programs32 || !*programs32)
-        GTEST_SKIP() << "run by the i686 CTest entry: OC_PROGRAM_FOLDER names the 32-bit programs";
+    // Run by the i686 CTest entry only (and left out of the x86_64 one).
+    ASSERT_TRUE(programs32 && *programs32) << "OC_PROGRAM_FOLDER names the 32-bit programs";
     const struct {
         const char* what;
         std::string menu, installer;

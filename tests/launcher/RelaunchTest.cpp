@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,10 +40,7 @@ TEST_P(Relaunch, CopiesTheFilesAndStartsTheCopyWithTheSourceFolder)
     ScopedEnv tmp("TMP", temp.Path() + "\\");
     ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
     ScopedEnv record("RECORD_FILE", records / "run.txt");
-    OCString placeText;
-    GetRelaunchPlace(source.Path().c_str(), placeText);
-    const std::string place = placeText.GetText();
-    EXPECT_EQ(place.rfind(temp / "OCM", 0), 0u) << place;
+    const std::string place = ExpectedPlace(source.Path(), temp.Path());
 
     // A read-only leftover of an earlier run is overwritten.
     CreateDirectoryA(place.c_str(), nullptr);
@@ -103,14 +101,20 @@ TEST(RelaunchModes, TwoArgumentsCopyNothing)
     ScopedEnv tmp("TMP", temp.Path() + "\\");
     ScopedEnv tempVariable("TEMP", temp.Path() + "\\");
     ScopedEnv record("RECORD_FILE", records / "run.txt");
-    OCString place;
-    GetRelaunchPlace(source.Path().c_str(), place);
-
     const ProcessResult run = RunProcess(disc.StartCommand(" a b"), records.Path());
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.exitCode, 0u);
-    Sleep(500);
-    EXPECT_EQ(GetFileAttributesA(place.GetText()), INVALID_FILE_ATTRIBUTES);
+    // Nothing was copied, so nothing could have been started from a copy after it ended.
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((temp / "*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do {
+        if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_TRUE(names.empty()) << names[0];
     EXPECT_TRUE(ReadRecords(records / "run.txt").empty());
 }
 

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +26,36 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ExpectedPlace(const std::string& sourceFolder, const std::string& temporaryFolder)
+{
+    std::string upper = sourceFolder;
+    if (!upper.empty())
+        CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
+    std::string root;
+    if (sourceFolder.size() >= 2 && sourceFolder[1] == ':') {
+        root = sourceFolder.substr(0, 2) + "\\";
+    } else if (sourceFolder.rfind("\\\\", 0) == 0) {
+        const size_t share = sourceFolder.find('\\', sourceFolder.find('\\', 2) + 1);
+        root = sourceFolder.substr(0, share) + "\\";
+    }
+    DWORD serial = 0;
+    if (root.empty() ||
+        !GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        serial = 0;
+    uint32_t hash = 2166136261u;
+    auto add = [&](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
+    for (char c : upper)
+        add(static_cast<unsigned char>(c));
+    for (int shift = 0; shift < 32; shift += 8)
+        add(static_cast<unsigned char>(serial >> shift));
+    char name[16];
+    std::snprintf(name, sizeof(name), "OCM%08X", static_cast<unsigned>(hash));
+    std::string folder = temporaryFolder;
+    while (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    return folder + "\\" + name;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)

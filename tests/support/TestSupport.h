@@ -15,6 +15,12 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// Where a relaunch from sourceFolder puts its copies under temporaryFolder, worked out here on
+// its own: "OCM" and the FNV-1a hash (32 bits) of the folder's upper-cased ANSI bytes followed
+// by its volume's serial number (4 bytes, little-endian), in 8 upper-case hex digits. No
+// trailing backslash.
+std::string ExpectedPlace(const std::string& sourceFolder, const std::string& temporaryFolder);
+
 // A 32-bit top-down DIB section selected into a memory DC: something to draw into or copy
 // the screen into, and read back pixel by pixel (0xRRGGBB).
 class DibCanvas {

@@ -1,0 +1,190 @@
+// The menu's window procedures driven in-process: messages sent straight to the dialog and its
+// buttons, the queue run until it is empty, and the state read back (focus, highlight, the
+// picture each button last drew, whether the menu ended). No screen, no sleeps.
+#include "launcher/Menu.h"
+
+#include "PakFixtures.h"
+#include "PictureFixtures.h"
+#include "TestSupport.h"
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using menu::kButtons;
+
+COLORREF Color(int button, int picture)  // picture 1, 2 or 3
+{
+    return RGB(40 + 40 * button, 60 * picture, 200 - 10 * button);
+}
+
+std::string SolidPng(int width, int height, COLORREF color)
+{
+    PngFixture f;
+    f.width = width;
+    f.height = height;
+    f.colorType = PNG_COLOR_TYPE_RGB;
+    for (int i = 0; i < width * height; ++i)
+        f.rows.insert(f.rows.end(), {GetRValue(color), GetGValue(color), GetBValue(color)});
+    return MakePng(f);
+}
+
+// The colour of the picture a button holds (what it drew last).
+COLORREF Face(const OCSkinButton& button)
+{
+    if (button.image.IsEmpty() || button.image.GetBitCount() < 24)
+        return CLR_INVALID;
+    const BYTE* p = button.image.PixelAddress(0, 0);
+    return RGB(p[2], p[1], p[0]);
+}
+
+// Runs this thread's messages, sent, posted and paint, until none is left, or (as the modal
+// loop does) until the dialog has ended.
+void Settle(const OCDialog* dialog = nullptr)
+{
+    MSG message;
+    for (int n = 0; n < 10000 && !(dialog && dialog->HasEnded()) &&
+                    PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+         ++n) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// A disc folder of loose files (the product not installed) and its menu, open and settled.
+class MenuWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteWholeFile(folder / "install.ini",
+                       "[install]\r\nName=OC In-Process\r\nBrand=OCTest\r\nTitle=テスト\r\n"
+                       "GUID={OC-IN-PROCESS-NOT-INSTALLED}\r\nVersion=1.0\r\n");
+        WriteWholeFile(folder / "back.png", SolidPng(420, 300, RGB(10, 20, 30)));
+        for (int b = 0; b < kMenuButtonCount; ++b) {
+            for (int p = 0; p < 3; ++p)
+                WriteWholeFile(folder / kButtons[b].pictures[p], SolidPng(60, 20, Color(b, p + 1)));
+        }
+        window = menu.Create();
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
+        Settle(&menu);
+    }
+    void TearDown() override
+    {
+        if (window)
+            DestroyWindow(window);
+        Settle();
+    }
+    HWND Button(int n) const { return menu.buttons[n].window; }
+    void Send(HWND to, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        SendMessageA(to, message, wParam, lParam);
+        Settle(&menu);
+    }
+
+    ScopedTempFolder folder{"in-process menu"};
+    ScopedCurrentDirectory current{folder.Path()};
+    OCMenu menu{folder.Path().c_str()};
+    HWND window = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuWindow, PointerMovesTheHighlightFromButtonToButton)
+{
+    ASSERT_TRUE(IsWindowVisible(Button(1)));
+    ASSERT_TRUE(IsWindowVisible(Button(2)));
+    Send(Button(2), WM_MOUSEMOVE);
+    EXPECT_EQ(GetFocus(), Button(2));
+    EXPECT_TRUE(menu.buttons[2].highlighted);
+    EXPECT_EQ(Face(menu.buttons[2]), Color(2, 2));
+    EXPECT_FALSE(menu.buttons[1].highlighted);
+    EXPECT_EQ(Face(menu.buttons[1]), Color(1, 1));
+
+    Send(Button(1), WM_MOUSEMOVE);
+    EXPECT_EQ(GetFocus(), Button(1));
+    EXPECT_EQ(Face(menu.buttons[1]), Color(1, 2));
+    EXPECT_FALSE(menu.buttons[2].highlighted);
+    EXPECT_EQ(Face(menu.buttons[2]), Color(2, 1));
+
+    // Over the background the highlight is dropped; back onto a button it returns.
+    Send(window, WM_MOUSEMOVE);
+    for (const OCSkinButton& button : menu.buttons)
+        EXPECT_FALSE(button.highlighted) << button.controlId;
+    Send(Button(4), WM_MOUSEMOVE);
+    EXPECT_EQ(GetFocus(), Button(4));
+    EXPECT_EQ(Face(menu.buttons[4]), Color(4, 2));
+}
+
+TEST_F(MenuWindow, EnterRunsTheFocusedButtonOncePerPress)
+{
+    // DIRECTX asks first: each run of its command is one question, answered No.
+    MessageBoxAnswerer answerer({IDNO, IDNO, IDNO});
+    Send(Button(2), WM_MOUSEMOVE);
+    Send(Button(2), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    // The same key held down: repeats (bit 30) run nothing, nor does the character.
+    Send(Button(2), WM_KEYDOWN, VK_RETURN, 1 | (1L << 30));
+    Send(Button(2), WM_KEYDOWN, VK_RETURN, 1 | (1L << 30));
+    Send(Button(2), WM_CHAR, '\r', 1);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    // A new press runs it again; a hidden button runs nothing.
+    Send(Button(2), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(answerer.Boxes().size(), 2u);
+    ASSERT_FALSE(IsWindowVisible(Button(0)));
+    Send(Button(0), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_FALSE(menu.HasEnded());
+    // Enter goes to the button, not to the dialog's default command.
+    MSG enter = {Button(2), WM_KEYDOWN, VK_RETURN, 1};
+    EXPECT_TRUE(SendMessageA(Button(2), WM_GETDLGCODE, VK_RETURN,
+                             reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+TEST_F(MenuWindow, CommandsThatEndTheMenuAndCommandsThatDoNot)
+{
+    // Command 1 (Enter on a dialog) is none of the menu's.
+    Send(window, WM_COMMAND, IDOK);
+    EXPECT_FALSE(menu.HasEnded());
+    // GAMESTART while the product is not installed: the clicked picture, and the menu stays.
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    EXPECT_EQ(Face(menu.buttons[0]), Color(0, 3));
+    EXPECT_FALSE(menu.HasEnded());
+    EXPECT_TRUE(IsWindowEnabled(window));
+    // EXIT shows its clicked picture and ends the menu.
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kExit, BN_CLICKED), reinterpret_cast<LPARAM>(Button(4)));
+    EXPECT_EQ(Face(menu.buttons[4]), Color(4, 3));
+    EXPECT_TRUE(menu.HasEnded());
+    EXPECT_FALSE(menu.Deferred());
+}
+
+TEST_F(MenuWindow, APictureAbortedInAButtonEndsTheMenuWithItsError)
+{
+    // The highlight picture is gone by the time the pointer arrives; the player answers Abort.
+    DeleteFileA((folder / "exit_02.png").c_str());
+    MessageBoxAnswerer answerer({IDABORT});
+    Send(Button(4), WM_MOUSEMOVE);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].text, "ファイル exit_02.png が開けません。");
+    EXPECT_TRUE(menu.HasEnded());
+    ASSERT_TRUE(menu.Deferred());
+    try {
+        std::rethrow_exception(menu.Deferred());
+    } catch (const OCErrorException& error) {
+        EXPECT_STREQ(error.message.GetText(), "ファイル exit_02.png が開けませんでした。");
+    }
+}
+
+TEST_F(MenuWindow, PointerOnTheButtonThatHoldsTheFocusHighlightsIt)
+{
+    // The menu opens with the focus on its first visible button, drawn in its normal picture
+    // until the pointer comes.
+    ASSERT_EQ(GetFocus(), Button(1));
+    ASSERT_FALSE(menu.buttons[1].highlighted);
+    Send(Button(1), WM_MOUSEMOVE);
+    EXPECT_TRUE(menu.buttons[1].highlighted);
+    EXPECT_EQ(Face(menu.buttons[1]), Color(1, 2));
+}

@@ -91,6 +91,18 @@ void OCMenu::Reporting(Action action)
     }
 }
 
+void OCMenu::RunHidden(OCSkinButton& button, const OCString& program)
+{
+    button.DrawClicked();
+    Busy();
+    ShowWindow(window, SW_HIDE);
+    Reporting([&] { RunFromSource(sourceFolder.GetText(), program.GetText()); });
+    Back(true);
+    // INSTALL shows only while the product is not installed, UNINSTALL only while it is: the
+    // buttons follow whatever the program left.
+    ShowButtonsFor(product.IsInstalled());
+}
+
 void OCMenu::Command(int command)
 {
     switch (command) {
@@ -108,13 +120,7 @@ void OCMenu::Command(int command)
         break;
     }
     case kInstall:
-        buttons[1].DrawClicked();
-        Busy();
-        ShowWindow(window, SW_HIDE);
-        Reporting([&] { RunFromSource(sourceFolder.GetText(), product.installProgram.GetText()); });
-        Back(true);
-        if (product.IsInstalled())
-            ShowButtonsFor(true);
+        RunHidden(buttons[1], product.installProgram);
         break;
     case kDirectX: {
         buttons[2].DrawClicked();
@@ -125,13 +131,7 @@ void OCMenu::Command(int command)
         break;
     }
     case kUninstall:
-        buttons[3].DrawClicked();
-        Busy();
-        ShowWindow(window, SW_HIDE);
-        Reporting([&] { RunFromSource(sourceFolder.GetText(), product.uninstallProgram.GetText()); });
-        Back(true);
-        if (!product.IsInstalled())
-            ShowButtonsFor(false);
+        RunHidden(buttons[3], product.uninstallProgram);
         break;
     case kExit:
         buttons[4].DrawClicked();

@@ -35,6 +35,8 @@ private:
     void ShowButtonsFor(bool installed);
     void Busy();
     void Back(bool show);
+    // The installer or uninstaller, with the menu hidden until it ends.
+    void RunHidden(OCSkinButton& button, const OCString& program);
     // A program that could not start: the player hears why, and the menu comes back.
     template <typename Action>
     void Reporting(Action action);

@@ -37,7 +37,7 @@ const char* FindLastBackslash(const char* text)
 
 [[noreturn]] void ThrowDamaged()
 {
-    throw OCErrorException("データ解凍に失敗しました。");
+    throw OCErrorException(texts::Text::DamagedData, nullptr);
 }
 
 const char* StreamMode(OCFileMode mode)
@@ -243,9 +243,7 @@ bool OCFile::Open(const char* fileName, OCFileMode mode, OCOpenPrompt* prompt)
         if (answer == OCOpenPrompt::Answer::Retry)
             continue;
         if (answer == OCOpenPrompt::Answer::Abort) {
-            OCString text;
-            text.Format("ファイル %s が開けませんでした。", fileName);
-            throw OCErrorException(text.GetText());
+            throw OCErrorException(texts::Text::CouldNotOpen, fileName);
         }
         break;
     }
@@ -330,7 +328,7 @@ void OCFile::Write(const void* source, DWORD count)
     // Flush at once: a full disk may only refuse the bytes when the buffer is written out.
     const size_t n = std::fwrite(source, 1, count, stream);
     if (n < count || std::fflush(stream) != 0)
-        throw OCErrorException("ファイル書込に失敗しました。");
+        throw OCErrorException(texts::Text::WriteFailed, nullptr);
     position += count;
 }
 

@@ -111,7 +111,7 @@ void OCIniFile::WriteValue(const char* section, const char* key, const char* val
         throw;
     }
     if (!ReplaceWith(fileName, beside.GetText())) {
-        OCErrorException error("ファイル書込に失敗しました。");
+        OCErrorException error(texts::Text::WriteFailed, nullptr);
         DeleteFileA(beside.GetText());
         throw error;
     }

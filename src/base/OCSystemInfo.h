@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The Windows family that runs the program (GetVersionExA's dwPlatformId).
 enum class Platform {
     Unknown = 0,    // the query failed
@@ -15,4 +17,7 @@ public:
     Platform GetPlatform();
     // True on 64-bit Windows, also for this program built for 32 bits.
     bool Is64BitWindows();
+    // The player's interface language as a tag ("de-AT"), "" when unknown: the user interface
+    // language from Windows 2000 on; before, and on the 9x family, the system's language.
+    std::string GetLanguageTag();
 };

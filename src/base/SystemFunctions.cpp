@@ -19,6 +19,7 @@ const KernelFunctions& Kernel32Functions()
         Fetch(f.getModuleFileNameW, kernel, "GetModuleFileNameW");
         Fetch(f.getShortPathNameW, kernel, "GetShortPathNameW");
         Fetch(f.isWow64Process, kernel, "IsWow64Process");
+        Fetch(f.getUserDefaultUILanguage, kernel, "GetUserDefaultUILanguage");
         return f;
     }();
     return functions;

@@ -12,6 +12,7 @@ struct KernelFunctions {
     DWORD(WINAPI* getModuleFileNameW)(HMODULE, LPWSTR, DWORD);
     DWORD(WINAPI* getShortPathNameW)(LPCWSTR, LPWSTR, DWORD);
     BOOL(WINAPI* isWow64Process)(HANDLE, PBOOL);
+    LANGID(WINAPI* getUserDefaultUILanguage)();  // Windows 2000 and later
 };
 struct UserFunctions {
     int(WINAPI* messageBoxW)(HWND, LPCWSTR, LPCWSTR, UINT);

@@ -4,37 +4,39 @@
 #include "base/FileQueries.h"
 #include "base/OCPath.h"
 #include "base/SystemFunctions.h"
+#include "base/Unicode.h"
 
 #include <cstring>
 
-const char* const kDirectXSetupMissing =
-    "DirectX のセットアップファイル (DSETUP.dll) が見つかりません。\n"
-    "ディスクの内容を確認してください。";
-
 namespace {
 
-const char* const kRestartText = "インストールが終了しました。\n";
 const DWORD kSetupFlags = 0x10018;  // core run-time, display and sound drivers
 
 } // namespace
 
-const char* DirectXSetupMessage(int result)
+bool DirectXSetupMessage(int result, texts::Text& text)
 {
     switch (result) {
     case -1:
-        return "DirectX ではサポートされない Windows です。";
+        text = texts::Text::DirectXUnsupportedWindows;
+        return true;
     case -6:
-        return "ディスク領域が足りません。";
+        text = texts::Text::DirectXNoDiskSpace;
+        return true;
     case -9:
-        return "内部エラーが発生した。";
+        text = texts::Text::DirectXInternalError;
+        return true;
     case -11:
-        return "サポートされていないバージョンのオペレーティング システムです。";
+        text = texts::Text::DirectXUnsupportedSystem;
+        return true;
     case -15:
-        return "ユーザーが管理者権限を持っておりません。セットアップの際には管理者権限が必要です。 ";
+        text = texts::Text::DirectXNeedsAdministrator;
+        return true;
     case -16:
-        return "サポートされていない CPU です。DirectX 8 では、Pentium または K6 互換プロセッサおよびこれら以降のプロセッサのみのサポートになっております。";
+        text = texts::Text::DirectXUnsupportedCpu;
+        return true;
     default:
-        return nullptr;
+        return false;
     }
 }
 
@@ -84,32 +86,30 @@ void FindSetupFolder(const char* sourceFolder, OCString& folder)
     }
 }
 
-int RestartPromptText(Platform platform, BYTE* buffer, int size)
+int RestartPromptText(Platform platform, const std::wstring& reason, BYTE* buffer, int size)
 {
-    const int ansiBytes = lstrlenA(kRestartText) + 1;
     if (platform == Platform::Windows9x) {
-        if (ansiBytes > size)
+        std::string ansi;
+        if (!NarrowTo(reason, CP_ACP, ansi) || static_cast<int>(ansi.size()) + 1 > size)
             return 0;
-        std::memcpy(buffer, kRestartText, ansiBytes);
-        return ansiBytes;
+        std::memcpy(buffer, ansi.c_str(), ansi.size() + 1);
+        return static_cast<int>(ansi.size()) + 1;
     }
-    // The text is code page 932 whatever the system's ANSI code page.
-    int units = MultiByteToWideChar(932, 0, kRestartText, -1, reinterpret_cast<LPWSTR>(buffer),
-                                    size / 2);
-    if (units == 0)
-        units = MultiByteToWideChar(CP_ACP, 0, kRestartText, -1,
-                                    reinterpret_cast<LPWSTR>(buffer), size / 2);
-    return units * 2;
+    const int bytes = static_cast<int>((reason.size() + 1) * sizeof(wchar_t));
+    if (bytes > size)
+        return 0;
+    std::memcpy(buffer, reason.c_str(), bytes);
+    return bytes;
 }
 
-bool ShowSystemRestartPrompt(HWND owner)
+bool ShowSystemRestartPrompt(HWND owner, const std::wstring& reason)
 {
     const auto restart = Shell32Functions().restartDialog;
     if (!restart)
         return false;
     OCSystemInfo info;
-    BYTE text[256];
-    RestartPromptText(info.GetPlatform(), text, sizeof(text));
+    BYTE text[1024] = {};
+    RestartPromptText(info.GetPlatform(), reason, text, sizeof(text));
     restart(owner, text, EWX_REBOOT);
     return true;
 }

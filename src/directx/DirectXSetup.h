@@ -4,11 +4,12 @@
 #include "base/OCString.h"
 #include "base/OCSystemInfo.h"
 
-// The texts of the DirectX set-up's failures, as the user sees them.
-extern const char* const kDirectXSetupMissing;
+#include "core/PlayerTexts.h"
 
-// Message for a failed result of the DirectX setup, or null for results shown as nothing.
-const char* DirectXSetupMessage(int result);
+#include <string>
+
+// The text for a failed result of the DirectX setup; false for results shown as nothing.
+bool DirectXSetupMessage(int result, texts::Text& text);
 
 // DSETUP.dll, bound at run time from the program's own folder (a disc without it still shows
 // its menu), for one run of its set-up.
@@ -30,10 +31,11 @@ private:
 // one looked at when none has it.
 void FindSetupFolder(const char* sourceFolder, OCString& folder);
 
-// Fills the restart prompt's text as the shell export wants it: ANSI bytes on the 9x family,
-// UTF-16 otherwise. Returns the number of bytes used, terminator included.
-int RestartPromptText(Platform platform, BYTE* buffer, int size);
+// Fills the restart prompt's reason as the shell export wants it: ANSI bytes on the 9x family,
+// UTF-16 otherwise. Returns the number of bytes used, terminator included; 0 when it does not
+// fit.
+int RestartPromptText(Platform platform, const std::wstring& reason, BYTE* buffer, int size);
 
-// The shell's own "restart now?" box. False when the system has none (the caller then asks
-// itself).
-bool ShowSystemRestartPrompt(HWND owner);
+// The shell's own "restart now?" box with the reason. False when the system has none (the
+// caller then asks itself).
+bool ShowSystemRestartPrompt(HWND owner, const std::wstring& reason);

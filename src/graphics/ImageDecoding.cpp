@@ -9,6 +9,20 @@
 
 namespace {
 
+// A picture's error: its message as the program always wrote it, and what follows the
+// picture-format prefix, so that the prefix can be shown in the player's language.
+OCErrorException PictureError(const std::string& text)
+{
+    OCErrorException error(text.c_str());
+    const std::string prefix = std::string(picture::kPngErrorPrefix) + " : ";
+    if (text.compare(0, prefix.size(), prefix) == 0) {
+        error.named = true;
+        error.text = texts::Text::PictureFormat;
+        error.argument.Assign(text.substr(prefix.size()).c_str());
+    }
+    return error;
+}
+
 // Decodes into the image. The core's decoders must not see exceptions (they run inside
 // libpng and libjpeg): a failure to make the image is kept and raised again afterwards.
 class ImageTarget : public picture::Target {
@@ -38,7 +52,7 @@ public:
         if (failure)
             std::rethrow_exception(failure);
         if (outcome.damaged)
-            throw OCErrorException(outcome.text.c_str());
+            throw PictureError(outcome.text);
     }
 
 private:
@@ -71,7 +85,7 @@ void ReadBmp(OCImage& image, core::ByteSource& file)
     case bmp::Verdict::Unsupported:
         return;
     case bmp::Verdict::TooLarge:
-        throw OCErrorException(picture::DamagedText(picture::kTooLargeMessage).c_str());
+        throw PictureError(picture::DamagedText(picture::kTooLargeMessage));
     case bmp::Verdict::Ok:
         break;
     }

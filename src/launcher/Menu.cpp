@@ -1,12 +1,26 @@
 #include "Menu.h"
 
+#include "Language.h"
+#include "base/SystemFunctions.h"
 #include "ui/DisplayText.h"
 
 using namespace menu;
 
-OCMenu::OCMenu(const char* folder) : OCDialog(kMenuTemplate, nullptr, Procedure)
+OCMenu::OCMenu(const char* folder, const OCTexts& texts)
+    : OCDialog(kMenuTemplate, nullptr, Procedure), texts(texts), filePrompt(texts)
 {
     sourceFolder.Assign(folder ? folder : "");
+}
+
+std::string OCMenu::Picture(const char* name) const
+{
+    if (!texts.tag.empty()) {
+        const std::string own = lang::PictureEntryName(texts.tag, name);
+        OCFile file;
+        if (file.OpenQuietly(own.c_str()))
+            return own;
+    }
+    return name;
 }
 
 void OCMenu::Busy()
@@ -33,10 +47,12 @@ BOOL OCMenu::Open()
 {
     product.ReadSettings(&filePrompt);
     product.ownerWindow = window;
-    SetWindowTextFrom932(window, product.windowTitle.GetText());
+    textSubclass = SubclassWindow(window, TextProcedure);
+    SetWindowWideText(window,
+                      WindowTitleFor(texts, product.title.GetText(), product.version.GetText()));
     const bool installed = product.IsInstalled();
 
-    background.Load("back.png", &filePrompt);
+    background.Load(Picture("back.png").c_str(), &filePrompt);
     const int w = background.GetWidth();
     const int h = background.GetHeight();
     MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
@@ -46,10 +62,13 @@ BOOL OCMenu::Open()
     const OCSkinButtonGroup group = {buttons, kMenuButtonCount};
     for (int n = 0; n < kMenuButtonCount; ++n) {
         const Button& row = kButtons[n];
-        buttons[n].Attach(window, row.id, row.pictures[0], row.pictures[1], row.pictures[2],
-                          row.x, row.y, group, &filePrompt);
+        buttons[n].Attach(window, row.id, Picture(row.pictures[0]).c_str(),
+                          Picture(row.pictures[1]).c_str(), Picture(row.pictures[2]).c_str(), row.x,
+                          row.y, group, &filePrompt);
         // What a screen reader says; the face stays the picture.
-        if (!product.buttonNames[n].IsEmpty())
+        if (!texts.buttonNames[n].empty())
+            SetWindowWideText(buttons[n].window, texts.buttonNames[n]);
+        else if (!product.buttonNames[n].IsEmpty())
             SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
     }
     ShowButtonsFor(installed);
@@ -87,7 +106,7 @@ void OCMenu::Reporting(Action action)
     try {
         action();
     } catch (const OCErrorException& error) {
-        ShowError(window, error);
+        ShowError(window, error, texts);
     }
 }
 
@@ -125,8 +144,8 @@ void OCMenu::Command(int command)
     case kDirectX: {
         buttons[2].DrawClicked();
         Busy();
-        const bool needed = product.InstallDirectX(sourceFolder.GetText());
-        product.OfferRestart(needed);
+        const bool needed = product.InstallDirectX(sourceFolder.GetText(), texts);
+        product.OfferRestart(needed, texts);
         Back(false);
         break;
     }
@@ -144,6 +163,16 @@ void OCMenu::Command(int command)
     default:
         break;
     }
+}
+
+LRESULT CALLBACK OCMenu::TextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* menu = static_cast<OCMenu*>(OCDialog::FromWindow(window));
+    if (!menu)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (menu->textSubclass.unicode && (message == WM_GETTEXT || message == WM_GETTEXTLENGTH))
+        return User32Functions().defWindowProcW(window, message, wParam, lParam);
+    return CallPreviousProc(menu->textSubclass, window, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

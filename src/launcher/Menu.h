@@ -7,6 +7,8 @@
 #include "ui/OCSkinButton.h"
 #include "ui/Prompts.h"
 
+#include <string>
+
 const int kMenuTemplate = 112;
 const int kMenuButtonCount = menu::kButtonCount;
 
@@ -15,20 +17,27 @@ const int kMenuButtonCount = menu::kButtonCount;
 // dialog has returned. Menu mode owns it; the dialog procedure finds it through its window.
 class OCMenu : public OCDialog {
 public:
-    explicit OCMenu(const char* sourceFolder);
+    // The texts stay the caller's, and must outlive the menu.
+    OCMenu(const char* sourceFolder, const OCTexts& texts);
 
     // 0 however the menu is closed, -1 when the dialog cannot be made. An exception raised
     // inside the menu's window procedures ends the menu and is raised again from here.
     INT_PTR Run() { return OCDialog::Run(); }
 
     OCString sourceFolder;
+    const OCTexts& texts;
     OCProductInfo product;
     OCDibImage background;
     OCSkinButton buttons[kMenuButtonCount];
     OCFileBoxPrompt filePrompt;
+    // The pictures' names: the language pack's own where it brings one.
+    std::string Picture(const char* name) const;
 
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The dialog's own text answered in UTF-16, as screen readers and other programs ask.
+    static LRESULT CALLBACK TextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    WindowSubclass textSubclass;
     BOOL Open();
     BOOL DrawItem(const DRAWITEMSTRUCT* item);
     void Command(int command);

@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include "Language.h"
 #include "Menu.h"
 #include "OCProductInfo.h"
 #include "archive/OCIniFile.h"
@@ -17,7 +18,7 @@ namespace {
 
 const char* const kTemporaryFiles[] = {"%s\\install.pak", "%s\\DSETUP.dll", "%s\\dsetup32.dll"};
 
-void ScheduleRemoval(const OCString& module, const OCString& place)
+void ScheduleRemoval(const OCString& module, const OCString& place, const OCTexts& texts)
 {
     OCSystemInfo info;
     switch (info.GetPlatform()) {
@@ -30,7 +31,7 @@ void ScheduleRemoval(const OCString& module, const OCString& place)
         GetWindowsDirectoryA(wininit.text, wininit.GetCapacity());
         wininit.Append("\\WININIT.INI");
         OCIniFile ini;
-        OCFileBoxPrompt prompt;
+        OCFileBoxPrompt prompt(texts);
         try {
             ini.WriteValue("rename", "nul", shortPath.GetText(), wininit.GetText(), &prompt);
         } catch (const OCException&) {
@@ -71,7 +72,7 @@ bool RunsFromItsPlace(const char* sourceFolder)
 // The copies are deleted only where the relaunch put them: a menu started by hand with one
 // argument from a folder of setup files (or from another program's folder in the temporary
 // folder) must not delete or schedule the publisher's files.
-void DeleteTemporaryFiles(bool fromItsPlace)
+void DeleteTemporaryFiles(bool fromItsPlace, const OCTexts& texts)
 {
     if (!fromItsPlace)
         return;
@@ -87,7 +88,7 @@ void DeleteTemporaryFiles(bool fromItsPlace)
         SetFileAttributesA(file.GetText(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(file.GetText());
     }
-    ScheduleRemoval(module, place);
+    ScheduleRemoval(module, place, texts);
 }
 
 // The single-instance marker. The product's name names it where Windows takes it as an
@@ -115,16 +116,17 @@ int RunMenuMode(const char* sourceFolder)
 {
     int exitCode = 0;
     const bool fromItsPlace = RunsFromItsPlace(sourceFolder);
+    const OCTexts texts = ChooseTextsForThisDisc();
     OCString instanceName;
     instanceName.Assign("Installer");
     try {
         OCIniFile ini;
-        OCFileBoxPrompt prompt;
+        OCFileBoxPrompt prompt(texts);
         ini.ReadValue("install", "Name", instanceName, kSettingsFile, &prompt);
     } catch (const OCErrorException& error) {
         // A damaged settings entry: say so, as for errors inside the menu, and clean up.
-        ShowError(nullptr, error);
-        DeleteTemporaryFiles(fromItsPlace);
+        ShowError(nullptr, error, texts);
+        DeleteTemporaryFiles(fromItsPlace, texts);
         return 0;
     }
 
@@ -134,11 +136,11 @@ int RunMenuMode(const char* sourceFolder)
         return 0;
 
     try {
-        OCMenu menu(sourceFolder);
+        OCMenu menu(sourceFolder, texts);
         exitCode = static_cast<int>(menu.Run());
     } catch (const OCErrorException& error) {
-        ShowError(nullptr, error);
+        ShowError(nullptr, error, texts);
     }
-    DeleteTemporaryFiles(fromItsPlace);
+    DeleteTemporaryFiles(fromItsPlace, texts);
     return exitCode;
 }

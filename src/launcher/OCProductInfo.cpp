@@ -20,7 +20,6 @@ const char* const kSettingsFile = "install.ini";
 namespace {
 
 const char* const kCannotStart = "プログラムを起動できませんでした。\n%s";
-const char* const kPathTooLong = "プログラムのパスが長すぎます。短い名前 (8.3 形式) もありません。\n%s";
 
 const char* const kDirectXCaption = "DirectX インストールエラー";
 
@@ -92,9 +91,7 @@ bool OCProductInfo::StartGame()
     // names the command either way.
     if (!FitAnsiPath(folder) ||
         !StartProgram(commandLine.GetText(), folder.IsEmpty() ? nullptr : folder.GetText(), nullptr)) {
-        OCString text;
-        text.Format(kCannotStart, commandLine.GetText());
-        throw OCErrorException(text.GetText());
+        throw OCErrorException(texts::Text::CannotStart, commandLine.GetText());
     }
     return true;
 }
@@ -153,14 +150,17 @@ void WaitAnsweringSentMessages(HANDLE process)
     }
 }
 
-bool OCProductInfo::InstallDirectX(const char* sourceFolder)
+bool OCProductInfo::InstallDirectX(const char* sourceFolder, const OCTexts& texts)
 {
-    if (ShowText(nullptr, "DirectXをインストールしますか？", "install", MB_TASKMODAL | MB_YESNO) != IDYES)
+    using texts::Text;
+    if (ShowWideText(nullptr, texts.Get(Text::DirectXQuestion), texts.Get(Text::DirectXQuestionCaption),
+                     MB_TASKMODAL | MB_YESNO) != IDYES)
         return false;
 
     DirectXSetupLibrary setup;
     if (!setup.Load()) {
-        ShowMessage(ownerWindow, kDirectXSetupMissing, kDirectXCaption, MB_TASKMODAL | MB_ICONHAND);
+        ShowMessage(ownerWindow, texts.Get(Text::DirectXMissing), texts.Get(Text::DirectXErrorCaption),
+                    MB_TASKMODAL | MB_ICONHAND);
         return false;
     }
     OCString folder;
@@ -168,25 +168,27 @@ bool OCProductInfo::InstallDirectX(const char* sourceFolder)
 
     const bool install =
         GetDirectXVersion() <= 0x800 ||
-        ShowText(nullptr,
-                 "すでにDirectX8.1以降がインストールされています。\nDirectX8.1をインストールしますか？",
-                 "install", MB_TASKMODAL | MB_YESNO) == IDYES;
+        ShowWideText(nullptr, texts.Get(Text::DirectXAlreadyThere),
+                     texts.Get(Text::DirectXQuestionCaption), MB_TASKMODAL | MB_YESNO) == IDYES;
     const int result = install ? setup.Run(ownerWindow, folder.GetText()) : 0;
     if (result == 0)
         return false;
     if (result == 1)
         return true;
     // -1 is the setup's "Windows version not supported": an error, never a reason to restart.
-    if (const char* message = DirectXSetupMessage(result))
-        ShowMessage(ownerWindow, message, kDirectXCaption, MB_TASKMODAL | MB_ICONHAND);
+    Text message;
+    if (DirectXSetupMessage(result, message))
+        ShowMessage(ownerWindow, texts.Get(message), texts.Get(Text::DirectXErrorCaption),
+                    MB_TASKMODAL | MB_ICONHAND);
     return false;
 }
 
-void OCProductInfo::OfferRestart(bool needed)
+void OCProductInfo::OfferRestart(bool needed, const OCTexts& texts)
 {
-    if (!needed || ShowSystemRestartPrompt(ownerWindow))
+    using texts::Text;
+    if (!needed || ShowSystemRestartPrompt(ownerWindow, texts.Get(Text::RestartReason)))
         return;
-    if (ShowMessage(ownerWindow, "再起動が必要ですが、今再起動しますか？", "確認",
+    if (ShowMessage(ownerWindow, texts.Get(Text::RestartQuestion), texts.Get(Text::RestartCaption),
                     MB_TASKMODAL | MB_YESNO) == IDYES)
         ExitWindowsEx(EWX_REBOOT, 0);
 }

@@ -3,6 +3,7 @@
 #include "archive/OCFile.h"
 #include "base/OCString.h"
 #include "core/MenuLayout.h"
+#include "ui/OCTexts.h"
 
 // The product the disc serves, from section "install" of install.ini: the menu's title,
 // whether the product is installed, and the start of the installed game.
@@ -20,11 +21,12 @@ public:
     bool StartGame();
     // The DirectX action of the menu, with its questions and failures told to the player:
     // true when a restart is needed. The set-up files are looked for in the source folder too.
-    bool InstallDirectX(const char* sourceFolder);
+    bool InstallDirectX(const char* sourceFolder, const OCTexts& texts);
     // The restart prompt, when needed: the system's own, else the program's question.
-    void OfferRestart(bool needed);
+    void OfferRestart(bool needed, const OCTexts& texts);
 
     HWND ownerWindow = nullptr;
+    // The settings' title in the program's Japanese words (paktool's check shows the same).
     OCString windowTitle;
     OCString name;
     OCString title;

@@ -5,6 +5,7 @@
 #include "base/Handles.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
+#include "Language.h"
 #include "ui/Prompts.h"
 
 #include <cstring>
@@ -15,10 +16,6 @@ const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak
 
 const char* const kPlacePrefix = "OCM";
 
-const char* const kUnusableFolder =
-    "%sの名前を扱えません。\nこのシステムの文字コードで表せない文字を含み、短い名前 (8.3 形式) もありません。";
-const char* const kFolderTooLong =
-    "%sのパスが長すぎます。\n短い名前 (8.3 形式) もありません。短いパスのフォルダから起動してください。";
 
 void GetTemporaryFolder(OCString& temp)
 {
@@ -31,11 +28,14 @@ void GetTemporaryFolder(OCString& temp)
 }
 
 // A folder that no ANSI call can name: nothing could be copied or started from it.
-int ShowUnusableFolder(const char* which, PathFault fault)
+int ShowUnusableFolder(PathFault fault)
 {
-    OCString text;
-    text.Format(fault == PathFault::TooLong ? kFolderTooLong : kUnusableFolder, which);
-    ShowError(nullptr, OCErrorException(text.GetText()));
+    const DWORD code = GetLastError();
+    const OCTexts texts = ChooseTextsForThisDisc();
+    // The folder is named in the player's words, not by a path no call can use.
+    const texts::Text what =
+        fault == PathFault::TooLong ? texts::Text::FolderTooLong : texts::Text::UnusableFolder;
+    ShowErrorText(nullptr, code, texts.Format(what, {texts.Get(texts::Text::SetupFolder)}), texts);
     return 0;
 }
 
@@ -213,7 +213,7 @@ int RunRelaunch()
     OCString module, temp;
     PathFault fault = PathFault::None;
     if (!GetAnsiModulePath(module, nullptr, &fault))
-        return ShowUnusableFolder("セットアップのフォルダ", fault);
+        return ShowUnusableFolder(fault);
     OCString sourceFolder;
     OCPath modulePath;
     modulePath.Assign(module.GetText());

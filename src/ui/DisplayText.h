@@ -2,14 +2,19 @@
 
 #include <windows.h>
 
-// The program's own texts are code page 932. On an NT-family system whose ANSI code page is
-// another (a Western or Chinese Windows) they are converted from 932 and shown through the
-// wide-character functions, so that they read right wherever Japanese fonts exist; the 9x
-// family and Japanese systems keep the ANSI functions.
+#include <string>
 
-// MessageBoxA, or MessageBoxW with both texts converted.
-int ShowText(HWND owner, const char* text, const char* caption, UINT flags);
-// SetWindowTextA, or SetWindowTextW with the text converted.
-void SetWindowTextFrom932(HWND window, const char* text);
-// True where the texts go through the wide-character functions.
+// Texts reach the screen in UTF-16 on the NT family, so that any script reads right whatever
+// the system's ANSI code page (a German pack on a Japanese Windows, the program's Japanese
+// words on a Western one); the 9x family has only the ANSI functions and gets the text in its
+// ANSI code page (the language chosen for it holds every character there).
+
+// True where the texts go through the wide-character functions: the NT family.
 bool ShowsTextAsUtf16();
+// MessageBoxW, or MessageBoxA with both texts in the ANSI code page.
+int ShowWideText(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
+// The window's text as UTF-16, also for a window the ANSI functions made.
+void SetWindowWideText(HWND window, const std::wstring& text);
+// Code page 932 bytes (the settings' title and buttons' names) as above; on the 9x family the
+// bytes as they are.
+void SetWindowTextFrom932(HWND window, const char* text);

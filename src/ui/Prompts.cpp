@@ -2,27 +2,32 @@
 
 #include "DisplayText.h"
 
-int ShowMessage(HWND owner, const char* text, const char* caption, UINT flags)
+#include <cwchar>
+
+int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)
 {
-    return ShowText(owner, text, caption, flags | MB_TOPMOST);
+    return ShowWideText(owner, text, caption, flags | MB_TOPMOST);
 }
 
-void ShowError(HWND owner, const OCErrorException& error)
+void ShowErrorText(HWND owner, DWORD code, const std::wstring& what, const OCTexts& texts)
 {
-    OCString box;
-    box.Format("エラーが発生しました。\nCode 0x%x :%s", static_cast<unsigned>(error.code),
-               error.message.GetText());
-    ShowMessage(owner, box.GetText(), nullptr, MB_OK);
+    wchar_t hex[16];
+    std::swprintf(hex, 16, L"%x", static_cast<unsigned>(code));
+    ShowMessage(owner, texts.Format(texts::Text::ErrorBox, {hex, what}), L"", MB_OK);
+}
+
+void ShowError(HWND owner, const OCErrorException& error, const OCTexts& texts)
+{
+    ShowErrorText(owner, error.code, texts.ErrorText(error), texts);
 }
 
 OCOpenPrompt::Answer OCFileBoxPrompt::CannotOpen(const char* fileName)
 {
     if (asking)
         return Answer::Ignore;
-    OCString text;
-    text.Format("ファイル %s が開けません。", fileName);
     asking = true;
-    const int button = ShowMessage(owner, text.GetText(), "読み込みエラー", MB_ABORTRETRYIGNORE);
+    const int button = ShowMessage(owner, texts.Format(texts::Text::CannotOpen, {WideFromAnsi(fileName)}),
+                                   texts.Get(texts::Text::ReadErrorCaption), MB_ABORTRETRYIGNORE);
     asking = false;
     switch (button) {
     case IDRETRY:

@@ -201,16 +201,21 @@ TEST(InstallDirectX, MissingSetupLibraryIsExplained)
     EXPECT_EQ(run.result, "0");
     ASSERT_EQ(run.boxes.size(), 2u);
     EXPECT_EQ(run.boxes[1].caption, kErrorCaption);
-    EXPECT_EQ(run.boxes[1].text, kDirectXSetupMissing);
+    EXPECT_EQ(run.boxes[1].text,
+              "DirectX のセットアップファイル (DSETUP.dll) が見つかりません。\n"
+              "ディスクの内容を確認してください。");
 }
 
 TEST(RestartPromptText, AnsiOnThe9xFamilyUtf16Otherwise)
 {
+    const std::wstring reason = L"インストールが終了しました。\n";
     BYTE buffer[256];
-    const int ansi = RestartPromptText(Platform::Windows9x, buffer, sizeof(buffer));
+    const int ansi = RestartPromptText(Platform::Windows9x, reason, buffer, sizeof(buffer));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "インストールが終了しました。\n");
     EXPECT_EQ(ansi, lstrlenA("インストールが終了しました。\n") + 1);
-    const int wide = RestartPromptText(Platform::NT, buffer, sizeof(buffer));
-    EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer)), L"インストールが終了しました。\n");
+    const int wide = RestartPromptText(Platform::NT, reason, buffer, sizeof(buffer));
+    EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(buffer)), reason);
     EXPECT_EQ(wide, 2 * 16);
+    // Too long for the buffer: nothing, never a cut text.
+    EXPECT_EQ(RestartPromptText(Platform::NT, reason, buffer, 30), 0);
 }

@@ -86,7 +86,8 @@ protected:
 
     ScopedTempFolder folder{"in-process menu"};
     ScopedCurrentDirectory current{folder.Path()};
-    OCMenu menu{folder.Path().c_str()};
+    OCTexts texts{true};
+    OCMenu menu{folder.Path().c_str(), texts};
     HWND window = nullptr;
 };
 

@@ -11,7 +11,7 @@ TEST(Prompts, ErrorBoxShowsTheCodeAndTheExactText)
     MessageBoxAnswerer answerer({IDOK});
     SetLastError(2);
     const OCErrorException error("ＣＧファイルフォーマット : broken\n");
-    ShowError(nullptr, error);
+    ShowError(nullptr, error, OCTexts(true));
     ASSERT_TRUE(answerer.WaitForBoxes(1));
     const ShownBox box = answerer.Boxes()[0];
     EXPECT_EQ(box.text, "エラーが発生しました。\nCode 0x2 :ＣＧファイルフォーマット : broken\n");
@@ -29,7 +29,8 @@ TEST(Prompts, FileBoxPutsTheNameToThePlayerAndReturnsTheAnswer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         MessageBoxAnswerer answerer({c.button});
-        OCFileBoxPrompt prompt;
+        const OCTexts texts(true);
+        OCFileBoxPrompt prompt(texts);
         EXPECT_EQ(prompt.CannotOpen("install.ini"), c.answer);
         ASSERT_EQ(answerer.Boxes().size(), 1u);
         const ShownBox box = answerer.Boxes()[0];

@@ -1,0 +1,226 @@
+#include "LanguagePack.h"
+
+#include "MenuLayout.h"
+#include "PlayerTexts.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace lang {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& why, size_t line)
+{
+    throw Damaged(line ? "line " + std::to_string(line) + ": " + why : why);
+}
+
+std::string Unescape(const std::string& raw)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            const char next = raw[i + 1];
+            if (next == 'n' || next == 't' || next == '\\') {
+                out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        out += raw[i];
+    }
+    return out;
+}
+
+std::string Trim(const std::string& text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+const std::string* Pack::Find(const std::string& key) const
+{
+    for (const auto& [name, value] : values) {
+        if (name == key)
+            return &value;
+    }
+    return nullptr;
+}
+
+bool IsUtf8(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t length;
+        uint32_t code;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        const uint32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+Pack ParsePack(const void* data, size_t size)
+{
+    if (size > kMaxPackBytes)
+        Refuse("the pack is larger than 64 KiB", 0);
+    std::string text(static_cast<const char*>(data), size);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    if (text.find('\0') != std::string::npos)
+        Refuse("the pack holds a zero byte", 0);
+    if (!IsUtf8(text))
+        Refuse("the pack is not UTF-8", 0);
+    Pack pack;
+    size_t lineNumber = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == ';')
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            Refuse("a line without '='", lineNumber);
+        const std::string key = Trim(line.substr(0, equals));
+        if (key.empty())
+            Refuse("a value without a key", lineNumber);
+        const std::string value = Unescape(Trim(line.substr(equals + 1)));
+        if (value.size() > kMaxValueBytes)
+            Refuse("a value longer than 2 KiB", lineNumber);
+        if (pack.values.size() == kMaxKeys)
+            Refuse("more than 256 keys", lineNumber);
+        pack.values.emplace_back(key, value);
+    }
+    return pack;
+}
+
+std::vector<std::string> Conversions(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        size_t k = i + 1;
+        if (k < text.size() && text[k] == '%') {
+            i = k;
+            continue;
+        }
+        // Flags, width, precision and length are part of the conversion.
+        while (k < text.size() && std::strchr("-+ #0123456789.*hlLqjzt", text[k]))
+            ++k;
+        found.push_back(text.substr(i + 1, k < text.size() ? k - i : k - i - 1));
+        i = k;
+    }
+    return found;
+}
+
+bool SameConversions(const std::string& original, const std::string& translation)
+{
+    return Conversions(original) == Conversions(translation);
+}
+
+std::string CanonicalTag(const std::string& tag)
+{
+    std::string language, region;
+    size_t i = 0;
+    while (i < tag.size() && std::isalpha(static_cast<unsigned char>(tag[i])))
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[i++])));
+    if (language.size() < 2 || language.size() > 3)
+        return "";
+    if (i == tag.size())
+        return language;
+    if (tag[i] != '-' && tag[i] != '_')
+        return "";
+    ++i;
+    while (i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])))
+        region += static_cast<char>(std::toupper(static_cast<unsigned char>(tag[i++])));
+    const bool letters = region.size() == 2 && std::isalpha(static_cast<unsigned char>(region[0])) &&
+                         std::isalpha(static_cast<unsigned char>(region[1]));
+    const bool digits = region.size() == 3 && std::isdigit(static_cast<unsigned char>(region[0])) &&
+                        std::isdigit(static_cast<unsigned char>(region[1])) &&
+                        std::isdigit(static_cast<unsigned char>(region[2]));
+    if (i != tag.size() || !(letters || digits))
+        return "";
+    return language + "-" + region;
+}
+
+std::vector<std::string> Candidates(const std::string& tag)
+{
+    const std::string canonical = CanonicalTag(tag);
+    std::vector<std::string> tags;
+    if (canonical.empty())
+        return tags;
+    tags.push_back(canonical);
+    const size_t dash = canonical.find('-');
+    if (dash != std::string::npos)
+        tags.push_back(canonical.substr(0, dash));
+    return tags;
+}
+
+std::string PackEntryName(const std::string& tag)
+{
+    return "lang\\" + tag + ".txt";
+}
+
+std::string PictureEntryName(const std::string& tag, const std::string& name)
+{
+    return "lang\\" + tag + "\\" + name;
+}
+
+bool IsKnownKey(const std::string& key)
+{
+    if (key == "Title" || texts::FindEntry(key.c_str()))
+        return true;
+    for (const menu::Button& button : menu::kButtons) {
+        if (key == button.nameSetting)
+            return true;
+    }
+    return false;
+}
+
+const char* FormatOriginal(const std::string& key)
+{
+    const texts::TextEntry* entry = texts::FindEntry(key.c_str());
+    return entry ? entry->japanese : nullptr;
+}
+
+} // namespace lang

@@ -1,0 +1,61 @@
+#pragma once
+
+// A language pack: one player's language for everything the menu shows, read from the disc's
+// archive as lang\<tag>.txt (pictures of its own as lang\<tag>\<name>). The text is UTF-8,
+// with or without a byte-order mark: lines of Key=Value, blank lines, and comment lines that
+// start with ';'. In a value, \n is a line break, \t a tab and \\ a backslash.
+//
+// Hostile input: at most 64 KiB a pack, 2 KiB a value, 256 lines with a key; invalid UTF-8, a
+// zero byte or a line that is neither is refused whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lang {
+
+struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr size_t kMaxPackBytes = 64 * 1024;
+constexpr size_t kMaxValueBytes = 2048;
+constexpr size_t kMaxKeys = 256;
+
+struct Pack {
+    // In the pack's order; a key stated twice keeps its first value (Find).
+    std::vector<std::pair<std::string, std::string>> values;
+    const std::string* Find(const std::string& key) const;
+};
+
+// Throws Damaged, saying why and on which line.
+Pack ParsePack(const void* data, size_t size);
+
+// True for well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(const std::string& text);
+
+// The printf conversions of a text in order ("s", "x", "lu"); "%%" is none.
+std::vector<std::string> Conversions(const std::string& text);
+// A translation may stand for the original only with the same conversions in the same order:
+// the program passes exactly the original's arguments.
+bool SameConversions(const std::string& original, const std::string& translation);
+
+// "de-AT" from "de_at", "DE-AT" or "de-AT"; "" when the text is no language tag (two or three
+// letters, then an optional region of two letters or three digits).
+std::string CanonicalTag(const std::string& tag);
+// The tags to try for a player's language, most exact first: "pt-BR", then "pt".
+std::vector<std::string> Candidates(const std::string& tag);
+
+std::string PackEntryName(const std::string& tag);                             // lang\de.txt
+std::string PictureEntryName(const std::string& tag, const std::string& name);  // lang\de\back.png
+
+// The keys a pack may hold: Title, the five buttons' names and the program's texts.
+bool IsKnownKey(const std::string& key);
+// The original a value of the key must keep the conversions of; null for keys that are no
+// format (the title, the buttons' names).
+const char* FormatOriginal(const std::string& key);
+
+} // namespace lang

@@ -1,0 +1,96 @@
+#include "OCTexts.h"
+
+#include "base/Unicode.h"
+
+namespace {
+
+std::wstring WideFromUtf8(const char* text)
+{
+    return WideFrom(text ? text : "", CP_UTF8);
+}
+
+} // namespace
+
+OCTexts::OCTexts(bool japanese) : japanese(japanese)
+{
+    for (const texts::TextEntry& entry : texts::kTexts)
+        values[static_cast<size_t>(entry.id)] = WideFromUtf8(japanese ? entry.japanese : entry.english);
+}
+
+std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> arguments)
+{
+    std::wstring out;
+    auto next = arguments.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%') {
+            out += format[i];
+            continue;
+        }
+        size_t k = i + 1;
+        if (k < format.size() && format[k] == L'%') {
+            out += L'%';
+            i = k;
+            continue;
+        }
+        while (k < format.size() && wcschr(L"-+ #0123456789.*hlLqjzt", format[k]))
+            ++k;
+        if (next != arguments.end())
+            out += *next++;
+        i = k;
+    }
+    return out;
+}
+
+std::wstring WideFromAnsi(const char* text)
+{
+    return WideFrom(text ? text : "", CP_ACP);
+}
+
+std::wstring OCTexts::Format(texts::Text id, std::initializer_list<std::wstring> arguments) const
+{
+    return FillIn(Get(id), arguments);
+}
+
+std::wstring OCTexts::ErrorText(const OCErrorException& error) const
+{
+    // The program's own words and the picture readers' are code page 932 (or plain ASCII).
+    auto from932 = [](const OCString& text) {
+        const std::wstring wide = WideFrom(text.GetText(), 932);
+        return wide.empty() ? WideFromAnsi(text.GetText()) : wide;
+    };
+    if (!error.named)
+        return from932(error.message);
+    if (error.text == texts::Text::PictureFormat)
+        return Get(texts::Text::PictureFormat) + L" : " + from932(error.argument);
+    return Format(error.text, {WideFromAnsi(error.argument.GetText())});
+}
+
+bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansiOnly)
+{
+    OCTexts taken(*this);
+    for (const auto& [key, value] : pack.values) {
+        std::wstring* slot = nullptr;
+        if (key == "Title") {
+            slot = &taken.title;
+        } else if (const texts::TextEntry* entry = texts::FindEntry(key.c_str())) {
+            // A format that takes other arguments than the program passes is left out.
+            if (!lang::SameConversions(entry->japanese, value))
+                continue;
+            slot = &taken.values[static_cast<size_t>(entry->id)];
+        } else {
+            for (int n = 0; n < menu::kButtonCount; ++n) {
+                if (key == menu::kButtons[n].nameSetting)
+                    slot = &taken.buttonNames[n];
+            }
+        }
+        if (!slot || pack.Find(key) != &value)
+            continue;  // unknown, or a key stated again
+        *slot = WideFromUtf8(value.c_str());
+        std::string ansi;
+        if (ansiOnly && !NarrowTo(*slot, CP_ACP, ansi))
+            return false;
+    }
+    taken.tag = packTag;
+    *this = taken;
+    return true;
+}

@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed corpora with the project's own writer and the tests'
 // picture fixtures:
-// make_seeds OUT_FOLDER makes OUT_FOLDER/{pak,ini,picture,string}.
+// make_seeds OUT_FOLDER makes OUT_FOLDER/{pak,ini,picture,string,text,lang}.
 #include "core/PakWriter.h"
 #include "core/RgbPicture.h"
 
@@ -77,6 +77,11 @@ int main(int argc, char** argv)
     Write(out / "ini" / "settings", ini);
     Write(out / "ini" / "headers", "Name=top\r\n[a]\r\nx=[b\r\n[install\r\nName=y\r\n");
     Write(out / "string" / "text", "abcd" + ini);
+    Write(out / "lang" / "german", "\xEF\xBB\xBF; Deutsch\r\nTitle=Demo-Abenteuer\r\n"
+                                    "TitleFormat=%s \xE2\x80\x93 Installation\r\n"
+                                    "CannotOpen=Die Datei %s kann nicht ge\xC3\xB6" "ffnet werden.\r\n"
+                                    "ErrorBox=Fehler.\\nCode 0x%x: %s\r\nExitButton=Beenden\r\n");
+    Write(out / "lang" / "formats", "de-AT\nErrorBox=%s %x\nCannotOpen=%%s %5.2ls\nx\n=y\n");
     Write(out / "text" / "utf8", "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");
     Write(out / "text" / "utf16", std::string("\xFF\xFE[\0i\0n\0s\0=\0\x3D\xD8\x00\xDE", 16));
     Write(out / "text" / "device-name", "COM1 .txt");

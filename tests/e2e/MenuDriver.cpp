@@ -118,6 +118,8 @@ Disc::Disc(const DiscOptions& options)
     }
     for (const auto& [name, bytes] : options.replacedPictures)
         pictures[name] = bytes;
+    for (const auto& [name, bytes] : options.extraEntries)
+        pictures[name] = bytes;
     for (const auto& [name, bytes] : pictures)
         entries.push_back({name, bytes, true});
     WriteWholeFile(LongPath(folder + "\\install.pak"),
@@ -167,9 +169,16 @@ Disc::~Disc()
     }
 }
 
+bool JapanesePlayer()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+}
+
 std::string Disc::WindowTitle() const
 {
-    return options.title + " インストーラー (Ver." + options.version + ")";
+    // The program's own words follow the player's language: Japanese, or English for others.
+    return options.title + (JapanesePlayer() ? " インストーラー" : " Setup") + " (Ver." +
+           options.version + ")";
 }
 
 MenuRun::MenuRun(const Disc& disc, bool waitForMenu)
@@ -186,8 +195,42 @@ MenuRun::MenuRun(const std::string& folder, const std::string& title,
         FindMenu();
 }
 
+namespace {
+
+// A menu that was never found (its title not the one looked for) would otherwise outlive the
+// test and hold CTest's output pipe open: every dialog of a process named install.exe ends.
+void EndStrayMenus()
+{
+    EnumWindows(
+        [](HWND window, LPARAM) -> BOOL {
+            char className[16] = {};
+            GetClassNameA(window, className, sizeof(className));
+            DWORD id = 0;
+            GetWindowThreadProcessId(window, &id);
+            if (std::string(className) != "#32770" || id == GetCurrentProcessId())
+                return TRUE;
+            HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id);
+            if (!other)
+                return TRUE;
+            char image[MAX_PATH] = {};
+            DWORD size = MAX_PATH;
+            if (QueryFullProcessImageNameA(other, 0, image, &size)) {
+                const std::string path = image;
+                if (path.size() >= 12 && lstrcmpiA(path.c_str() + path.size() - 12, "\\install.exe") == 0)
+                    TerminateProcess(other, 98);
+            }
+            CloseHandle(other);
+            return TRUE;
+        },
+        0);
+}
+
+} // namespace
+
 MenuRun::~MenuRun()
 {
+    if (!process)
+        EndStrayMenus();
     if (process) {
         if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
             if (menu && IsWindow(menu))

@@ -34,6 +34,7 @@ struct DiscOptions {
     // install.ini's compressed entry states more bytes than it inflates to.
     bool damagedSettings = false;
     std::map<std::string, std::string> replacedPictures;  // name -> file bytes
+    std::map<std::string, std::string> extraEntries;      // more entries of install.pak
     // Where install.exe and the DirectX setup library come from, and where the installer,
     // uninstaller and game come from; empty: ProgramFolder().
     std::string programFolder;
@@ -41,6 +42,9 @@ struct DiscOptions {
     // The disc's folder made this many characters long by nested folders (0: as it comes).
     size_t folderLength = 0;
 };
+
+// True when this process's interface language is Japanese (the menu's then is too).
+bool JapanesePlayer();
 
 // Where install.exe and the programs it starts come from: OC_PROGRAM_FOLDER (the i686 build's
 // folder in the 32-bit run), else the driver's own folder.

@@ -569,7 +569,7 @@ TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
-TEST(CodePage, JapaneseTextsOnAWesternSystem)
+TEST(CodePage, AWesternPlayerReadsTheDiscsJapaneseAndTheProgramsEnglish)
 {
     // Run by CTest as menu_codepage, with the Western code page 1252 (and left out of the
     // other runs): a run that did not get that code page fails instead of passing unseen.
@@ -579,17 +579,18 @@ TEST(CodePage, JapaneseTextsOnAWesternSystem)
     Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc);
-    ASSERT_NE(run.Menu(), nullptr) << "no window titled with the UTF-16 form of the Japanese title";
+    ASSERT_NE(run.Menu(), nullptr) << "no window titled " << disc.WindowTitle();
+    // The disc's own Japanese (title, button name) reads right; the program's words are English.
     wchar_t title[256] = {};
     GetWindowTextW(run.Menu(), title, 256);
-    EXPECT_EQ(std::wstring(title), Wide932(disc.WindowTitle()));
+    EXPECT_EQ(std::wstring(title), L"E2E\u30B2\u30FC\u30E0 Setup (Ver.1.0)");
     EXPECT_EQ(ReadAccessible(run.Button(kExit)).name, Wide932("終了"));
 
     ASSERT_TRUE(run.WaitForButton(kDirectX));
     run.Click(run.ButtonCentre(kDirectX));
     ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
-    EXPECT_EQ(answerer.Boxes()[0].wideText, Wide932("DirectXをインストールしますか？"));
-    EXPECT_EQ(answerer.Boxes()[0].wideCaption, L"install");
+    EXPECT_EQ(answerer.Boxes()[0].wideText, L"Do you want to install DirectX?");
+    EXPECT_EQ(answerer.Boxes()[0].wideCaption, L"Setup");
     ASSERT_TRUE(run.WaitForButton(kExit));
     run.Click(run.ButtonCentre(kExit));
     EXPECT_EQ(run.WaitForEnd(), 0);

@@ -1,0 +1,191 @@
+// The menu in the player's language. Wine takes the interface language from the process's
+// locale, so each case runs in a CTest entry of its own with that locale (menu_language_*),
+// and first checks it got it.
+#include "MenuDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// UTF-16 from UTF-8 source text (the compiler writes other literals in code page 932).
+std::wstring U(const char* utf8)
+{
+    wchar_t wide[512] = {};
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
+    return wide;
+}
+
+std::string PlayerTag()
+{
+    const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    char language[16] = {}, region[16] = {};
+    GetLocaleInfoA(locale, LOCALE_SISO639LANGNAME, language, sizeof(language));
+    GetLocaleInfoA(locale, LOCALE_SISO3166CTRYNAME, region, sizeof(region));
+    return std::string(language) + "-" + region;
+}
+
+const std::string kGermanPack =
+    u8"\xEF\xBB\xBF; Deutsch\r\n"
+    u8"Title=Abenteuer für Äpfel\r\n"
+    u8"TitleFormat=%s – Installation\r\n"
+    u8"DirectXQuestion=Möchten Sie DirectX installieren?\r\n"
+    u8"DirectXQuestionCaption=Einrichtung\r\n"
+    u8"ExitButton=Beenden\r\n";
+const std::string kKoreanPack =
+    u8"Title=모험\r\n"
+    u8"TitleFormat=%s 설치 프로그램\r\n"
+    u8"DirectXQuestion=DirectX를 설치하시겠습니까?\r\n"
+    u8"DirectXQuestionCaption=설치\r\n"
+    u8"ExitButton=끝내기\r\n";
+const COLORREF kGermanExit = RGB(250, 200, 0);
+
+// The menu of a disc with the packs, its title read back in UTF-16, its DirectX question
+// asked and answered No; then EXIT.
+struct Seen {
+    std::wstring title, exitName, question, caption;
+    COLORREF exitPixel = 0;
+};
+Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
+{
+    Disc disc(options);
+    MessageBoxAnswerer answerer({IDNO}, 0);
+    MenuRun run(disc.Folder(), "", disc.records.Path(), false);
+    Seen seen;
+    HWND menu = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        menu = FindWindowW(L"#32770", expectedTitle.c_str());
+        return menu && IsWindowVisible(menu);
+    }, 30000)) << "no menu titled as the pack says";
+    if (!menu)
+        return seen;
+    wchar_t text[256] = {};
+    GetWindowTextW(menu, text, 256);
+    seen.title = text;
+    seen.exitName = ReadAccessible(GetDlgItem(menu, kExit)).name;
+    RECT r;
+    GetWindowRect(GetDlgItem(menu, kExit), &r);
+    const POINT exit = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SetCursorPos(0, 0);
+    WaitUntil([&] {
+        HDC screen = GetDC(nullptr);
+        seen.exitPixel = GetPixel(screen, exit.x, exit.y);
+        ReleaseDC(nullptr, screen);
+        return seen.exitPixel == kGermanExit || seen.exitPixel == PictureColor(4, 1);
+    }, 10000);
+    GetWindowRect(GetDlgItem(menu, kDirectX), &r);
+    SetForegroundWindow(menu);
+    PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
+    EXPECT_TRUE(answerer.WaitForBoxes(1, 30000));
+    if (!answerer.Boxes().empty()) {
+        seen.question = answerer.Boxes()[0].wideText;
+        seen.caption = answerer.Boxes()[0].wideCaption;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(menu) != FALSE; }, 20000));
+    DWORD id = 0;
+    GetWindowThreadProcessId(menu, &id);
+    const HANDLE copy = OpenProcess(SYNCHRONIZE, FALSE, id);
+    PostMessageA(menu, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(WaitForSingleObject(copy, 30000), WAIT_OBJECT_0);
+    CloseHandle(copy);
+    return seen;
+}
+
+DiscOptions WithPacks()
+{
+    DiscOptions options;
+    options.extraEntries["lang\\de.txt"] = kGermanPack;
+    options.extraEntries["lang\\de\\exit_01.png"] = SolidPng(kButtonSize[4], kGermanExit);
+    options.extraEntries["lang\\ko.txt"] = kKoreanPack;
+    return options;
+}
+
+// What the players read (outside the checks: their names go into messages in code page 932).
+const std::wstring kGermanTitle = U(u8"Abenteuer für Äpfel – Installation (Ver.1.0)");
+const std::wstring kGermanQuestion = U(u8"Möchten Sie DirectX installieren?");
+const std::wstring kKoreanTitle = U(u8"모험 설치 프로그램 (Ver.1.0)");
+const std::wstring kKoreanExit = U(u8"끝내기");
+const std::wstring kKoreanQuestion = U(u8"DirectX를 설치하시겠습니까?");
+const std::wstring kKoreanCaption = U(u8"설치");
+
+} // namespace
+
+TEST(LanguageDeAT, AnAustrianPlayerGetsTheGermanPack)
+{
+    ASSERT_EQ(PlayerTag(), "de-AT") << "the locale de_AT.UTF-8 did not reach Wine";
+    // No de-AT pack: the language alone, de, with its own EXIT picture.
+    const Seen seen = RunWithPacks(WithPacks(), kGermanTitle);
+    EXPECT_EQ(seen.title, kGermanTitle);
+    EXPECT_EQ(seen.exitName, L"Beenden");
+    EXPECT_EQ(seen.exitPixel, kGermanExit);
+    EXPECT_EQ(seen.question, kGermanQuestion);
+    EXPECT_EQ(seen.caption, L"Einrichtung");
+}
+
+TEST(LanguageKo, AKoreanPlayerReadsKorean)
+{
+    ASSERT_EQ(PlayerTag(), "ko-KR") << "the locale ko_KR.UTF-8 did not reach Wine";
+    const Seen seen = RunWithPacks(WithPacks(), kKoreanTitle);
+    EXPECT_EQ(seen.title, kKoreanTitle);
+    EXPECT_EQ(seen.exitName, kKoreanExit);
+    EXPECT_EQ(seen.exitPixel, PictureColor(4, 1));  // the pack brings no pictures
+    EXPECT_EQ(seen.question, kKoreanQuestion);
+    EXPECT_EQ(seen.caption, kKoreanCaption);
+}
+
+TEST(LanguageJa, PacksForOthersLeaveAJapanesePlayerInJapanese)
+{
+    ASSERT_EQ(PlayerTag(), "ja-JP");
+    const Seen seen = RunWithPacks(WithPacks(), L"E2E\u30B2\u30FC\u30E0 \u30A4\u30F3\u30B9\u30C8\u30FC\u30E9\u30FC (Ver.1.0)");
+    EXPECT_EQ(seen.exitPixel, PictureColor(4, 1));
+    EXPECT_EQ(seen.question, Wide932("DirectXをインストールしますか？"));
+}
+
+TEST(LanguageEn, AnEnglishPlayerFallsBackToTheDiscsDefaultLanguage)
+{
+    ASSERT_EQ(PlayerTag(), "en-US") << "the locale en_US.UTF-8 did not reach Wine";
+    // No English pack; the disc names German as its default.
+    DiscOptions options = WithPacks();
+    options.extraSettings = "Language=de\r\n";
+    const Seen seen = RunWithPacks(options, kGermanTitle);
+    EXPECT_EQ(seen.question, kGermanQuestion);
+}
+
+TEST(LanguageEn, ADamagedPackIsReportedAndTheBuiltInWordsServe)
+{
+    ASSERT_EQ(PlayerTag(), "en-US") << "the locale en_US.UTF-8 did not reach Wine";
+    const struct {
+        const char* what;
+        std::string pack;
+    } cases[] = {
+        {"invalid UTF-8", "Title=Caf\xE9\r\n"},
+        {"a line without a key", "Title=x\r\njust words\r\n"},
+        {"a value past 2 KiB", "Title=" + std::string(3000, 'x') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscOptions options;
+        options.extraEntries["lang\\en.txt"] = c.pack;
+        Disc disc(options);
+        // First the damaged-data box, then the menu with the built-in English words.
+        MessageBoxAnswerer answerer({IDOK, IDNO}, 0);
+        MenuRun run(disc);
+        ASSERT_NE(run.Menu(), nullptr) << "no menu titled " << disc.WindowTitle();
+        ASSERT_GE(answerer.Boxes().size(), 1u);
+        const std::wstring box = answerer.Boxes()[0].wideText;
+        EXPECT_EQ(box.rfind(L"An error has occurred.\nCode 0x", 0), 0u);
+        EXPECT_NE(box.find(L": The data could not be unpacked: the disc is damaged."), std::wstring::npos);
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
+    }
+}
+
+TEST(LanguageEn, AFormatThatWantsOtherArgumentsIsLeftOut)
+{
+    ASSERT_EQ(PlayerTag(), "en-US") << "the locale en_US.UTF-8 did not reach Wine";
+    // The pack's title format takes a number where the program passes text: the built-in
+    // format stays, the pack's other words are used.
+    DiscOptions options;
+    options.extraEntries["lang\\en.txt"] = "TitleFormat=%d games\r\nDirectXQuestion=Install DirectX now?\r\n";
+    const Seen seen = RunWithPacks(options, L"E2E\u30B2\u30FC\u30E0 Setup (Ver.1.0)");
+    EXPECT_EQ(seen.question, L"Install DirectX now?");
+}

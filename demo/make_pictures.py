@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the demo disc's pictures: a 400 x 300 background and the fifteen button pictures
-(normal, highlighted, clicked), as PNG files, with nothing but the standard library."""
+(normal, highlighted, clicked), and the German pack's EXIT button, as PNG files, with nothing
+but the standard library."""
 import struct
 import sys
 import zlib
@@ -90,14 +91,19 @@ def button(label, state, width=110, height=22):
     return png(width, height, pixels)
 
 
-def main(folder):
+def main(folder, german):
     out = Path(folder)
     out.mkdir(parents=True, exist_ok=True)
     (out / "back.png").write_bytes(background())
     for name, label in BUTTONS:
         for state in (1, 2, 3):
             (out / f"{name}_0{state}.png").write_bytes(button(label, state))
+    # The German pack's own EXIT button.
+    ende = Path(german)
+    ende.mkdir(parents=True, exist_ok=True)
+    for state in (1, 2, 3):
+        (ende / f"exit_0{state}.png").write_bytes(button("ENDE", state))
 
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else "pictures")
+    main(sys.argv[1] if len(sys.argv) > 1 else "pictures", sys.argv[2] if len(sys.argv) > 2 else "lang/de")

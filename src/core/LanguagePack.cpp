@@ -22,8 +22,8 @@ std::string Unescape(const std::string& raw)
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\' && i + 1 < raw.size()) {
             const char next = raw[i + 1];
-            if (next == 'n' || next == 't' || next == '\\') {
-                out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+            if (next == 'n' || next == 't' || next == 's' || next == '\\') {
+                out += next == 'n' ? '\n' : next == 't' ? '\t' : next == 's' ? ' ' : '\\';
                 ++i;
                 continue;
             }

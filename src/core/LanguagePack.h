@@ -3,7 +3,8 @@
 // A language pack: one player's language for everything the menu shows, read from the disc's
 // archive as lang\<tag>.txt (pictures of its own as lang\<tag>\<name>). The text is UTF-8,
 // with or without a byte-order mark: lines of Key=Value, blank lines, and comment lines that
-// start with ';'. In a value, \n is a line break, \t a tab and \\ a backslash.
+// start with ';'. Blanks around keys and values are dropped; in a value, \n is a line break,
+// \t a tab, \s a blank that stays (at either end) and \\ a backslash.
 //
 // Hostile input: at most 64 KiB a pack, 2 KiB a value, 256 lines with a key; invalid UTF-8, a
 // zero byte or a line that is neither is refused whole.

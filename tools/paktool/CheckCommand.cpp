@@ -4,6 +4,8 @@
 #include "Disc.h"
 #include "Tree.h"
 #include "core/IniText.h"
+#include "core/LanguagePack.h"
+#include "core/PlayerTexts.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
 
@@ -28,7 +30,42 @@ struct Report {
         std::printf("warning: %s\n", Display(text).c_str());
     }
     void Info(const std::string& text) { std::printf("  %s\n", Display(text).c_str()); }
+    // Texts of language packs are UTF-8 already.
+    void WarningUtf8(const std::string& text)
+    {
+        ++warnings;
+        std::printf("warning: %s\n", text.c_str());
+    }
 };
+
+// The ANSI code page a Windows 98 or Me of the language shows its texts in.
+unsigned AnsiCodePageOf(const std::string& tag)
+{
+    const std::string language = tag.substr(0, tag.find('-'));
+    const struct {
+        const char* language;
+        unsigned codePage;
+    } pages[] = {{"ja", 932}, {"ko", 949}, {"ru", 1251}, {"uk", 1251}, {"bg", 1251}, {"be", 1251},
+                 {"sr", 1251}, {"el", 1253}, {"tr", 1254}, {"he", 1255}, {"ar", 1256},
+                 {"fa", 1256}, {"lt", 1257}, {"lv", 1257}, {"et", 1257}, {"vi", 1258},
+                 {"th", 874},  {"pl", 1250}, {"cs", 1250}, {"sk", 1250}, {"hu", 1250},
+                 {"ro", 1250}, {"hr", 1250}, {"sl", 1250}};
+    if (language == "zh")
+        return tag == "zh-TW" || tag == "zh-HK" || tag == "zh-MO" ? 950 : 936;
+    for (const auto& page : pages) {
+        if (language == page.language)
+            return page.codePage;
+    }
+    return 1252;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
 
 std::string ProgramOf(const std::string& setting)
 {
@@ -145,6 +182,87 @@ void CompareWithDirectStart(const Disc& relaunched, Report& report)
 
 } // namespace
 
+// Each language pack as the menu will take it, against the program's own texts and the
+// disc's default pictures.
+void CheckLanguages(const Disc& disc, Report& report)
+{
+    const std::vector<std::string> tags = disc.LanguageTags();
+    std::printf("languages: %s\n", tags.empty() ? "none (players read the program's own Japanese or English words)"
+                                                : Joined(tags).c_str());
+    std::vector<std::string> known = {"Title"};
+    for (const menu::Button& row : menu::kButtons)
+        known.push_back(row.nameSetting);
+    for (const texts::TextEntry& entry : texts::kTexts)
+        known.push_back(entry.key);
+    for (const std::string& tag : tags) {
+        const FoundFile found = disc.Find(lang::PackEntryName(tag));
+        if (found.status != FoundFile::Found) {
+            report.Error(tag + ": damaged archive " + found.from + " (" + found.problem +
+                         "): the menu shows its damaged-data error and uses its own words");
+            continue;
+        }
+        lang::Pack pack;
+        try {
+            pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
+        } catch (const lang::Damaged& e) {
+            report.Error(tag + ": " + found.entryName + " is no language pack (" + e.what() +
+                         "): the menu shows its damaged-data error and uses its own words");
+            continue;
+        }
+        std::vector<std::string> missing, unknown, seen;
+        for (const std::string& key : known) {
+            if (!pack.Find(key))
+                missing.push_back(key);
+        }
+        const unsigned codePage = AnsiCodePageOf(tag);
+        for (const auto& [key, value] : pack.values) {
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                report.Warning(tag + ": " + key + " is stated again: the menu takes the first");
+                continue;
+            }
+            seen.push_back(key);
+            if (!lang::IsKnownKey(key)) {
+                unknown.push_back(key);
+                continue;
+            }
+            if (const char* original = lang::FormatOriginal(key)) {
+                if (!lang::SameConversions(original, value))
+                    report.WarningUtf8(tag + ": " + key + " = \"" + value + "\" takes other arguments than the program's \"" +
+                                       original + "\": the menu leaves it out");
+            }
+            const std::string lacking = FirstCharacterNotIn(value, codePage);
+            if (!lacking.empty())
+                report.WarningUtf8(tag + ": " + key + " holds " + lacking + ", which Windows 98 and Me of this language (code page " +
+                                   std::to_string(codePage) + ") cannot show: there the pack is not used");
+        }
+        int pictures = 0;
+        for (const std::string& name : MenuFileNames()) {
+            if (name == "install.ini")
+                continue;
+            const FoundFile own = disc.Find(lang::PictureEntryName(tag, name));
+            if (own.status != FoundFile::Found)
+                continue;
+            ++pictures;
+            const auto ownPicture = DecodeFromDisc(disc, lang::PictureEntryName(tag, name));
+            const auto standard = DecodeFromDisc(disc, name);
+            if (!ownPicture) {
+                report.Error(tag + ": " + own.entryName + " cannot be drawn");
+            } else if (standard && (ownPicture->width != standard->width || ownPicture->height != standard->height)) {
+                report.Warning(tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) + " x " +
+                               std::to_string(ownPicture->height) + ", " + name + " is " +
+                               std::to_string(standard->width) + " x " + std::to_string(standard->height));
+            }
+        }
+        report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " + std::to_string(pictures) +
+                    " picture(s) of its own, from " + found.entryName + " in " + found.from);
+        if (!missing.empty())
+            report.Warning(tag + ": " + std::to_string(missing.size()) + " of " + std::to_string(known.size()) +
+                           " words missing (the program's own serve): " + Joined(missing));
+        if (!unknown.empty())
+            report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
+    }
+}
+
 int Check(const std::vector<std::string>& args)
 {
     const ParsedArguments parsed = ParseArguments(args, {});
@@ -253,6 +371,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
     if (!disc.Exists("install.exe"))
         report.Warning("install.exe is not in the folder");
 
+    CheckLanguages(disc, report);
     CheckNames(folder, report);
     CompareWithDirectStart(disc, report);
 

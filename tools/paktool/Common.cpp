@@ -186,7 +186,7 @@ bool IsUtf8(const std::string& text)
     return true;
 }
 
-std::optional<std::string> Utf8To932(const std::string& text)
+std::optional<std::string> Utf8ToCodePage(const std::string& text, unsigned codePage)
 {
     if (text.empty())
         return std::string();
@@ -200,22 +200,28 @@ std::optional<std::string> Utf8To932(const std::string& text)
                         &wide[0], wideLength);
     // No best fit: a character without its own code is refused, never replaced by a look-alike.
     BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
                                            nullptr, 0, nullptr, &usedDefault);
     if (length <= 0 || usedDefault)
         return std::nullopt;
     std::string out(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &out[0], length,
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &out[0], length,
                         nullptr, &usedDefault);
     if (usedDefault)
         return std::nullopt;
     return out;
 #else
-    return Convert("CP932", "UTF-8", text, 2);
+    const std::string name = "CP" + std::to_string(codePage);
+    return Convert(name.c_str(), "UTF-8", text, 4);
 #endif
 }
 
-std::string FirstCharacterNot932(const std::string& text)
+std::optional<std::string> Utf8To932(const std::string& text)
+{
+    return Utf8ToCodePage(text, 932);
+}
+
+std::string FirstCharacterNotIn(const std::string& text, unsigned codePage)
 {
     uint32_t codePoint = 0;
     for (size_t at = 0; at < text.size();) {
@@ -223,7 +229,7 @@ std::string FirstCharacterNot932(const std::string& text)
         if (!length)
             return "a byte that is not UTF-8";
         const std::string character = text.substr(at, length);
-        if (!Utf8To932(character)) {
+        if (!Utf8ToCodePage(character, codePage)) {
             char number[16];
             std::snprintf(number, sizeof(number), "U+%04X", static_cast<unsigned>(codePoint));
             return character + " (" + number + ")";
@@ -231,6 +237,11 @@ std::string FirstCharacterNot932(const std::string& text)
         at += length;
     }
     return "";
+}
+
+std::string FirstCharacterNot932(const std::string& text)
+{
+    return FirstCharacterNotIn(text, 932);
 }
 
 fs::path OwnFolder()

@@ -35,6 +35,10 @@ bool IsUtf8(const std::string& text);
 // UTF-8 text in code page 932, the menu's encoding; nothing when the code page cannot hold
 // one of its characters.
 std::optional<std::string> Utf8To932(const std::string& text);
+// The same for any Windows code page (1252, 949, ...).
+std::optional<std::string> Utf8ToCodePage(const std::string& text, unsigned codePage);
+// The first character of UTF-8 text that the code page lacks, with its number; "" for none.
+std::string FirstCharacterNotIn(const std::string& text, unsigned codePage);
 // The first character of UTF-8 text that code page 932 cannot hold, as "é (U+00E9)".
 std::string FirstCharacterNot932(const std::string& text);
 // Where paktool itself lies.

@@ -3,6 +3,7 @@
 #include "Common.h"
 
 #include "core/FileLookup.h"
+#include "core/LanguagePack.h"
 #include "core/IniText.h"
 #include "core/MenuLayout.h"
 
@@ -195,6 +196,28 @@ FoundFile Disc::Find(const std::string& name) const
         found.from = disc.opened;
     }
     return found;
+}
+
+std::vector<std::string> Disc::LanguageTags() const
+{
+    std::vector<std::string> tags;
+    for (const std::string& path : archives) {
+        try {
+            for (const pak::Entry& entry : ReadListing(path).entries) {
+                const std::string name = Lower(entry.name);
+                if (name.rfind("lang\\", 0) != 0 || name.size() <= 9 ||
+                    name.compare(name.size() - 4, 4, ".txt") != 0)
+                    continue;
+                const std::string tag = lang::CanonicalTag(entry.name.substr(5, entry.name.size() - 9));
+                if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
+                    tags.push_back(tag);
+            }
+        } catch (const std::exception&) {
+            // A damaged archive is the archive check's to report.
+        }
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
 }
 
 std::vector<std::string> MenuFileNames()

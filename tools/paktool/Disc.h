@@ -66,6 +66,9 @@ public:
     bool Exists(const std::string& name) const;  // a loose file or folder
     const std::string& Folder() const { return folder; }
     const std::vector<std::string>& ArchivePaths() const { return archives; }
+    // The languages whose packs the archives hold (entries lang\<tag>.txt), as the menu asks
+    // for them (canonical tags), each once and sorted; names that are no tag are left out.
+    std::vector<std::string> LanguageTags() const;
 
 private:
     std::string folder;

@@ -5,9 +5,11 @@
 #include "DiscFolder.h"
 #include "Tree.h"
 #include "core/IniText.h"
+#include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/PakWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 
@@ -210,6 +212,45 @@ std::string AutorunText(const std::string& settings)
     return text;
 }
 
+// SOURCE/lang: a pack per language (<tag>.txt, UTF-8) and a folder per language of its own
+// pictures (<tag>/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>. A pack the menu
+// would refuse stops the disc here.
+void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
+{
+    const fs::path folder = o.source / "lang";
+    if (!fs::is_directory(folder))
+        return;
+    const std::vector<std::string> pictures = MenuFileNames();
+    for (const auto& [name, path] : FilesBelow(folder)) {
+        const size_t slash = name.find('\\');
+        const std::string first = name.substr(0, slash);
+        if (slash == std::string::npos) {
+            const fs::path file(first);
+            const std::string tag = lang::CanonicalTag(file.stem().string());
+            if (Lower(file.extension().string()) != ".txt" || tag.empty())
+                throw std::runtime_error(path.string() + ": a language pack is named <language tag>.txt, "
+                                         "such as de.txt or pt-BR.txt");
+            const std::string bytes = ReadFile(path);
+            try {
+                lang::ParsePack(bytes.data(), bytes.size());
+            } catch (const lang::Damaged& e) {
+                throw std::runtime_error(path.string() + " is no language pack the menu reads: " + e.what());
+            }
+            entries.push_back({lang::PackEntryName(tag), bytes, !o.store});
+            continue;
+        }
+        const std::string tag = lang::CanonicalTag(first);
+        const std::string picture = name.substr(slash + 1);
+        if (tag.empty() || picture.find('\\') != std::string::npos ||
+            std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
+                return Lower(own) == Lower(picture) && own != "install.ini";
+            }) == pictures.end())
+            throw std::runtime_error(path.string() + ": a language's folder holds the menu's own pictures "
+                                     "(back.png, exit_01.png, ...) and nothing else");
+        entries.push_back({lang::PictureEntryName(tag, picture), ReadFile(path), !o.store});
+    }
+}
+
 } // namespace
 
 int MakeDisc(const Arguments& args)
@@ -247,6 +288,7 @@ int MakeDisc(const Arguments& args)
                 entries.push_back({name, ReadFile(o.source / name), !o.store});
         }
     }
+    AddLanguages(o, entries);
     StopIfInterrupted();
 
     Staging staging(o.out, "paktool");

@@ -2,6 +2,7 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
+#include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
 
@@ -12,7 +13,7 @@
 int Preview(const std::vector<std::string>& args)
 {
     const ParsedArguments parsed =
-        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"-o", true}});
+        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"--lang", true}, {"-o", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("unexpected argument " + parsed.positional[1]);
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
@@ -28,7 +29,30 @@ int Preview(const std::vector<std::string>& args)
         throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");
 
     Disc disc(folder);
-    auto background = DecodeFromDisc(disc, "back.png");
+    // A player of the language sees the pack's own pictures where it brings them (the pack
+    // of the exact tag, else of the language alone; else none, as the menu chooses).
+    std::string language;
+    if (parsed.Has("--lang")) {
+        const std::vector<std::string> candidates = lang::Candidates(parsed.Value("--lang"));
+        if (candidates.empty())
+            throw UsageError("--lang takes a language tag, such as de or pt-BR");
+        const std::vector<std::string> onDisc = disc.LanguageTags();
+        for (const std::string& tag : candidates) {
+            if (language.empty() && std::find(onDisc.begin(), onDisc.end(), tag) != onDisc.end())
+                language = tag;
+        }
+        if (language.empty())
+            std::printf("no pack for %s on the disc: its players see the default pictures\n",
+                        candidates[0].c_str());
+    }
+    auto picture = [&](const std::string& name) {
+        if (!language.empty()) {
+            if (auto own = DecodeFromDisc(disc, lang::PictureEntryName(language, name)))
+                return own;
+        }
+        return DecodeFromDisc(disc, name);
+    };
+    auto background = picture("back.png");
     if (!background || !background->drawn)
         throw std::runtime_error("back.png cannot be drawn from " + folder + " (paktool check says why)");
     picture::RgbPicture canvas = *background;
@@ -37,8 +61,8 @@ int Preview(const std::vector<std::string>& args)
         if (!menu::IsVisible(row, installed))
             continue;
         const std::string file = row.pictures[hover == row.key ? 1 : 0];
-        auto sizePicture = DecodeFromDisc(disc, row.pictures[0]);
-        auto p = DecodeFromDisc(disc, file);
+        auto sizePicture = picture(row.pictures[0]);
+        auto p = picture(file);
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
@@ -53,8 +77,9 @@ int Preview(const std::vector<std::string>& args)
         }
     }
     WriteFile(output, picture::EncodePng(canvas));
-    std::printf("%s: %d x %d, %s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
-                hover.empty() ? "" : (", " + hover + " highlighted").c_str());
+    std::printf("%s: %d x %d, %s%s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
+                hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
+                language.empty() ? "" : (", language " + language).c_str());
     return 0;
 }
 

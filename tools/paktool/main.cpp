@@ -26,6 +26,9 @@ const char* const kUsage = R"(paktool: make and check the archives of an install
       the product's Title). An install.ini in UTF-8 (with or without a byte-order mark) is
       stored in code page 932, the menu's encoding; a character that code page cannot hold
       is an error naming the line and key. Any other install.ini is stored as it is.
+      SOURCE/lang holds the players' languages: a pack per language, <tag>.txt in UTF-8
+      (de.txt, pt-BR.txt; see the README for its keys), and a folder per language of its
+      own pictures (lang/de/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>.
       Then runs check on the result. DISC is made in a folder beside it and renamed into
       place only when check finds no error: a failure or Ctrl+C leaves no half disc, and a
       later run puts back or removes what an interrupted one left. The disc holds a mark,
@@ -66,13 +69,18 @@ const char* const kUsage = R"(paktool: make and check the archives of an install
       with a name), warns where a menu started directly inside the folder (loose files
       first, then every .pak in name order) would read otherwise, and reports every problem it
       finds: settings (with the buttons' names for screen readers), the sixteen pictures, their places and sizes, the installer and
-      uninstaller, the DirectX files. Exits with 1 when it found an error.
+      uninstaller, the DirectX files, and each language pack: missing and unknown keys,
+      texts whose %s/%x differ from the program's, pictures of another size than the
+      default ones, and characters Windows 98 of that language cannot show. Exits with 1
+      when it found an error.
       Example: paktool check disc
 
-  paktool preview DISC_DIR --state installed|not-installed [--hover BUTTON] -o menu.png
+  paktool preview DISC_DIR --state installed|not-installed [--hover BUTTON] [--lang TAG]
+          -o menu.png
       Draws the menu's client area as the menu draws it: the background and the buttons
       shown in that state, each in its first picture, or its second for the hovered one.
-      BUTTON is one of gamestart, install, directx, uninstall, exit.
+      BUTTON is one of gamestart, install, directx, uninstall, exit. --lang draws what a
+      player of that language sees (the pack's own pictures where it has them).
       Example: paktool preview disc --state not-installed --hover install -o menu.png
 )";
 

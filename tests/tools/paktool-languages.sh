@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# paktool and the players' languages: disc packs SOURCE/lang (and refuses what the menu would
+# refuse), check reports each pack against the program's texts, preview --lang draws a
+# language's own pictures.
+set -euo pipefail
+paktool=$1 root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+refused() { # text args...
+  local text=$1; shift
+  local said
+  if said=$("$paktool" "$@" 2>&1); then fail "paktool $* succeeded"; return; fi
+  grep -qF -- "$text" <<<"$said" || fail "paktool $*: no \"$text\" in: $said"
+}
+says() { # output text...
+  local output=$1; shift
+  for text in "$@"; do grep -qF -- "$text" <<<"$output" || fail "no \"$text\" in the report"; done
+}
+
+src="$work/src"
+mkdir -p "$src/files"
+cp "$root/demo/install.ini" "$src/"
+cp -r "$root/demo/pictures" "$root/demo/lang" "$src/"
+for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
+mkdir -p "$src/files/directX"
+echo x > "$work/install.exe"
+args=(disc "$src" --exe "$work/install.exe" -o "$work/disc" --force)
+disc() { "$paktool" "${args[@]}"; }
+
+# The demo's packs: German complete with its own EXIT pictures, English incomplete.
+report=$(disc) || fail "the demo's languages were refused: $report"
+says "$report" "languages: de, en" "de: 33 key(s), 3 picture(s) of its own" \
+  "warning: en: 24 of 33 words missing (the program's own serve): VersionFormat, ErrorBox"
+grep -q "warning: de" <<<"$report" && fail "the complete German pack was warned about: $report"
+"$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01.png' || fail "no lang\\de\\exit_01.png entry"
+
+# What check finds in a pack: unknown and repeated keys, formats that take other arguments,
+# characters the language's Windows 98 cannot show, a picture of another size.
+printf 'Title=Jeu\nTitel=typo\nTitle=again\nCannotOpen=%%d introuvable\nExitButton=Sortie \xe2\x86\x92\n' > "$src/lang/fr.txt"
+mkdir -p "$src/lang/fr"
+cp "$root/demo/pictures/back.png" "$src/lang/fr/exit_01.png"
+report=$(disc)
+says "$report" "warning: fr: Title is stated again: the menu takes the first" \
+  "warning: fr: unknown key(s), which the menu ignores: Titel" \
+  "warning: fr: CannotOpen = \"%d introuvable\" takes other arguments than the program's" \
+  "warning: fr: ExitButton holds → (U+2192), which Windows 98 and Me of this language (code page 1252) cannot show" \
+  "warning: fr: lang\\fr\\exit_01.png is 400 x 300, exit_01.png is 110 x 22"
+rm -rf "$src/lang/fr" "$src/lang/fr.txt"
+
+# What the menu would refuse does not go on a disc.
+cp -r "$work/disc" "$work/before"
+printf 'Title=Caf\xe9\n' > "$src/lang/fr.txt"
+refused "fr.txt is no language pack the menu reads: the pack is not UTF-8" "${args[@]}"
+printf 'just words\n' > "$src/lang/fr.txt"
+refused "fr.txt is no language pack the menu reads: line 1: a line without '='" "${args[@]}"
+rm "$src/lang/fr.txt"
+printf 'Title=x\n' > "$src/lang/French.txt"
+refused "French.txt: a language pack is named <language tag>.txt" "${args[@]}"
+rm "$src/lang/French.txt"
+mkdir -p "$src/lang/de/extra" && echo x > "$src/lang/de/extra/a.png"
+refused "a language's folder holds the menu's own pictures" "${args[@]}"
+rm -rf "$src/lang/de/extra"
+echo x > "$src/lang/de/logo.png"
+refused "a language's folder holds the menu's own pictures" "${args[@]}"
+rm "$src/lang/de/logo.png"
+diff -r "$work/before" "$work/disc" >/dev/null || fail "a refused disc changed the disc in place"
+
+# preview --lang: the German EXIT where the pack has it, the default for a language without.
+disc >/dev/null
+"$paktool" preview "$work/disc" --state not-installed --lang de-AT -o "$work/de.png" | grep -q "language de" ||
+  fail "preview --lang de-AT did not take the de pack"
+"$paktool" preview "$work/disc" --state not-installed -o "$work/plain.png" >/dev/null
+"$paktool" preview "$work/disc" --state not-installed --lang fr -o "$work/fr.png" | grep -q "no pack for fr" ||
+  fail "preview --lang fr did not say it has no pack"
+cmp -s "$work/plain.png" "$work/fr.png" || fail "a language without a pack drew other pictures"
+cmp -s "$work/plain.png" "$work/de.png" && fail "the German preview is the default one"
+refused "--lang takes a language tag" preview "$work/disc" --state installed --lang '../x' -o "$work/x.png"
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "all cases passed"

@@ -100,6 +100,7 @@ DiscOptions WithPacks()
 }
 
 // What the players read (outside the checks: their names go into messages in code page 932).
+const std::wstring kGermanLatinTitle = U(u8"Quest – Installation (Ver.1.0)");
 const std::wstring kGermanTitle = U(u8"Abenteuer für Äpfel – Installation (Ver.1.0)");
 const std::wstring kGermanQuestion = U(u8"Möchten Sie DirectX installieren?");
 const std::wstring kKoreanTitle = U(u8"모험 설치 프로그램 (Ver.1.0)");
@@ -119,6 +120,30 @@ TEST(LanguageDeAT, AnAustrianPlayerGetsTheGermanPack)
     EXPECT_EQ(seen.exitPixel, kGermanExit);
     EXPECT_EQ(seen.question, kGermanQuestion);
     EXPECT_EQ(seen.caption, L"Einrichtung");
+}
+
+TEST(LanguageDeAT, OnWindows98APackMustFitTheSystemsCodePage)
+{
+    ASSERT_EQ(PlayerTag(), "de-AT") << "the locale de_AT.UTF-8 did not reach Wine";
+    ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\install.exe");
+    win98.SetString("Version", "win98");
+    const struct {
+        const char* what;
+        std::string pack;
+        std::wstring title;
+    } cases[] = {
+        {"German in code page 1252", u8"TitleFormat=%s – Installation\r\n", kGermanLatinTitle},
+        // A character code page 1252 lacks: the whole pack gives way to the built-in words.
+        {"an arrow code page 1252 lacks", u8"TitleFormat=%s → Installation\r\n", L"Quest Setup (Ver.1.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscOptions options;
+        options.title = "Quest";
+        options.extraEntries["lang\\de.txt"] = c.pack;
+        const Seen seen = RunWithPacks(options, c.title);
+        EXPECT_EQ(seen.title, c.title);
+    }
 }
 
 TEST(LanguageKo, AKoreanPlayerReadsKorean)

@@ -199,30 +199,31 @@ namespace {
 
 // A menu that was never found (its title not the one looked for) would otherwise outlive the
 // test and hold CTest's output pipe open: every dialog of a process named install.exe ends.
+BOOL CALLBACK EndIfStrayMenu(HWND window, LPARAM)
+{
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    if (std::string(className) != "#32770" || id == GetCurrentProcessId())
+        return TRUE;
+    HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id);
+    if (!other)
+        return TRUE;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameA(other, 0, image, &size)) {
+        const std::string path = image;
+        if (path.size() >= 12 && lstrcmpiA(path.c_str() + path.size() - 12, "\\install.exe") == 0)
+            TerminateProcess(other, 98);
+    }
+    CloseHandle(other);
+    return TRUE;
+}
+
 void EndStrayMenus()
 {
-    EnumWindows(
-        [](HWND window, LPARAM) -> BOOL {
-            char className[16] = {};
-            GetClassNameA(window, className, sizeof(className));
-            DWORD id = 0;
-            GetWindowThreadProcessId(window, &id);
-            if (std::string(className) != "#32770" || id == GetCurrentProcessId())
-                return TRUE;
-            HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, id);
-            if (!other)
-                return TRUE;
-            char image[MAX_PATH] = {};
-            DWORD size = MAX_PATH;
-            if (QueryFullProcessImageNameA(other, 0, image, &size)) {
-                const std::string path = image;
-                if (path.size() >= 12 && lstrcmpiA(path.c_str() + path.size() - 12, "\\install.exe") == 0)
-                    TerminateProcess(other, 98);
-            }
-            CloseHandle(other);
-            return TRUE;
-        },
-        0);
+    EnumWindows(EndIfStrayMenu, 0);
 }
 
 } // namespace

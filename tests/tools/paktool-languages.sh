@@ -35,6 +35,11 @@ says "$report" "languages: de, en" "de: 33 key(s), 3 picture(s) of its own" \
   "warning: en: 24 of 33 words missing (the program's own serve): VersionFormat, ErrorBox"
 grep -q "warning: de" <<<"$report" && fail "the complete German pack was warned about: $report"
 "$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01.png' || fail "no lang\\de\\exit_01.png entry"
+# extract gives the packs back as they were written: UTF-8, byte for byte.
+"$paktool" extract "$work/disc/install.pak" "$work/extracted" >/dev/null
+for f in de.txt en.txt de/exit_01.png; do
+  cmp -s "$src/lang/$f" "$work/extracted/lang/$f" || fail "extract changed lang/$f"
+done
 
 # What check finds in a pack: unknown and repeated keys, formats that take other arguments,
 # characters the language's Windows 98 cannot show, a picture of another size.

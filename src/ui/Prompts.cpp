@@ -2,7 +2,6 @@
 
 #include "DisplayText.h"
 
-#include <cwchar>
 
 int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)
 {
@@ -11,8 +10,13 @@ int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& captio
 
 void ShowErrorText(HWND owner, DWORD code, const std::wstring& what, const OCTexts& texts)
 {
-    wchar_t hex[16];
-    std::swprintf(hex, 16, L"%x", static_cast<unsigned>(code));
+    // Hexadecimal by hand: the wide printf family would double the program's size of text.
+    std::wstring hex;
+    for (unsigned value = static_cast<unsigned>(code);; value >>= 4) {
+        hex.insert(hex.begin(), L"0123456789abcdef"[value & 15]);
+        if (value < 16)
+            break;
+    }
     ShowMessage(owner, texts.Format(texts::Text::ErrorBox, {hex, what}), L"", MB_OK);
 }
 

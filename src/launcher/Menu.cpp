@@ -48,6 +48,8 @@ BOOL OCMenu::Open()
     product.ReadSettings(&filePrompt);
     product.ownerWindow = window;
     textSubclass = SubclassWindow(window, TextProcedure);
+    if (texts.RightToLeft())
+        SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_RTLREADING);
     SetWindowWideText(window,
                       WindowTitleFor(texts, product.title.GetText(), product.version.GetText()));
     const bool installed = product.IsInstalled();

@@ -154,13 +154,13 @@ bool OCProductInfo::InstallDirectX(const char* sourceFolder, const OCTexts& text
 {
     using texts::Text;
     if (ShowWideText(nullptr, texts.Get(Text::DirectXQuestion), texts.Get(Text::DirectXQuestionCaption),
-                     MB_TASKMODAL | MB_YESNO) != IDYES)
+                     MB_TASKMODAL | MB_YESNO | texts.BoxFlags()) != IDYES)
         return false;
 
     DirectXSetupLibrary setup;
     if (!setup.Load()) {
         ShowMessage(ownerWindow, texts.Get(Text::DirectXMissing), texts.Get(Text::DirectXErrorCaption),
-                    MB_TASKMODAL | MB_ICONHAND);
+                    MB_TASKMODAL | MB_ICONHAND, texts);
         return false;
     }
     OCString folder;
@@ -169,7 +169,8 @@ bool OCProductInfo::InstallDirectX(const char* sourceFolder, const OCTexts& text
     const bool install =
         GetDirectXVersion() <= 0x800 ||
         ShowWideText(nullptr, texts.Get(Text::DirectXAlreadyThere),
-                     texts.Get(Text::DirectXQuestionCaption), MB_TASKMODAL | MB_YESNO) == IDYES;
+                     texts.Get(Text::DirectXQuestionCaption),
+                     MB_TASKMODAL | MB_YESNO | texts.BoxFlags()) == IDYES;
     const int result = install ? setup.Run(ownerWindow, folder.GetText()) : 0;
     if (result == 0)
         return false;
@@ -179,7 +180,7 @@ bool OCProductInfo::InstallDirectX(const char* sourceFolder, const OCTexts& text
     Text message;
     if (DirectXSetupMessage(result, message))
         ShowMessage(ownerWindow, texts.Get(message), texts.Get(Text::DirectXErrorCaption),
-                    MB_TASKMODAL | MB_ICONHAND);
+                    MB_TASKMODAL | MB_ICONHAND, texts);
     return false;
 }
 
@@ -189,6 +190,6 @@ void OCProductInfo::OfferRestart(bool needed, const OCTexts& texts)
     if (!needed || ShowSystemRestartPrompt(ownerWindow, texts.Get(Text::RestartReason)))
         return;
     if (ShowMessage(ownerWindow, texts.Get(Text::RestartQuestion), texts.Get(Text::RestartCaption),
-                    MB_TASKMODAL | MB_YESNO) == IDYES)
+                    MB_TASKMODAL | MB_YESNO, texts) == IDYES)
         ExitWindowsEx(EWX_REBOOT, 0);
 }

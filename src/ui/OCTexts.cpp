@@ -46,6 +46,21 @@ std::wstring WideFromAnsi(const char* text)
     return WideFrom(text ? text : "", CP_ACP);
 }
 
+bool OCTexts::RightToLeft() const
+{
+    const std::string language = tag.substr(0, tag.find('-'));
+    for (const char* rtl : {"ar", "he", "fa", "ur", "yi"}) {
+        if (language == rtl)
+            return true;
+    }
+    return false;
+}
+
+UINT OCTexts::BoxFlags() const
+{
+    return RightToLeft() ? MB_RTLREADING | MB_RIGHT : 0;
+}
+
 std::wstring OCTexts::Format(texts::Text id, std::initializer_list<std::wstring> arguments) const
 {
     return FillIn(Get(id), arguments);

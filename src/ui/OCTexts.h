@@ -7,6 +7,8 @@
 #include "core/PlayerTexts.h"
 
 #include <initializer_list>
+
+#include <windows.h>
 #include <string>
 
 // The words the player reads, in UTF-16: the program's own texts, and where a language pack
@@ -26,6 +28,11 @@ public:
     // and the buttons' names. False, with nothing taken, when ansiOnly and a word has no form in
     // the system's ANSI code page.
     bool Take(const std::string& tag, const lang::Pack& pack, bool ansiOnly);
+
+    // Right-to-left scripts (Arabic, Hebrew, Persian, Urdu, Yiddish) read right to left in
+    // boxes and in the title: the flags a box needs for it, or 0.
+    UINT BoxFlags() const;
+    bool RightToLeft() const;
 
     bool japanese;
     std::string tag;    // the language pack's, empty for none

@@ -3,9 +3,10 @@
 #include "DisplayText.h"
 
 
-int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)
+int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                const OCTexts& texts)
 {
-    return ShowWideText(owner, text, caption, flags | MB_TOPMOST);
+    return ShowWideText(owner, text, caption, flags | MB_TOPMOST | texts.BoxFlags());
 }
 
 void ShowErrorText(HWND owner, DWORD code, const std::wstring& what, const OCTexts& texts)
@@ -17,7 +18,7 @@ void ShowErrorText(HWND owner, DWORD code, const std::wstring& what, const OCTex
         if (value < 16)
             break;
     }
-    ShowMessage(owner, texts.Format(texts::Text::ErrorBox, {hex, what}), L"", MB_OK);
+    ShowMessage(owner, texts.Format(texts::Text::ErrorBox, {hex, what}), L"", MB_OK, texts);
 }
 
 void ShowError(HWND owner, const OCErrorException& error, const OCTexts& texts)
@@ -31,7 +32,7 @@ OCOpenPrompt::Answer OCFileBoxPrompt::CannotOpen(const char* fileName)
         return Answer::Ignore;
     asking = true;
     const int button = ShowMessage(owner, texts.Format(texts::Text::CannotOpen, {WideFromAnsi(fileName)}),
-                                   texts.Get(texts::Text::ReadErrorCaption), MB_ABORTRETRYIGNORE);
+                                   texts.Get(texts::Text::ReadErrorCaption), MB_ABORTRETRYIGNORE, texts);
     asking = false;
     switch (button) {
     case IDRETRY:

@@ -8,7 +8,8 @@
 
 // The player's boxes, shown by the window that owns the moment: always on top, in the
 // player's language (OCTexts) through DisplayText.h.
-int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
+int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
+                const OCTexts& texts);
 
 // "An error occurred", the error's code and its text.
 void ShowError(HWND owner, const OCErrorException& error, const OCTexts& texts);

@@ -39,6 +39,17 @@ const std::string kKoreanPack =
     u8"ExitButton=끝내기\r\n";
 const COLORREF kGermanExit = RGB(250, 200, 0);
 
+// Closes the menu and waits for its program to end (its clean-up done).
+void EndMenu(HWND menu)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(menu, &id);
+    const HANDLE copy = OpenProcess(SYNCHRONIZE, FALSE, id);
+    PostMessageA(menu, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(WaitForSingleObject(copy, 30000), WAIT_OBJECT_0);
+    CloseHandle(copy);
+}
+
 // The menu of a disc with the packs, its title read back in UTF-16, its DirectX question
 // asked and answered No; then EXIT.
 struct Seen {
@@ -81,12 +92,7 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
         seen.caption = answerer.Boxes()[0].wideCaption;
     }
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(menu) != FALSE; }, 20000));
-    DWORD id = 0;
-    GetWindowThreadProcessId(menu, &id);
-    const HANDLE copy = OpenProcess(SYNCHRONIZE, FALSE, id);
-    PostMessageA(menu, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(WaitForSingleObject(copy, 30000), WAIT_OBJECT_0);
-    CloseHandle(copy);
+    EndMenu(menu);
     return seen;
 }
 
@@ -100,6 +106,8 @@ DiscOptions WithPacks()
 }
 
 // What the players read (outside the checks: their names go into messages in code page 932).
+const std::wstring kArabicTitle = U(u8"مغامرة (Ver.1.0)");
+const std::wstring kArabicQuestion = U(u8"هل تريد تثبيت DirectX؟");
 const std::wstring kGermanLatinTitle = U(u8"Quest – Installation (Ver.1.0)");
 const std::wstring kGermanTitle = U(u8"Abenteuer für Äpfel – Installation (Ver.1.0)");
 const std::wstring kGermanQuestion = U(u8"Möchten Sie DirectX installieren?");
@@ -155,6 +163,30 @@ TEST(LanguageKo, AKoreanPlayerReadsKorean)
     EXPECT_EQ(seen.exitPixel, PictureColor(4, 1));  // the pack brings no pictures
     EXPECT_EQ(seen.question, kKoreanQuestion);
     EXPECT_EQ(seen.caption, kKoreanCaption);
+}
+
+TEST(LanguageKo, ADiscWithoutTheLanguageTakesItsDefaultArabicReadRightToLeft)
+{
+    ASSERT_EQ(PlayerTag(), "ko-KR") << "the locale ko_KR.UTF-8 did not reach Wine";
+    DiscOptions options;
+    options.extraSettings = "Language=ar\r\n";
+    options.extraEntries["lang\\ar.txt"] =
+        u8"Title=مغامرة\r\nTitleFormat=%s\r\nDirectXQuestion=هل تريد تثبيت DirectX؟\r\n";
+    Disc disc(options);
+    MessageBoxAnswerer answerer({IDNO}, 0);
+    MenuRun run(disc.Folder(), "", disc.records.Path(), false);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = FindWindowW(L"#32770", kArabicTitle.c_str());
+        return menu && IsWindowVisible(menu);
+    }, 30000));
+    // The title reads right to left.
+    EXPECT_TRUE(GetWindowLongW(menu, GWL_EXSTYLE) & WS_EX_RTLREADING);
+    PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
+    ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
+    EXPECT_EQ(answerer.Boxes()[0].wideText, kArabicQuestion);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(menu) != FALSE; }, 20000));
+    EndMenu(menu);
 }
 
 TEST(LanguageJa, PacksForOthersLeaveAJapanesePlayerInJapanese)

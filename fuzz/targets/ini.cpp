@@ -1,7 +1,9 @@
 // Settings text: every value the menu reads, the tool's line walk, and the writer's edit.
+#include "core/ExtraButtons.h"
 #include "core/IniText.h"
 
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return false;
     });
     const std::string content(text, size);
+    std::vector<std::string> problems;
+    for (const extra::Button& button : extra::ReadButtons(content, rules, &problems)) {
+        extra::IsDiscPath(button.target);
+        extra::IsWebAddress(button.target);
+    }
     ini::AddValue(content, "rename", "nul", "C:\\TEMP\\INSTALL.EXE", rules);
     ini::AddValue(content, "install", "Name", "x", rules);
     return 0;

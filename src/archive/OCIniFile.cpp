@@ -23,6 +23,11 @@ const ini::TextRules kSystemRules{IsSystemLeadByte, SystemEqual};
 
 } // namespace
 
+const ini::TextRules& SystemRules()
+{
+    return kSystemRules;
+}
+
 bool EqualIgnoringCase(const char* a, int aLength, const char* b)
 {
     const int bLength = lstrlenA(b);

@@ -2,6 +2,7 @@
 
 #include "OCFile.h"
 #include "base/OCString.h"
+#include "core/IniText.h"
 
 // The launcher's own INI reader and writer (not the system's profile functions). Files are
 // opened through OCFile, so install.ini is found on disk or in the archives.
@@ -21,6 +22,9 @@ public:
     void WriteValue(const char* section, const char* key, const char* value,
                     const char* fileName, OCOpenPrompt* prompt = nullptr);
 };
+
+// The settings text's rules with the system's code page and upper-case mapping.
+const ini::TextRules& SystemRules();
 
 // Equal after the system's upper-case mapping (single-byte and double-byte letters).
 bool EqualIgnoringCase(const char* a, int aLength, const char* b);

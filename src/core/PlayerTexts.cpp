@@ -57,6 +57,11 @@ const TextEntry kTexts[kTextCount] = {
     {Text::RestartQuestion, "RestartQuestion", u8"再起動が必要ですが、今再起動しますか？",
      u8"Windows must be restarted. Do you want to restart now?"},
     {Text::RestartCaption, "RestartCaption", u8"確認", u8"Confirm"},
+    {Text::ExtraMissing, "ExtraMissing", u8"%s が見つかりません。", u8"%s cannot be found."},
+    {Text::ExtraRefused, "ExtraRefused",
+     u8"%s は開きません。ディスクの外を指しているか、https のアドレスではありません。",
+     u8"%s is not opened: it points outside the disc, or it is no https address."},
+    {Text::ExtraCannotOpen, "ExtraCannotOpen", u8"%s を開けませんでした。", u8"%s could not be opened."},
 };
 
 const TextEntry& Entry(Text id)

@@ -36,6 +36,9 @@ enum class Text {
     RestartReason,      // the shell's restart box's reason
     RestartQuestion,
     RestartCaption,
+    ExtraMissing,       // %s the document, folder or address of a publisher's button
+    ExtraRefused,       // %s the same
+    ExtraCannotOpen,    // %s the same
     Count
 };
 

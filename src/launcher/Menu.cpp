@@ -1,8 +1,11 @@
 #include "Menu.h"
 
 #include "Language.h"
+#include "base/OCPath.h"
 #include "base/SystemFunctions.h"
 #include "ui/DisplayText.h"
+
+#include <shellapi.h>
 
 using namespace menu;
 
@@ -61,7 +64,8 @@ BOOL OCMenu::Open()
                h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
     SetForegroundWindow(window);
 
-    const OCSkinButtonGroup group = {buttons, kMenuButtonCount};
+    buttonCount = kMenuButtonCount + static_cast<int>(product.extraButtons.size());
+    const OCSkinButtonGroup group = {buttons, buttonCount};
     for (int n = 0; n < kMenuButtonCount; ++n) {
         const Button& row = kButtons[n];
         buttons[n].Attach(window, row.id, Picture(row.pictures[0]).c_str(),
@@ -73,6 +77,7 @@ BOOL OCMenu::Open()
         else if (!product.buttonNames[n].IsEmpty())
             SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
     }
+    AddExtraButtons(group);
     ShowButtonsFor(installed);
     CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
@@ -96,8 +101,11 @@ BOOL OCMenu::DrawItem(const DRAWITEMSTRUCT* item)
         face = OCSkinButton::Face::Normal;
     }
     int number = static_cast<int>(item->CtlID) - kGameStart;
-    if (number < 0 || number >= kMenuButtonCount)
-        number = 0;
+    if (number < 0 || number >= kMenuButtonCount) {
+        number = kMenuButtonCount + static_cast<int>(item->CtlID) - extra::kFirstControlId;
+        if (number < kMenuButtonCount || number >= buttonCount)
+            return FALSE;
+    }
     buttons[number].Draw(item->hDC, face);
     return TRUE;
 }
@@ -122,6 +130,74 @@ void OCMenu::RunHidden(OCSkinButton& button, const OCString& program)
     // INSTALL shows only while the product is not installed, UNINSTALL only while it is: the
     // buttons follow whatever the program left.
     ShowButtonsFor(product.IsInstalled());
+}
+
+void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
+{
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    for (size_t n = 0; n < product.extraButtons.size(); ++n) {
+        const extra::Button& row = product.extraButtons[n];
+        const int id = extra::kFirstControlId + static_cast<int>(n);
+        // Like the five: owner-drawn, in the keyboard ring behind them, its face the picture.
+        CreateWindowExA(0, "BUTTON", row.pictures.c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, row.x, row.y, 1, 1, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        OCSkinButton& button = buttons[kMenuButtonCount + n];
+        button.Attach(window, id, Picture(row.Picture(1).c_str()).c_str(),
+                      Picture(row.Picture(2).c_str()).c_str(), Picture(row.Picture(3).c_str()).c_str(),
+                      row.x, row.y, group, &filePrompt);
+        if (!texts.extraNames[row.number - 1].empty())
+            SetWindowWideText(button.window, texts.extraNames[row.number - 1]);
+        else if (!row.name.empty())
+            SetWindowTextFrom932(button.window, row.name.c_str());
+    }
+}
+
+void OCMenu::OpenExtra(int index)
+{
+    using texts::Text;
+    const extra::Button& row = product.extraButtons[index];
+    buttons[kMenuButtonCount + index].DrawClicked();
+    Busy();
+    const std::wstring shown = WideFromAnsi(row.target.c_str());
+    auto refuse = [&](Text text) {
+        ShowErrorText(window, 0, texts.Format(text, {shown}), texts);
+    };
+    OCString path;
+    if (row.action == extra::Action::Web) {
+        if (extra::IsWebAddress(row.target))
+            path.Assign(row.target.c_str());
+        else
+            refuse(Text::ExtraRefused);
+    } else if (!extra::IsDiscPath(row.target)) {
+        refuse(Text::ExtraRefused);
+    } else {
+        // On the disc itself, wherever the menu's copy runs from.
+        path.Assign(sourceFolder);
+        if (!EndsWithBackslash(path.GetText()))
+            path.Append("\\");
+        OCString target;
+        target.Assign(row.target.c_str());
+        for (char* p = target.text; p && *p; p = CharNextA(p)) {
+            if (*p == '/')
+                *p = '\\';
+        }
+        path.Append(target.GetText());
+        const DWORD attributes = GetFileAttributesA(path.GetText());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (attributes == INVALID_FILE_ATTRIBUTES || folder != (row.action == extra::Action::Folder)) {
+            refuse(Text::ExtraMissing);
+            path.Empty();
+        }
+    }
+    if (!path.IsEmpty()) {
+        const HINSTANCE opened = ShellExecuteA(window, "open", path.GetText(), nullptr,
+                                               sourceFolder.GetText(), SW_SHOWNORMAL);
+        if (reinterpret_cast<INT_PTR>(opened) <= 32)
+            ShowErrorText(window, static_cast<DWORD>(reinterpret_cast<INT_PTR>(opened)),
+                          texts.Format(Text::ExtraCannotOpen, {shown}), texts);
+    }
+    Back(false);
 }
 
 void OCMenu::Command(int command)
@@ -163,6 +239,9 @@ void OCMenu::Command(int command)
         End(0);
         break;
     default:
+        if (command >= extra::kFirstControlId &&
+            command < extra::kFirstControlId + buttonCount - kMenuButtonCount)
+            OpenExtra(command - extra::kFirstControlId);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OCProductInfo.h"
+#include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
 #include "graphics/OCImage.h"
 #include "ui/OCDialog.h"
@@ -28,7 +29,9 @@ public:
     const OCTexts& texts;
     OCProductInfo product;
     OCDibImage background;
-    OCSkinButton buttons[kMenuButtonCount];
+    // The five, then the publisher's own (buttonCount in all).
+    OCSkinButton buttons[kMenuButtonCount + extra::kMaxButtons];
+    int buttonCount = kMenuButtonCount;
     OCFileBoxPrompt filePrompt;
     // The pictures' names: the language pack's own where it brings one.
     std::string Picture(const char* name) const;
@@ -46,6 +49,9 @@ private:
     void Back(bool show);
     // The installer or uninstaller, with the menu hidden until it ends.
     void RunHidden(OCSkinButton& button, const OCString& program);
+    void AddExtraButtons(OCSkinButtonGroup group);
+    // A publisher's button pressed: its document, folder or address through the shell.
+    void OpenExtra(int index);
     // A program that could not start: the player hears why, and the menu comes back.
     template <typename Action>
     void Reporting(Action action);

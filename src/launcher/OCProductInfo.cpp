@@ -57,6 +57,7 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         ReadAll(content, file);
         for (int n = 0; n < menu::kButtonCount; ++n)
             ini.FindValue("install", menu::kButtons[n].nameSetting, buttonNames[n], content);
+        extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
     }
     if (guid.IsEmpty())
         guid.Assign(brand);

@@ -2,8 +2,11 @@
 
 #include "archive/OCFile.h"
 #include "base/OCString.h"
+#include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
 #include "ui/OCTexts.h"
+
+#include <vector>
 
 // The product the disc serves, from section "install" of install.ini: the menu's title,
 // whether the product is installed, and the start of the installed game.
@@ -37,6 +40,8 @@ public:
     OCString version;
     // The buttons' names for screen readers; empty keeps the dialog template's words.
     OCString buttonNames[menu::kButtonCount];
+    // The publisher's own buttons (sections [Button1] .. [Button8]).
+    std::vector<extra::Button> extraButtons;
 };
 
 extern const char* const kSettingsFile;

@@ -97,6 +97,10 @@ bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansi
                 if (key == menu::kButtons[n].nameSetting)
                     slot = &taken.buttonNames[n];
             }
+            for (int n = 0; n < extra::kMaxButtons; ++n) {
+                if (key == "Button" + std::to_string(n + 1) + "Name")
+                    slot = &taken.extraNames[n];
+            }
         }
         if (!slot || pack.Find(key) != &value)
             continue;  // unknown, or a key stated again

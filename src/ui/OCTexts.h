@@ -2,6 +2,7 @@
 
 #include "archive/OCFile.h"
 #include "base/OCException.h"
+#include "core/ExtraButtons.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/PlayerTexts.h"
@@ -38,6 +39,7 @@ public:
     std::string tag;    // the language pack's, empty for none
     std::wstring title;  // the pack's Title; empty: the settings' own
     std::wstring buttonNames[menu::kButtonCount];
+    std::wstring extraNames[extra::kMaxButtons];  // Button1Name .. Button8Name
 
 private:
     std::wstring values[texts::kTextCount];

@@ -61,6 +61,11 @@ bool RunningOnWine()
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+POINT Offset(POINT origin, int x, int y)
+{
+    return POINT{origin.x + x, origin.y + y};
+}
+
 std::string SolidPng(SIZE size, COLORREF color)
 {
     PngFixture f;

@@ -22,6 +22,8 @@ extern const SIZE kBackgroundSize;
 extern const SIZE kButtonSize[5];
 // The program's code page 932 text as UTF-16.
 std::wstring Wide932(const std::string& text);
+// A point moved by (x, y).
+POINT Offset(POINT origin, int x, int y);
 // A PNG of one colour.
 std::string SolidPng(SIZE size, COLORREF color);
 

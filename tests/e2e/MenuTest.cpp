@@ -11,11 +11,6 @@ namespace {
 
 const POINT kButtonPositions[5] = {{238, 147}, {245, 173}, {257, 199}, {268, 225}, {279, 251}};
 
-POINT Offset(POINT origin, int x, int y)
-{
-    return POINT{origin.x + x, origin.y + y};
-}
-
 bool Exists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Disc.h"
 #include "Tree.h"
+#include "core/ExtraButtons.h"
 #include "core/IniText.h"
 #include "core/LanguagePack.h"
 #include "core/PlayerTexts.h"
@@ -182,6 +183,68 @@ void CompareWithDirectStart(const Disc& relaunched, Report& report)
 
 } // namespace
 
+// A path inside the disc folder, found as Windows finds it (without regard to case).
+std::optional<fs::path> OnDisc(const fs::path& folder, const std::string& target)
+{
+    fs::path at = folder;
+    std::string rest = target;
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    for (const auto& part : fs::path(rest)) {
+        std::error_code error;
+        std::optional<fs::path> next;
+        for (const auto& item : fs::directory_iterator(at, error)) {
+            if (Lower(item.path().filename().string()) == Lower(part.string()))
+                next = item.path();
+        }
+        if (!next)
+            return std::nullopt;
+        at = *next;
+    }
+    return at;
+}
+
+// The publisher's own buttons: their sections, pictures, places and targets.
+void CheckExtraButtons(const Disc& disc, const std::string& settings,
+                       const std::optional<picture::RgbPicture>& background, Report& report)
+{
+    std::vector<std::string> problems;
+    const std::vector<extra::Button> buttons = extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
+    std::printf("the publisher's buttons: %zu\n", buttons.size());
+    for (const std::string& problem : problems)
+        report.Error("install.ini " + problem);
+    for (const extra::Button& button : buttons) {
+        const std::string section = "[Button" + std::to_string(button.number) + "] ";
+        std::optional<picture::RgbPicture> first;
+        for (int state = 1; state <= 3; ++state) {
+            const auto p = LoadPicture(disc, button.Picture(state), &report);
+            if (!p)
+                continue;
+            if (state == 1) {
+                first = p;
+                if (background && (button.x + p->width > background->width || button.y + p->height > background->height))
+                    report.Error(section + button.Picture(1) + " at (" + std::to_string(button.x) + ", " +
+                                 std::to_string(button.y) + ") reaches outside the " + std::to_string(background->width) +
+                                 " x " + std::to_string(background->height) + " background");
+            } else if (first && (p->width != first->width || p->height != first->height)) {
+                report.Warning(section + button.Picture(state) + " is not the size of " + button.Picture(1));
+            }
+        }
+        if (button.action == extra::Action::Web) {
+            report.Info(section + "opens " + button.target);
+            continue;
+        }
+        if (!extra::IsDiscPath(button.target))
+            continue;  // said with the sections' problems
+        const auto found = OnDisc(disc.Folder(), button.target);
+        const bool folder = button.action == extra::Action::Folder;
+        if (!found || fs::is_directory(*found) != folder)
+            report.Error(section + (folder ? "the folder " : "the document ") + button.target +
+                         " is not on the disc: the button would say it cannot be found");
+        else
+            report.Info(section + "opens " + button.target + " on the disc");
+    }
+}
+
 // Each language pack as the menu will take it, against the program's own texts and the
 // disc's default pictures.
 void CheckLanguages(const Disc& disc, Report& report)
@@ -349,6 +412,9 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
             }
         }
     }
+
+    if (ini.status == FoundFile::Found)
+        CheckExtraButtons(disc, ini.bytes, background, report);
 
     std::printf("programs and DirectX files:\n");
     for (const auto& [key, setting] : {std::pair<std::string, std::string>{"install", install},

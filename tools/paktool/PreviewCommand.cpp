@@ -2,6 +2,8 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
+#include "core/ExtraButtons.h"
+#include "core/IniText.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
@@ -9,6 +11,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// The picture at (left, top), cut to width x height and to the canvas.
+void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, int top, int width,
+           int height)
+{
+    for (int y = 0; y < std::min(p.height, height); ++y) {
+        for (int x = 0; x < std::min(p.width, width); ++x) {
+            const int cx = left + x, cy = top + y;
+            if (cx >= canvas.width || cy >= canvas.height)
+                continue;
+            std::memcpy(&canvas.rgb[(static_cast<size_t>(cy) * canvas.width + cx) * 3],
+                        &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3], 3);
+        }
+    }
+}
+
+} // namespace
 
 int Preview(const std::vector<std::string>& args)
 {
@@ -66,14 +87,15 @@ int Preview(const std::vector<std::string>& args)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        for (int y = 0; y < std::min(p->height, sizePicture->height); ++y) {
-            for (int x = 0; x < std::min(p->width, sizePicture->width); ++x) {
-                const int cx = row.x + x, cy = row.y + y;
-                if (cx >= canvas.width || cy >= canvas.height)
-                    continue;
-                std::memcpy(&canvas.rgb[(static_cast<size_t>(cy) * canvas.width + cx) * 3],
-                            &p->rgb[(static_cast<size_t>(y) * p->width + x) * 3], 3);
-            }
+        Paste(canvas, *p, row.x, row.y, sizePicture->width, sizePicture->height);
+    }
+    // The publisher's own buttons, in their first pictures.
+    const FoundFile settings = disc.Find("install.ini");
+    if (settings.status == FoundFile::Found) {
+        for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
+            auto p = picture(button.Picture(1));
+            if (p && p->drawn)
+                Paste(canvas, *p, button.x, button.y, p->width, p->height);
         }
     }
     WriteFile(output, picture::EncodePng(canvas));

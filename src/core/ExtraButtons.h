@@ -1,0 +1,51 @@
+#pragma once
+
+// The publisher's own buttons beside the five: up to eight, each in a section [Button1] ..
+// [Button8] of install.ini:
+//   Pictures=manual      its three pictures, manual_01.png (normal), _02 (under the mouse or
+//                        focused) and _03 (clicked), like the five buttons'
+//   X=20 / Y=250         its place in the window's client area
+//   Open=docs\manual.pdf a document on the disc, or
+//   Folder=extras        a folder on the disc, or
+//   Web=https://...      a web address (https only)
+//   Name=Manual          what a screen reader says (language packs: Button1Name ...)
+// Targets on the disc are paths inside the disc folder: relative, no "..", no drive, no
+// stream or device name. Opening is the shell's open verb.
+
+#include "IniText.h"
+
+#include <string>
+#include <vector>
+
+namespace extra {
+
+constexpr int kMaxButtons = 8;
+constexpr int kFirstControlId = 1100;  // Button1's control; Button2's is the next
+
+enum class Action { Document, Folder, Web };
+
+struct Button {
+    int number = 0;        // 1 .. 8: its section, [Button<number>]
+    std::string pictures;  // the pictures' prefix
+    int x = 0, y = 0;
+    Action action = Action::Document;
+    std::string target;    // a path inside the disc (backslashes), or the address
+    std::string name;      // the settings' Name (code page 932), may be empty
+    std::string Picture(int state) const;  // state 1, 2 or 3: "<prefix>_0<state>.png"
+    // The language pack's key of its name: Button<number>Name.
+    std::string NameKey() const;
+};
+
+// The buttons install.ini describes, in section order; a section with something missing or
+// wrong is left out and said in problems (one line each, naming the section).
+std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRules& rules,
+                                std::vector<std::string>* problems = nullptr);
+
+// A path that stays inside the disc folder: relative, no ".." or "." part, no drive or ':',
+// no leading backslash, no wildcard, no empty part; '/' counts as a backslash.
+bool IsDiscPath(const std::string& path);
+// An https address with a host: "https://" then a host of letters, digits, '-' and '.', an
+// optional port and path; no blank, quote or control character anywhere.
+bool IsWebAddress(const std::string& address);
+
+} // namespace extra

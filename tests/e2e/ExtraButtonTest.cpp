@@ -1,0 +1,139 @@
+// The publisher's own buttons: a document, a folder and a web address opened through the
+// shell's open verb (stand-ins registered for a test extension, folders and https record what
+// they were given), and the targets the menu refuses.
+#include "MenuDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A value of the system's classes set for a test and put back as it was afterwards (the
+// prefix's own https handler included).
+class ScopedClassCommand {
+public:
+    ScopedClassCommand(const std::string& path, const std::string& value) : path("Software\\Classes\\" + path)
+    {
+        char old[1024] = {};
+        LONG size = sizeof(old);
+        had = RegQueryValueA(HKEY_LOCAL_MACHINE, this->path.c_str(), old, &size) == ERROR_SUCCESS;
+        previous = old;
+        RegSetValueA(HKEY_LOCAL_MACHINE, this->path.c_str(), REG_SZ, value.c_str(),
+                     static_cast<DWORD>(value.size()));
+    }
+    ~ScopedClassCommand()
+    {
+        if (had)
+            RegSetValueA(HKEY_LOCAL_MACHINE, path.c_str(), REG_SZ, previous.c_str(),
+                         static_cast<DWORD>(previous.size()));
+        else
+            RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
+    }
+
+private:
+    std::string path;
+    std::string previous;
+    bool had = false;
+};
+
+const COLORREF kExtraColor[3] = {RGB(10, 120, 10), RGB(20, 200, 20), RGB(200, 250, 200)};
+
+// A disc with four buttons of its own in the background's free corner.
+DiscOptions WithExtraButtons()
+{
+    DiscOptions options;
+    options.extraSettings =
+        "[Button1]\r\nPictures=manual\r\nX=10\r\nY=10\r\nOpen=docs\\manual.octest\r\nName=Manual\r\n"
+        "[Button2]\r\nPictures=extras\r\nX=10\r\nY=40\r\nFolder=extras\r\n"
+        "[Button3]\r\nPictures=site\r\nX=10\r\nY=70\r\nWeb=https://example.com/support?x=1\r\n"
+        "[Button4]\r\nPictures=outside\r\nX=10\r\nY=100\r\nOpen=..\\outside.octest\r\n"
+        "[Button5]\r\nPictures=gone\r\nX=10\r\nY=130\r\nOpen=docs\\gone.octest\r\n";
+    for (const char* prefix : {"manual", "extras", "site", "outside", "gone"}) {
+        for (int state = 1; state <= 3; ++state)
+            options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
+                SolidPng({60, 20}, kExtraColor[state - 1]);
+    }
+    return options;
+}
+
+} // namespace
+
+TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
+{
+    Disc disc(WithExtraButtons());
+    CreateDirectoryA((disc.Folder() + "\\docs").c_str(), nullptr);
+    CreateDirectoryA((disc.Folder() + "\\extras").c_str(), nullptr);
+    WriteWholeFile(disc.Folder() + "\\docs\\manual.octest", "the manual");
+    WriteWholeFile(disc.Folder() + "\\..\\outside.octest", "not the disc's");
+    ScopedTempFolder opened("opened");
+    ScopedEnv record("RECORD_FILE", opened / "open.txt");
+    const std::string recorder = "\"" + ModuleFolder() + "\\recorder.exe\" \"%1\"";
+    ScopedClassCommand extension(".octest", "OCTest.Document");
+    ScopedClassCommand document("OCTest.Document\\shell\\open\\command", recorder);
+    ScopedClassCommand directories("Directory\\shell\\open\\command", recorder);
+    ScopedClassCommand folders("Folder\\shell\\open\\command", recorder);
+    ScopedClassCommand web("https\\shell\\open\\command", recorder);
+
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForPixel(Offset(run.ClientOrigin(), 40, 20), kExtraColor[0]));
+    // Each one as the player finds it: keyboard focus and a name for screen readers.
+    EXPECT_EQ(ReadAccessible(GetDlgItem(run.Menu(), 1100)).name, L"Manual");
+
+    const struct {
+        int id;
+        std::string opened;  // what the stand-in received; empty: refused with a box
+        std::wstring box;
+    } cases[] = {
+        {1100, disc.Folder() + "\\docs\\manual.octest", L""},
+        {1101, disc.Folder() + "\\extras", L""},
+        {1102, "https://example.com/support?x=1", L""},
+        {1103, "", Wide932("..\\outside.octest は開きません。ディスクの外を指しているか、https のアドレスではありません。")},
+        {1104, "", Wide932("docs\\gone.octest が見つかりません。")},
+    };
+    size_t records = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        MessageBoxAnswerer answerer({IDOK}, run.ProcessId());
+        PostMessageA(run.Menu(), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED), 0);
+        if (c.opened.empty()) {
+            ASSERT_TRUE(answerer.WaitForBoxes(1));
+            const std::wstring text = answerer.Boxes()[0].wideText;
+            EXPECT_NE(text.find(c.box), std::wstring::npos);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return ReadRecords(opened / "open.txt").size() == records + 1; }, 20000))
+                << (answerer.Boxes().empty() ? std::string("no box") : answerer.Boxes()[0].text);
+            const Record r = ReadRecords(opened / "open.txt")[records++];
+            ASSERT_EQ(r.args.size(), 1u) << r.commandLine;
+            EXPECT_EQ(r.args[0], c.opened);
+        }
+        // Back and answering, nothing else started.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
+        ASSERT_TRUE(run.Settle());
+        EXPECT_TRUE(answerer.Boxes().size() <= 1u);
+    }
+    EXPECT_EQ(ReadRecords(opened / "open.txt").size(), 3u);
+    DeleteFileA((disc.Folder() + "\\..\\outside.octest").c_str());
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(ExtraButtons, TheKeyboardRingAndTheHighlightReachThem)
+{
+    Disc disc(WithExtraButtons());
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    ASSERT_TRUE(run.WaitForButton(kExit));
+    // The ring: after EXIT come the publisher's buttons.
+    for (int n = 0; n < 8 && run.FocusedId() != kExit; ++n)
+        run.PressKey(VK_TAB);
+    ASSERT_EQ(run.FocusedId(), kExit);
+    run.PressKey(VK_TAB);
+    EXPECT_EQ(run.FocusedId(), 1100);
+    EXPECT_TRUE(run.WaitForPixel(Offset(run.ClientOrigin(), 40, 20), kExtraColor[1]));
+    // Under the mouse: the highlight moves from button to button.
+    run.MoveMouse(Offset(run.ClientOrigin(), 40, 50));
+    EXPECT_TRUE(run.WaitForPixel(Offset(run.ClientOrigin(), 40, 50), kExtraColor[1]));
+    EXPECT_TRUE(run.WaitForPixel(Offset(run.ClientOrigin(), 40, 20), kExtraColor[0]));
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}

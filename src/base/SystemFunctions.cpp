@@ -38,6 +38,7 @@ const UserFunctions& User32Functions()
         Fetch(f.setWindowLongPtrW, user, "SetWindowLongW");
 #endif
         Fetch(f.callWindowProcW, user, "CallWindowProcW");
+        Fetch(f.getDpiForWindow, user, "GetDpiForWindow");
         return f;
     }();
     return functions;

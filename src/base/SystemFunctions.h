@@ -20,6 +20,7 @@ struct UserFunctions {
     // SetWindowLongPtrW on 64 bits, SetWindowLongW on 32.
     LONG_PTR(WINAPI* setWindowLongPtrW)(HWND, int, LONG_PTR);
     LRESULT(WINAPI* callWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
+    UINT(WINAPI* getDpiForWindow)(HWND);  // Windows 10 1607 and later
 };
 struct ShellFunctions {
     // Ordinal 59: the shell's "restart now?" box; the text is ANSI on 9x, UTF-16 on NT.

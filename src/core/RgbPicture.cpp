@@ -170,4 +170,43 @@ std::string EncodePng(const RgbPicture& picture)
     return out;
 }
 
+RgbPicture Resized(const RgbPicture& picture, int width, int height)
+{
+    RgbPicture out;
+    out.format = picture.format;
+    if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0)
+        return out;
+    out.width = width;
+    out.height = height;
+    out.rgb.resize(static_cast<size_t>(width) * height * 3);
+    const bool whole = width % picture.width == 0 && height % picture.height == 0 &&
+                       width / picture.width == height / picture.height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* to = &out.rgb[(static_cast<size_t>(y) * width + x) * 3];
+            if (whole) {
+                const int sx = x / (width / picture.width), sy = y / (height / picture.height);
+                const uint8_t* from = &picture.rgb[(static_cast<size_t>(sy) * picture.width + sx) * 3];
+                to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                continue;
+            }
+            // The pixel's centre in the picture, between its four neighbours.
+            const double fx = (x + 0.5) * picture.width / width - 0.5;
+            const double fy = (y + 0.5) * picture.height / height - 0.5;
+            const int x0 = fx < 0 ? 0 : static_cast<int>(fx), y0 = fy < 0 ? 0 : static_cast<int>(fy);
+            const int x1 = x0 + 1 < picture.width ? x0 + 1 : x0, y1 = y0 + 1 < picture.height ? y0 + 1 : y0;
+            const double ax = fx < 0 ? 0 : fx - x0, ay = fy < 0 ? 0 : fy - y0;
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) {
+                    return picture.rgb[(static_cast<size_t>(py) * picture.width + px) * 3 + c];
+                };
+                const double top = at(x0, y0) * (1 - ax) + at(x1, y0) * ax;
+                const double bottom = at(x0, y1) * (1 - ax) + at(x1, y1) * ax;
+                to[c] = static_cast<uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace picture

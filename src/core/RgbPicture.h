@@ -29,4 +29,8 @@ struct DamagedPicture {
 RgbPicture DecodePicture(const std::string& bytes);
 std::string EncodePng(const RgbPicture& picture);
 
+// The picture at another size, as the menu draws it on a scaled screen: whole-number factors
+// repeat each pixel, other sizes are filtered (bilinear). Empty for a size of 0.
+RgbPicture Resized(const RgbPicture& picture, int width, int height);
+
 } // namespace picture

@@ -171,14 +171,25 @@ void OCDibImage::Release()
 
 void OCImage::Draw(HDC dc) const
 {
+    Draw(dc, GetWidth(), std::abs(GetHeight()));
+}
+
+void OCImage::Draw(HDC dc, int width, int height) const
+{
     if (IsEmpty())
         return;
     const int w = header->biWidth;
     // Top-down BMP pictures carry a negative height; GDI draws them upright at the height.
     const int h = std::abs(header->biHeight);
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(header);
+    // Whole-number factors repeat each pixel, so that lines stay crisp; other sizes are
+    // filtered (HALFTONE; where a system lacks it, GDI falls back to plain stretching).
+    const bool whole = width % w == 0 && height % h == 0 && width / w == height / h;
+    SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+    if (!whole)
+        SetBrushOrgEx(dc, 0, 0, nullptr);
     if (header->biBitCount > 8) {
-        StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, 0, 0, width, height, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
         return;
     }
     const DWORD n = ColorCount(header);
@@ -198,7 +209,7 @@ void OCImage::Draw(HDC dc) const
     if (!logical)
         return;
     HPALETTE previous = SelectPalette(dc, static_cast<HPALETTE>(logical.Get()), FALSE);
-    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 0, 0, width, height, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY);
     RealizePalette(dc);
     SelectPalette(dc, previous, FALSE);
 }

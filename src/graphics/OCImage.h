@@ -30,6 +30,8 @@ public:
     // Pixel x of picture row y (row 0 is the top row, also for bottom-up storage).
     BYTE* PixelAddress(int x, int y) const;
     void Draw(HDC dc) const;
+    // Drawn at another size: whole-number factors by pixel repetition, others filtered.
+    void Draw(HDC dc, int width, int height) const;
 
     BITMAPINFOHEADER* header = nullptr;
     RGBQUAD* colors = nullptr;

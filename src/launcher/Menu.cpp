@@ -1,18 +1,108 @@
 #include "Menu.h"
 
 #include "Language.h"
+#include "base/Handles.h"
 #include "base/OCPath.h"
 #include "base/SystemFunctions.h"
 #include "ui/DisplayText.h"
 
 #include <shellapi.h>
 
+#include <cstdlib>
+
 using namespace menu;
+
+namespace {
+
+const UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
+
+// The screen's scale in percent: 100 at 96 dots per inch.
+int ScreenScale(HWND window);
+
+} // namespace
 
 OCMenu::OCMenu(const char* folder, const OCTexts& texts)
     : OCDialog(kMenuTemplate, nullptr, Procedure), texts(texts), filePrompt(texts)
 {
     sourceFolder.Assign(folder ? folder : "");
+}
+
+namespace {
+
+int ScreenScale(HWND window)
+{
+    UINT dpi = 0;
+    if (const auto dpiForWindow = User32Functions().getDpiForWindow)
+        dpi = dpiForWindow(window);
+    if (dpi == 0) {
+        OCWindowDC dc(window);
+        dpi = static_cast<UINT>(GetDeviceCaps(dc.Get(), LOGPIXELSX));
+    }
+    return dpi ? MulDiv(static_cast<int>(dpi), 100, 96) : 100;
+}
+
+} // namespace
+
+std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
+{
+    pictureScale = 100;
+    if (scale > 100) {
+        // The 2x set where the disc has one: back.png -> back@2x.png.
+        std::string larger = name;
+        const size_t dot = larger.rfind('.');
+        larger.insert(dot == std::string::npos ? larger.size() : dot, "@2x");
+        const std::string found = Picture(larger.c_str());
+        OCFile file;
+        if (file.OpenQuietly(found.c_str())) {
+            pictureScale = 200;
+            return found;
+        }
+    }
+    return Picture(name);
+}
+
+void OCMenu::SizeToBackground()
+{
+    const int w = MulDiv(background.GetWidth(), scale, backgroundScale);
+    const int h = MulDiv(std::abs(background.GetHeight()), scale, backgroundScale);
+    clientWidth = w;
+    clientHeight = h;
+    MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
+               h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+}
+
+void OCMenu::PlaceButtons()
+{
+    for (int n = 0; n < buttonCount; ++n) {
+        OCSkinButton& button = buttons[n];
+        const bool fixed = n < kMenuButtonCount;
+        const extra::Button* row = fixed ? nullptr : &product.extraButtons[n - kMenuButtonCount];
+        const std::string names[3] = {fixed ? kButtons[n].pictures[0] : row->Picture(1),
+                                      fixed ? kButtons[n].pictures[1] : row->Picture(2),
+                                      fixed ? kButtons[n].pictures[2] : row->Picture(3)};
+        // The set of the normal picture serves all three states.
+        int pictureScale = 100;
+        button.normalPicture.Assign(ScaledPicture(names[0].c_str(), pictureScale).c_str());
+        int ignored = 100;
+        button.highlightPicture.Assign(pictureScale == 200 ? ScaledPicture(names[1].c_str(), ignored).c_str()
+                                                           : Picture(names[1].c_str()).c_str());
+        button.clickedPicture.Assign(pictureScale == 200 ? ScaledPicture(names[2].c_str(), ignored).c_str()
+                                                         : Picture(names[2].c_str()).c_str());
+        button.image.Load(button.normalPicture.GetText(), &filePrompt);
+        button.Place(fixed ? kButtons[n].x : row->x, fixed ? kButtons[n].y : row->y, scale, pictureScale);
+    }
+}
+
+void OCMenu::ChangeScale(int dpi, const RECT* suggested)
+{
+    scale = MulDiv(dpi, 100, 96);
+    background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
+    SizeToBackground();
+    PlaceButtons();
+    if (suggested)
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 std::string OCMenu::Picture(const char* name) const
@@ -57,11 +147,9 @@ BOOL OCMenu::Open()
                       WindowTitleFor(texts, product.title.GetText(), product.version.GetText()));
     const bool installed = product.IsInstalled();
 
-    background.Load(Picture("back.png").c_str(), &filePrompt);
-    const int w = background.GetWidth();
-    const int h = background.GetHeight();
-    MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
-               h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+    scale = ScreenScale(window);
+    background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
+    SizeToBackground();
     SetForegroundWindow(window);
 
     buttonCount = kMenuButtonCount + static_cast<int>(product.extraButtons.size());
@@ -78,6 +166,7 @@ BOOL OCMenu::Open()
             SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
     }
     AddExtraButtons(group);
+    PlaceButtons();
     ShowButtonsFor(installed);
     CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
@@ -268,7 +357,11 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         case WM_INITDIALOG:
             return menu->Open();
         case WM_ERASEBKGND:
-            menu->background.Draw(reinterpret_cast<HDC>(wParam));
+            menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->clientWidth, menu->clientHeight);
+            return TRUE;
+        case kDpiChanged:
+            // Moved to a monitor of another scale (per-monitor awareness).
+            menu->ChangeScale(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return TRUE;
         case WM_DRAWITEM:
             return menu->DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

@@ -35,6 +35,13 @@ public:
     OCFileBoxPrompt filePrompt;
     // The pictures' names: the language pack's own where it brings one.
     std::string Picture(const char* name) const;
+    // The picture for the screen's scale: its 2x form (name@2x.png) where the disc has one and
+    // the screen is scaled up (pictureScale 200), else the picture itself (100).
+    std::string ScaledPicture(const char* name, int& pictureScale) const;
+
+    int scale = 100;  // the screen's, in percent of 96 dots per inch
+    int backgroundScale = 100;
+    int clientWidth = 0, clientHeight = 0;
 
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +57,10 @@ private:
     // The installer or uninstaller, with the menu hidden until it ends.
     void RunHidden(OCSkinButton& button, const OCString& program);
     void AddExtraButtons(OCSkinButtonGroup group);
+    // The window and the buttons at the current scale.
+    void SizeToBackground();
+    void PlaceButtons();
+    void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);
     // A program that could not start: the player hears why, and the menu comes back.

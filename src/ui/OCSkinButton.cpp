@@ -3,6 +3,8 @@
 #include "OCDialog.h"
 #include "base/Handles.h"
 
+#include <cstdlib>
+
 OCSkinButton::~OCSkinButton()
 {
     if (previousWndProc.previous) {
@@ -23,18 +25,25 @@ void OCSkinButton::Attach(HWND dialog, int id, const char* picture1, const char*
     normalPicture.Assign(picture1);
     image.Load(normalPicture.GetText(), prompt);
     window = GetDlgItem(dialog, id);
-    SetWindowPos(window, HWND_NOTOPMOST, x, y, image.GetWidth(), image.GetHeight(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(x, y, 100, 100);
     // The object first, so that the new procedure always finds it.
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     previousWndProc = SubclassWindow(window, SkinButtonProc);
+}
+
+void OCSkinButton::Place(int x, int y, int percent, int pictureScale)
+{
+    drawWidth = MulDiv(image.GetWidth(), percent, pictureScale);
+    drawHeight = MulDiv(std::abs(image.GetHeight()), percent, pictureScale);
+    SetWindowPos(window, HWND_NOTOPMOST, MulDiv(x, percent, 100), MulDiv(y, percent, 100), drawWidth,
+                 drawHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OCSkinButton::Draw(HDC dc, Face face)
 {
     image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
                prompt);
-    image.Draw(dc);
+    image.Draw(dc, drawWidth, drawHeight);
     highlighted = face == Face::Highlighted;
 }
 
@@ -42,7 +51,7 @@ void OCSkinButton::DrawClicked()
 {
     OCWindowDC dc(window);
     image.Load(clickedPicture.GetText(), prompt);
-    image.Draw(dc.Get());
+    image.Draw(dc.Get(), drawWidth, drawHeight);
 }
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -31,6 +31,9 @@ public:
     void Attach(HWND dialog, int id, const char* picture1, const char* picture2,
                 const char* picture3, int x, int y, OCSkinButtonGroup group,
                 OCOpenPrompt* prompt = nullptr);
+    // Its place and size at a display scale: percent is the screen's scale (100 at 96 dots per
+    // inch), pictureScale the pictures' own (100, or 200 for a 2x set); x and y are at 100.
+    void Place(int x, int y, int percent, int pictureScale);
     void Draw(HDC dc, Face face);
     void DrawClicked();
 
@@ -42,6 +45,7 @@ public:
     OCString normalPicture;
     OCString highlightPicture;
     bool highlighted = false;
+    int drawWidth = 0, drawHeight = 0;  // the pictures' size on the screen
     OCSkinButtonGroup group;
     OCOpenPrompt* prompt = nullptr;
 };

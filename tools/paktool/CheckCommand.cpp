@@ -203,6 +203,27 @@ std::optional<fs::path> OnDisc(const fs::path& folder, const std::string& target
     return at;
 }
 
+// A picture's 2x form (back@2x.png), where the disc has one, is twice its size.
+void CheckLargerPicture(const Disc& disc, const std::string& name, Report& report)
+{
+    std::string larger = name;
+    larger.insert(larger.rfind('.') == std::string::npos ? larger.size() : larger.rfind('.'), "@2x");
+    const FoundFile found = disc.Find(larger);
+    if (found.status != FoundFile::Found || found.entryName.size() != larger.size())
+        return;
+    const auto big = DecodeFromDisc(disc, larger);
+    const auto normal = DecodeFromDisc(disc, name);
+    if (!big) {
+        report.Error(larger + " cannot be drawn");
+    } else if (normal && (big->width != 2 * normal->width || big->height != 2 * normal->height)) {
+        report.Warning(larger + " is " + std::to_string(big->width) + " x " + std::to_string(big->height) +
+                       ", not twice " + name + " (" + std::to_string(normal->width) + " x " +
+                       std::to_string(normal->height) + "): scaled screens show it at another size than the normal one");
+    } else {
+        report.Info(larger + ": the 2x form, for scaled screens");
+    }
+}
+
 // The publisher's own buttons: their sections, pictures, places and targets.
 void CheckExtraButtons(const Disc& disc, const std::string& settings,
                        const std::optional<picture::RgbPicture>& background, Report& report)
@@ -413,6 +434,10 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
         }
     }
 
+    for (const std::string& name : MenuFileNames()) {
+        if (name != "install.ini")
+            CheckLargerPicture(disc, name, report);
+    }
     if (ini.status == FoundFile::Found)
         CheckExtraButtons(disc, ini.bytes, background, report);
 

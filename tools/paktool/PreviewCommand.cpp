@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -34,7 +36,8 @@ void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, 
 int Preview(const std::vector<std::string>& args)
 {
     const ParsedArguments parsed =
-        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"--lang", true}, {"-o", true}});
+        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"--lang", true}, {"--scale", true},
+                              {"-o", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("unexpected argument " + parsed.positional[1]);
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
@@ -49,6 +52,21 @@ int Preview(const std::vector<std::string>& args)
                                        [&](const menu::Button& b) { return hover == b.key; }))
         throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");
 
+    // The screen's scale in percent: "2", "1.5" or "150%".
+    int percent = 100;
+    if (parsed.Has("--scale")) {
+        std::string text = parsed.Value("--scale");
+        const bool given = !text.empty() && text.back() == '%';
+        if (given)
+            text.pop_back();
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !(value > 0))
+            throw UsageError("--scale takes the screen's scale, such as 1.5, 2 or 150%");
+        percent = static_cast<int>(given ? value + 0.5 : value * 100 + 0.5);
+        if (percent < 50 || percent > 500)
+            throw UsageError("--scale takes a scale from 0.5 to 5 (50% to 500%)");
+    }
     Disc disc(folder);
     // A player of the language sees the pack's own pictures where it brings them (the pack
     // of the exact tag, else of the language alone; else none, as the menu chooses).
@@ -66,12 +84,32 @@ int Preview(const std::vector<std::string>& args)
             std::printf("no pack for %s on the disc: its players see the default pictures\n",
                         candidates[0].c_str());
     }
-    auto picture = [&](const std::string& name) {
+    auto unscaled = [&](const std::string& name) {
         if (!language.empty()) {
             if (auto own = DecodeFromDisc(disc, lang::PictureEntryName(language, name)))
                 return own;
         }
         return DecodeFromDisc(disc, name);
+    };
+    // As the menu takes them on a scaled screen: the 2x form where the disc has one, and
+    // drawn at the scale.
+    auto picture = [&](const std::string& name) -> std::optional<picture::RgbPicture> {
+        int pictureScale = 100;
+        std::optional<picture::RgbPicture> p;
+        if (percent > 100) {
+            std::string larger = name;
+            larger.insert(larger.rfind('.') == std::string::npos ? larger.size() : larger.rfind('.'), "@2x");
+            p = unscaled(larger);
+            if (p)
+                pictureScale = 200;
+        }
+        if (!p)
+            p = unscaled(name);
+        if (!p || !p->drawn || percent == pictureScale)
+            return p;
+        // Rounded as the menu's MulDiv rounds.
+        return picture::Resized(*p, (p->width * percent + pictureScale / 2) / pictureScale,
+                                (p->height * percent + pictureScale / 2) / pictureScale);
     };
     auto background = picture("back.png");
     if (!background || !background->drawn)
@@ -87,7 +125,8 @@ int Preview(const std::vector<std::string>& args)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        Paste(canvas, *p, row.x, row.y, sizePicture->width, sizePicture->height);
+        Paste(canvas, *p, (row.x * percent + 50) / 100, (row.y * percent + 50) / 100, sizePicture->width,
+              sizePicture->height);
     }
     // The publisher's own buttons, in their first pictures.
     const FoundFile settings = disc.Find("install.ini");
@@ -95,13 +134,15 @@ int Preview(const std::vector<std::string>& args)
         for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
             auto p = picture(button.Picture(1));
             if (p && p->drawn)
-                Paste(canvas, *p, button.x, button.y, p->width, p->height);
+                Paste(canvas, *p, (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
+                      p->width, p->height);
         }
     }
     WriteFile(output, picture::EncodePng(canvas));
-    std::printf("%s: %d x %d, %s%s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
+    std::printf("%s: %d x %d, %s%s%s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
                 hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
-                language.empty() ? "" : (", language " + language).c_str());
+                language.empty() ? "" : (", language " + language).c_str(),
+                percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
     return 0;
 }
 

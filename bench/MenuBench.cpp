@@ -320,7 +320,25 @@ int main(int argc, char** argv)
             peakBare = bareWindow.PeakWorkingSet();
         }
     }
+    // The same hovers on a screen at 200 % (192 dots per inch, read by the menu at its start):
+    // the normal pictures drawn at twice their size by pixel repetition.
+    double hover200 = 0;
+    {
+        HKEY desktop = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &desktop, nullptr);
+        const DWORD dpi = 192;
+        RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+        {
+            Window scaled;
+            if (scaled.Open("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title))
+                hover200 = Hover(scaled.dialog, 1000);
+        }
+        RegDeleteValueA(desktop, "LogPixels");
+        RegCloseKey(desktop);
+    }
     Print("hover", hoverMenu, hoverBare, "us, one hover from outside redrawing two buttons, against the bare dialog");
+    Print("hover-200", hover200, hoverMenu, "us, the same hover at 200 % screen scale, against the hover at 100 %");
     Print("hover-design", hoverMenu, hoverBare + 2 * floor,
           "us, the same against the bare dialog plus the redraw floor of its two buttons");
     Print("memory", peakMenu / 1024.0, peakBare / 1024.0, "KiB, peak working set after 1,000 hovers, against the bare dialog");

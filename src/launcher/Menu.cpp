@@ -82,13 +82,17 @@ void OCMenu::PlaceButtons()
                                       fixed ? kButtons[n].pictures[2] : row->Picture(3)};
         // The set of the normal picture serves all three states.
         int pictureScale = 100;
-        button.normalPicture.Assign(ScaledPicture(names[0].c_str(), pictureScale).c_str());
+        const std::string normal = ScaledPicture(names[0].c_str(), pictureScale);
+        // Attach loaded the picture already where the scale asks for no other one.
+        const bool loaded = !button.image.IsEmpty() && normal == button.normalPicture.GetText();
+        button.normalPicture.Assign(normal.c_str());
         int ignored = 100;
         button.highlightPicture.Assign(pictureScale == 200 ? ScaledPicture(names[1].c_str(), ignored).c_str()
                                                            : Picture(names[1].c_str()).c_str());
         button.clickedPicture.Assign(pictureScale == 200 ? ScaledPicture(names[2].c_str(), ignored).c_str()
                                                          : Picture(names[2].c_str()).c_str());
-        button.image.Load(button.normalPicture.GetText(), &filePrompt);
+        if (!loaded)
+            button.image.Load(button.normalPicture.GetText(), &filePrompt);
         button.Place(fixed ? kButtons[n].x : row->x, fixed ? kButtons[n].y : row->y, scale, pictureScale);
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the demo disc's pictures: a 400 x 300 background and the fifteen button pictures
-(normal, highlighted, clicked), and the German pack's EXIT button, as PNG files, with nothing
-but the standard library."""
+(normal, highlighted, clicked), a MANUAL button of the publisher's own, and the German pack's
+EXIT button, as PNG files, with nothing but the standard library."""
 import struct
 import sys
 import zlib
@@ -98,6 +98,9 @@ def main(folder, german):
     for name, label in BUTTONS:
         for state in (1, 2, 3):
             (out / f"{name}_0{state}.png").write_bytes(button(label, state))
+    # The publisher's own button: the manual.
+    for state in (1, 2, 3):
+        (out / f"manual_0{state}.png").write_bytes(button("MANUAL", state))
     # The German pack's own EXIT button.
     ende = Path(german)
     ende.mkdir(parents=True, exist_ok=True)

@@ -34,6 +34,7 @@ cp "$bin/fake_installer.exe" "$src/files/setup.exe"
 cp "$bin/fake_uninstaller.exe" "$src/files/uninst.exe"
 cp "$bin/recorder.exe" "$src/files/game.exe"
 cp "$bin/DSETUP.dll" "$bin/dsetup32.dll" "$src/files/"
+echo "the manual" > "$src/files/manual.txt"
 echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
 echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
 

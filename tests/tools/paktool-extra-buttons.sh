@@ -18,12 +18,14 @@ cp -r "$root/demo/pictures" "$src/"
 for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
 echo "the manual" > "$src/files/docs/Manual.txt"
 echo x > "$work/install.exe"
-for state in 1 2 3; do cp "$root/demo/pictures/exit_01.png" "$src/pictures/manual_0$state.png"; done
+for state in 1 2 3; do cp "$root/demo/pictures/exit_01.png" "$src/pictures/manual_0$state.png"; done  # narrower than the demo's
 cp "$root/demo/pictures/back.png" "$src/pictures/wide_01.png"
 cp "$root/demo/pictures/exit_01.png" "$src/pictures/wide_02.png"
 cp "$root/demo/pictures/exit_01.png" "$src/pictures/wide_03.png"
+# The demo's settings without its own button.
+demo_settings() { sed '/^\[Button1\]/,$d' "$root/demo/install.ini"; }
 {
-  cat "$root/demo/install.ini"
+  demo_settings
   printf '[Button1]\nPictures=manual\nX=10\nY=10\nOpen=docs\\manual.txt\nName=Manual\n'
   printf '[Button2]\nPictures=manual\nX=10\nY=40\nWeb=https://example.com/help\n'
   printf '[Button3]\nPictures=manual\nX=350\nY=40\nFolder=extras\n'
@@ -50,13 +52,13 @@ says "$report" "the publisher's buttons: 8" \
 
 # The sound ones only: the disc is made, and preview draws the button.
 {
-  cat "$root/demo/install.ini"
+  demo_settings
   printf '[Button1]\nPictures=manual\nX=10\nY=10\nOpen=docs\\manual.txt\n'
 } > "$src/install.ini"
 "$paktool" disc "$src" --exe "$work/install.exe" -o "$work/disc" >/dev/null || fail "the sound disc was refused"
 "$paktool" preview "$work/disc" --state not-installed -o "$work/with.png" >/dev/null
 "$paktool" check "$work/disc" | grep -qF "[Button1] opens docs\\manual.txt on the disc" || fail "check lost the button"
-cp "$root/demo/install.ini" "$src/install.ini"
+demo_settings > "$src/install.ini"
 "$paktool" disc "$src" --exe "$work/install.exe" -o "$work/plain" >/dev/null
 "$paktool" preview "$work/plain" --state not-installed -o "$work/without.png" >/dev/null
 cmp -s "$work/with.png" "$work/without.png" && fail "preview did not draw the publisher's button"

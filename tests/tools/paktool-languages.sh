@@ -23,7 +23,7 @@ src="$work/src"
 mkdir -p "$src/files"
 cp "$root/demo/install.ini" "$src/"
 cp -r "$root/demo/pictures" "$root/demo/lang" "$src/"
-for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
+for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$src/files/$f"; done
 mkdir -p "$src/files/directX"
 echo x > "$work/install.exe"
 args=(disc "$src" --exe "$work/install.exe" -o "$work/disc" --force)
@@ -31,8 +31,8 @@ disc() { "$paktool" "${args[@]}"; }
 
 # The demo's packs: German complete with its own EXIT pictures, English incomplete.
 report=$(disc) || fail "the demo's languages were refused: $report"
-says "$report" "languages: de, en" "de: 33 key(s), 3 picture(s) of its own" \
-  "warning: en: 24 of 33 words missing (the program's own serve): VersionFormat, ErrorBox"
+says "$report" "languages: de, en" "de: 37 key(s), 3 picture(s) of its own" \
+  "warning: en: 27 of 36 words missing (the program's own serve): VersionFormat, ErrorBox"
 grep -q "warning: de" <<<"$report" && fail "the complete German pack was warned about: $report"
 "$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01.png' || fail "no lang\\de\\exit_01.png entry"
 # extract gives the packs back as they were written: UTF-8, byte for byte.

@@ -9,10 +9,10 @@ mkdir -p "$work/pak" "$work/disc/directX"
 cp "$root"/demo/pictures/*.png "$work/pak/"
 iconv -f UTF-8 -t CP932 "$root/demo/install.ini" > "$work/pak/install.ini"
 "$paktool" pack --version 1 "$work/disc/install.pak" "$work/pak" >/dev/null
-"$paktool" list "$work/disc/install.pak" | grep -q 'version 1, 17 entries'
+"$paktool" list "$work/disc/install.pak" | grep -q 'version 1, 20 entries'
 "$paktool" extract "$work/disc/install.pak" "$work/out" >/dev/null
 diff -r "$work/pak" "$work/out"
-for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$work/disc/$f"; done
+for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$work/disc/$f"; done
 "$paktool" check "$work/disc" | grep -q '^0 error(s), 0 warning(s)$'
 "$paktool" preview "$work/disc" --state installed --hover exit -o "$work/menu.png" >/dev/null
 file "$work/menu.png" | grep -q 'PNG image data, 400 x 300'

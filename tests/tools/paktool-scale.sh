@@ -10,7 +10,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 src="$work/src"
 mkdir -p "$src/files"
 cp -r "$root/demo/install.ini" "$root/demo/pictures" "$src/"
-for f in setup.exe uninst.exe; do echo x > "$src/files/$f"; done
+for f in setup.exe uninst.exe manual.txt; do echo x > "$src/files/$f"; done
 echo x > "$work/install.exe"
 # A 2x background of the right size (the demo's 400 x 300 drawn again at 800 x 600) and a 2x
 # EXIT of the wrong one (the background's size).

@@ -189,3 +189,29 @@ TEST_F(MenuWindow, PointerOnTheButtonThatHoldsTheFocusHighlightsIt)
     EXPECT_TRUE(menu.buttons[1].highlighted);
     EXPECT_EQ(Face(menu.buttons[1]), Color(1, 2));
 }
+
+TEST_F(MenuWindow, AMoveToAMonitorOfAnotherScaleRescalesTheMenu)
+{
+    // WM_DPICHANGED with the system's suggested rectangle: 192 dots per inch, twice the size.
+    RECT suggested = {0, 0, 900, 700};
+    Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(menu.scale, 200);
+    EXPECT_EQ(menu.clientWidth, 840);
+    EXPECT_EQ(menu.clientHeight, 600);
+    RECT r;
+    GetWindowRect(Button(4), &r);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(r.left - origin.x, 2 * menu::kButtons[4].x);
+    EXPECT_EQ(r.top - origin.y, 2 * menu::kButtons[4].y);
+    EXPECT_EQ(r.right - r.left, 120);  // the 60 x 20 picture, doubled
+    EXPECT_EQ(r.bottom - r.top, 40);
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right - r.left, 900);  // where the system suggested
+    // And back to 96.
+    suggested = {0, 0, 430, 330};
+    Send(window, 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(Button(4), &r);
+    EXPECT_EQ(r.right - r.left, 60);
+    EXPECT_EQ(menu.clientWidth, 420);
+}

@@ -46,7 +46,7 @@ grep -q '^0 error(s), 0 warning(s)$' "$work/disc.log" || fail "the check's verdi
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak setup.exe uninst.exe
+only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak manual.txt setup.exe uninst.exe
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
 printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"

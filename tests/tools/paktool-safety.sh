@@ -28,7 +28,7 @@ sources() { # folder
   mkdir -p "$1/files/directX"
   cp "$root/demo/install.ini" "$1/"
   cp -r "$root/demo/pictures" "$1/"
-  for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo "$f" > "$1/files/$f"; done
+  for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo "$f" > "$1/files/$f"; done
   echo "DirectX" > "$1/files/directX/readme.txt"
 }
 
@@ -85,10 +85,10 @@ row force-own 'sources mygame; disc_of mygame out; sed -i "s/^Title=.*/Title=Sec
   '! compgen -G ".out.*" >/dev/null'
 
 # 2. Links: their content under their own names, nothing written outside; loops refused.
-row link-file 'sources mygame; mkdir -p assets; echo manual > assets/manual.txt
-               ln -s ../../assets/manual.txt mygame/files/manual.txt' \
+row link-file 'sources mygame; mkdir -p assets; echo guide > assets/guide.txt
+               ln -s ../../assets/guide.txt mygame/files/guide.txt' \
   "disc mygame -o out $exe" 0 "is ready" out \
-  '[ "$(cat out/manual.txt)" = manual ] && [ ! -L out/manual.txt ]'
+  '[ "$(cat out/guide.txt)" = guide ] && [ ! -L out/guide.txt ]'
 row link-folder 'sources mygame; mkdir -p shared/directX; echo dx > shared/directX/dxsetup.exe
                  rm -r mygame/files/directX; ln -s ../../shared/directX mygame/files/directX' \
   "disc mygame -o out $exe" 0 "is ready" out \

@@ -5,24 +5,7 @@
 # replaced disc without --force, sources inside the disc, settings the menu cannot read.
 set -euo pipefail
 paktool=$1 root=$2 bin=$3 out=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-# Runs paktool expecting failure with a message that holds the text.
-refused() { # text args...
-  local text=$1; shift
-  local said
-  if said=$("$paktool" "$@" 2>&1); then fail "paktool $* succeeded"; return; fi
-  grep -qF -- "$text" <<<"$said" || fail "paktool $*: no \"$text\" in: $said"
-}
-# Nothing but the listed names in the folder (no staging folder left behind).
-only() { # folder names...
-  local folder=$1; shift
-  local left; left=$(cd "$folder" && ls -A | sort | tr '\n' ' ')
-  local want; want=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
-  [ "$left" = "$want" ] || fail "$folder holds [$left], expected [$want]"
-}
+source "$(dirname "$0")/common.sh"
 
 # A publisher's sources: the demo's install.ini (UTF-8) and pictures, and the files shipped as
 # they are. This machine's Wine runs the 64-bit build, so that install.exe goes on the disc.

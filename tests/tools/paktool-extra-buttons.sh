@@ -3,14 +3,7 @@
 # place and target; preview draws them; disc takes them from SOURCE/install.ini.
 set -euo pipefail
 paktool=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-says() { # output text...
-  local output=$1; shift
-  for text in "$@"; do grep -qF -- "$text" <<<"$output" || fail "no \"$text\" in: $output"; done
-}
+source "$(dirname "$0")/common.sh"
 
 src="$work/src"
 mkdir -p "$src/files/docs" "$src/files/extras" "$src/files/directX"
@@ -63,5 +56,4 @@ demo_settings > "$src/install.ini"
 "$paktool" preview "$work/plain" --state not-installed -o "$work/without.png" >/dev/null
 cmp -s "$work/with.png" "$work/without.png" && fail "preview did not draw the publisher's button"
 
-[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all cases passed"
+finish

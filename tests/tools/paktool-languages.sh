@@ -4,20 +4,7 @@
 # language's own pictures.
 set -euo pipefail
 paktool=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-refused() { # text args...
-  local text=$1; shift
-  local said
-  if said=$("$paktool" "$@" 2>&1); then fail "paktool $* succeeded"; return; fi
-  grep -qF -- "$text" <<<"$said" || fail "paktool $*: no \"$text\" in: $said"
-}
-says() { # output text...
-  local output=$1; shift
-  for text in "$@"; do grep -qF -- "$text" <<<"$output" || fail "no \"$text\" in the report"; done
-}
+source "$(dirname "$0")/common.sh"
 
 src="$work/src"
 mkdir -p "$src/files"
@@ -83,5 +70,4 @@ cmp -s "$work/plain.png" "$work/fr.png" || fail "a language without a pack drew 
 cmp -s "$work/plain.png" "$work/de.png" && fail "the German preview is the default one"
 refused "--lang takes a language tag" preview "$work/disc" --state installed --lang '../x' -o "$work/x.png"
 
-[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all cases passed"
+finish

@@ -3,10 +3,7 @@
 # --scale draws what a player at that scale sees (the 2x forms where the disc has them).
 set -euo pipefail
 paktool=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 src="$work/src"
 mkdir -p "$src/files"
 cp -r "$root/demo/install.ini" "$root/demo/pictures" "$src/"
@@ -36,5 +33,4 @@ for bad in 0 -2 x 9 "%"; do
     fail "--scale $bad was taken"
   fi
 done
-[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all cases passed"
+finish

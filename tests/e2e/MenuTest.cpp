@@ -388,6 +388,14 @@ TEST(Menu, TwoProductsSideBySide)
         const std::string places[2] = {first.Place(), second.Place(first.Temp())};
         ASSERT_NE(places[0], places[1]);
 
+        // The pointer in the screen's far corner: left over where a menu is moved to, it would
+        // highlight that menu's EXIT before the check of its normal face.
+        const POINT corner = {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+        SetCursorPos(corner.x, corner.y);
+        ASSERT_TRUE(WaitUntil([&] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == corner.x && at.y == corner.y;
+        }, 5000));
         MenuRun one(first);
         MenuRun two(second);
         ASSERT_NE(one.Menu(), nullptr);

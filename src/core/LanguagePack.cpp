@@ -1,5 +1,6 @@
 #include "LanguagePack.h"
 
+#include "CodePage.h"
 #include "ExtraButtons.h"
 #include "MenuLayout.h"
 #include "PlayerTexts.h"
@@ -55,44 +56,6 @@ const std::string* Pack::Find(const std::string& key) const
     return nullptr;
 }
 
-bool IsUtf8(const std::string& text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        size_t length;
-        uint32_t code;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < length)
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        const uint32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 Pack ParsePack(const void* data, size_t size)
 {
     if (size > kMaxPackBytes)
@@ -102,7 +65,7 @@ Pack ParsePack(const void* data, size_t size)
         text.erase(0, 3);
     if (text.find('\0') != std::string::npos)
         Refuse("the pack holds a zero byte", 0);
-    if (!IsUtf8(text))
+    if (!core::IsUtf8(text))
         Refuse("the pack is not UTF-8", 0);
     Pack pack;
     size_t lineNumber = 0;

@@ -35,9 +35,6 @@ struct Pack {
 // Throws Damaged, saying why and on which line.
 Pack ParsePack(const void* data, size_t size);
 
-// True for well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(const std::string& text);
-
 // The printf conversions of a text in order ("s", "x", "lu"); "%%" is none.
 std::vector<std::string> Conversions(const std::string& text);
 // A translation may stand for the original only with the same conversions in the same order:

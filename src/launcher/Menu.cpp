@@ -17,18 +17,6 @@ namespace {
 const UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
 
 // The screen's scale in percent: 100 at 96 dots per inch.
-int ScreenScale(HWND window);
-
-} // namespace
-
-OCMenu::OCMenu(const char* folder, const OCTexts& texts)
-    : OCDialog(kMenuTemplate, nullptr, Procedure), texts(texts), filePrompt(texts)
-{
-    sourceFolder.Assign(folder ? folder : "");
-}
-
-namespace {
-
 int ScreenScale(HWND window)
 {
     UINT dpi = 0;
@@ -42,6 +30,12 @@ int ScreenScale(HWND window)
 }
 
 } // namespace
+
+OCMenu::OCMenu(const char* folder, const OCTexts& texts)
+    : OCDialog(kMenuTemplate, nullptr, Procedure), texts(texts), filePrompt(texts)
+{
+    sourceFolder.Assign(folder ? folder : "");
+}
 
 std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
 {
@@ -61,40 +55,56 @@ std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
     return Picture(name);
 }
 
+int OCMenu::ClientWidth() const
+{
+    return MulDiv(background.GetWidth(), scale, backgroundScale);
+}
+
+int OCMenu::ClientHeight() const
+{
+    return MulDiv(std::abs(background.GetHeight()), scale, backgroundScale);
+}
+
+int OCMenu::ButtonCount() const
+{
+    return kMenuButtonCount + static_cast<int>(product.extraButtons.size());
+}
+
 void OCMenu::SizeToBackground()
 {
-    const int w = MulDiv(background.GetWidth(), scale, backgroundScale);
-    const int h = MulDiv(std::abs(background.GetHeight()), scale, backgroundScale);
-    clientWidth = w;
-    clientHeight = h;
+    const int w = ClientWidth();
+    const int h = ClientHeight();
     MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
                h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
 }
 
-void OCMenu::PlaceButtons()
+OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
 {
-    for (int n = 0; n < buttonCount; ++n) {
-        OCSkinButton& button = buttons[n];
-        const bool fixed = n < kMenuButtonCount;
-        const extra::Button* row = fixed ? nullptr : &product.extraButtons[n - kMenuButtonCount];
-        const std::string names[3] = {fixed ? kButtons[n].pictures[0] : row->Picture(1),
-                                      fixed ? kButtons[n].pictures[1] : row->Picture(2),
-                                      fixed ? kButtons[n].pictures[2] : row->Picture(3)};
-        // The set of the normal picture serves all three states.
-        int pictureScale = 100;
-        const std::string normal = ScaledPicture(names[0].c_str(), pictureScale);
-        // Attach loaded the picture already where the scale asks for no other one.
-        const bool loaded = !button.image.IsEmpty() && normal == button.normalPicture.GetText();
-        button.normalPicture.Assign(normal.c_str());
+    const bool fixed = n < kMenuButtonCount;
+    const extra::Button* row = fixed ? nullptr : &product.extraButtons[n - kMenuButtonCount];
+    const std::string names[3] = {fixed ? kButtons[n].pictures[0] : row->Picture(1),
+                                  fixed ? kButtons[n].pictures[1] : row->Picture(2),
+                                  fixed ? kButtons[n].pictures[2] : row->Picture(3)};
+    ButtonPictures chosen;
+    chosen.x = fixed ? kButtons[n].x : row->x;
+    chosen.y = fixed ? kButtons[n].y : row->y;
+    // The set of the normal picture serves all three states.
+    chosen.names[0] = ScaledPicture(names[0].c_str(), chosen.scale);
+    for (int state = 1; state < 3; ++state) {
         int ignored = 100;
-        button.highlightPicture.Assign(pictureScale == 200 ? ScaledPicture(names[1].c_str(), ignored).c_str()
-                                                           : Picture(names[1].c_str()).c_str());
-        button.clickedPicture.Assign(pictureScale == 200 ? ScaledPicture(names[2].c_str(), ignored).c_str()
-                                                         : Picture(names[2].c_str()).c_str());
-        if (!loaded)
-            button.image.Load(button.normalPicture.GetText(), &filePrompt);
-        button.Place(fixed ? kButtons[n].x : row->x, fixed ? kButtons[n].y : row->y, scale, pictureScale);
+        chosen.names[state] = chosen.scale == 200 ? ScaledPicture(names[state].c_str(), ignored)
+                                                  : Picture(names[state].c_str());
     }
+    return chosen;
+}
+
+void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
+{
+    const ButtonPictures chosen = ChoosePictures(n);
+    OCSkinButton& button = buttons[n];
+    button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(), chosen.names[2].c_str(),
+                  chosen.x, chosen.y, group, &filePrompt);
+    button.Place(chosen.x, chosen.y, scale, chosen.scale);
 }
 
 void OCMenu::ChangeScale(int dpi, const RECT* suggested)
@@ -102,7 +112,17 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
     scale = MulDiv(dpi, 100, 96);
     background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
     SizeToBackground();
-    PlaceButtons();
+    for (int n = 0; n < ButtonCount(); ++n) {
+        const ButtonPictures chosen = ChoosePictures(n);
+        OCSkinButton& button = buttons[n];
+        const bool other = chosen.names[0] != button.normalPicture.GetText();
+        button.normalPicture.Assign(chosen.names[0].c_str());
+        button.highlightPicture.Assign(chosen.names[1].c_str());
+        button.clickedPicture.Assign(chosen.names[2].c_str());
+        if (other)
+            button.image.Load(button.normalPicture.GetText(), &filePrompt);
+        button.Place(chosen.x, chosen.y, scale, chosen.scale);
+    }
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,13 +176,9 @@ BOOL OCMenu::Open()
     SizeToBackground();
     SetForegroundWindow(window);
 
-    buttonCount = kMenuButtonCount + static_cast<int>(product.extraButtons.size());
-    const OCSkinButtonGroup group = {buttons, buttonCount};
+    const OCSkinButtonGroup group = {buttons, ButtonCount()};
     for (int n = 0; n < kMenuButtonCount; ++n) {
-        const Button& row = kButtons[n];
-        buttons[n].Attach(window, row.id, Picture(row.pictures[0]).c_str(),
-                          Picture(row.pictures[1]).c_str(), Picture(row.pictures[2]).c_str(), row.x,
-                          row.y, group, &filePrompt);
+        AttachButton(n, kButtons[n].id, group);
         // What a screen reader says; the face stays the picture.
         if (!texts.buttonNames[n].empty())
             SetWindowWideText(buttons[n].window, texts.buttonNames[n]);
@@ -170,7 +186,6 @@ BOOL OCMenu::Open()
             SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
     }
     AddExtraButtons(group);
-    PlaceButtons();
     ShowButtonsFor(installed);
     CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
@@ -196,7 +211,7 @@ BOOL OCMenu::DrawItem(const DRAWITEMSTRUCT* item)
     int number = static_cast<int>(item->CtlID) - kGameStart;
     if (number < 0 || number >= kMenuButtonCount) {
         number = kMenuButtonCount + static_cast<int>(item->CtlID) - extra::kFirstControlId;
-        if (number < kMenuButtonCount || number >= buttonCount)
+        if (number < kMenuButtonCount || number >= ButtonCount())
             return FALSE;
     }
     buttons[number].Draw(item->hDC, face);
@@ -235,10 +250,8 @@ void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
         CreateWindowExA(0, "BUTTON", row.pictures.c_str(),
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, row.x, row.y, 1, 1, window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        OCSkinButton& button = buttons[kMenuButtonCount + n];
-        button.Attach(window, id, Picture(row.Picture(1).c_str()).c_str(),
-                      Picture(row.Picture(2).c_str()).c_str(), Picture(row.Picture(3).c_str()).c_str(),
-                      row.x, row.y, group, &filePrompt);
+        AttachButton(kMenuButtonCount + static_cast<int>(n), id, group);
+        const OCSkinButton& button = buttons[kMenuButtonCount + n];
         if (!texts.extraNames[row.number - 1].empty())
             SetWindowWideText(button.window, texts.extraNames[row.number - 1]);
         else if (!row.name.empty())
@@ -333,7 +346,7 @@ void OCMenu::Command(int command)
         break;
     default:
         if (command >= extra::kFirstControlId &&
-            command < extra::kFirstControlId + buttonCount - kMenuButtonCount)
+            command < extra::kFirstControlId + ButtonCount() - kMenuButtonCount)
             OpenExtra(command - extra::kFirstControlId);
         break;
     }
@@ -361,7 +374,7 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         case WM_INITDIALOG:
             return menu->Open();
         case WM_ERASEBKGND:
-            menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->clientWidth, menu->clientHeight);
+            menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->ClientWidth(), menu->ClientHeight());
             return TRUE;
         case kDpiChanged:
             // Moved to a monitor of another scale (per-monitor awareness).

@@ -29,9 +29,9 @@ public:
     const OCTexts& texts;
     OCProductInfo product;
     OCDibImage background;
-    // The five, then the publisher's own (buttonCount in all).
+    // The five, then the publisher's own (ButtonCount() in all).
     OCSkinButton buttons[kMenuButtonCount + extra::kMaxButtons];
-    int buttonCount = kMenuButtonCount;
+    int ButtonCount() const;
     OCFileBoxPrompt filePrompt;
     // The pictures' names: the language pack's own where it brings one.
     std::string Picture(const char* name) const;
@@ -41,7 +41,9 @@ public:
 
     int scale = 100;  // the screen's, in percent of 96 dots per inch
     int backgroundScale = 100;
-    int clientWidth = 0, clientHeight = 0;
+    // The client area: the background at the screen's scale.
+    int ClientWidth() const;
+    int ClientHeight() const;
 
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -57,9 +59,16 @@ private:
     // The installer or uninstaller, with the menu hidden until it ends.
     void RunHidden(OCSkinButton& button, const OCString& program);
     void AddExtraButtons(OCSkinButtonGroup group);
-    // The window and the buttons at the current scale.
+    // A button's pictures for the screen's scale (looked up once) and its place.
+    struct ButtonPictures {
+        std::string names[3];
+        int scale = 100;  // the pictures' own: 200 for a 2x set
+        int x = 0, y = 0;
+    };
+    ButtonPictures ChoosePictures(int n) const;
+    void AttachButton(int n, int id, OCSkinButtonGroup group);
+    // The window at the current scale.
     void SizeToBackground();
-    void PlaceButtons();
     void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);

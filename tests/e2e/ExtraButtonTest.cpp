@@ -5,35 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-// A value of the system's classes set for a test and put back as it was afterwards (the
-// prefix's own https handler included).
-class ScopedClassCommand {
-public:
-    ScopedClassCommand(const std::string& path, const std::string& value) : path("Software\\Classes\\" + path)
-    {
-        char old[1024] = {};
-        LONG size = sizeof(old);
-        had = RegQueryValueA(HKEY_LOCAL_MACHINE, this->path.c_str(), old, &size) == ERROR_SUCCESS;
-        previous = old;
-        RegSetValueA(HKEY_LOCAL_MACHINE, this->path.c_str(), REG_SZ, value.c_str(),
-                     static_cast<DWORD>(value.size()));
-    }
-    ~ScopedClassCommand()
-    {
-        if (had)
-            RegSetValueA(HKEY_LOCAL_MACHINE, path.c_str(), REG_SZ, previous.c_str(),
-                         static_cast<DWORD>(previous.size()));
-        else
-            RegDeleteTreeA(HKEY_LOCAL_MACHINE, path.c_str());
-    }
-
-private:
-    std::string path;
-    std::string previous;
-    bool had = false;
-};
+// A class's default value for the test (a stand-in's command), under the system's classes:
+// Wine's ShellExecute reads no per-user ones.
+std::unique_ptr<ScopedRegValue> ClassValue(const std::string& path, const std::string& value)
+{
+    return std::make_unique<ScopedRegValue>(HKEY_LOCAL_MACHINE, "Software\\Classes\\" + path, "",
+                                            REG_SZ, value);
+}
 
 const COLORREF kExtraColor[3] = {RGB(10, 120, 10), RGB(20, 200, 20), RGB(200, 250, 200)};
 
@@ -67,11 +49,11 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
     ScopedTempFolder opened("opened");
     ScopedEnv record("RECORD_FILE", opened / "open.txt");
     const std::string recorder = "\"" + ModuleFolder() + "\\recorder.exe\" \"%1\"";
-    ScopedClassCommand extension(".octest", "OCTest.Document");
-    ScopedClassCommand document("OCTest.Document\\shell\\open\\command", recorder);
-    ScopedClassCommand directories("Directory\\shell\\open\\command", recorder);
-    ScopedClassCommand folders("Folder\\shell\\open\\command", recorder);
-    ScopedClassCommand web("https\\shell\\open\\command", recorder);
+    const auto extension = ClassValue(".octest", "OCTest.Document");
+    const auto document = ClassValue("OCTest.Document\\shell\\open\\command", recorder);
+    const auto directories = ClassValue("Directory\\shell\\open\\command", recorder);
+    const auto folders = ClassValue("Folder\\shell\\open\\command", recorder);
+    const auto web = ClassValue("https\\shell\\open\\command", recorder);
 
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);

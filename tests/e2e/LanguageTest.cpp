@@ -58,6 +58,13 @@ struct Seen {
 };
 Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
 {
+    // The pointer away from where the menu appears: left over EXIT by an earlier test it would
+    // highlight it.
+    SetCursorPos(0, 0);
+    WaitUntil([] {
+        POINT at;
+        return GetCursorPos(&at) && at.x == 0 && at.y == 0;
+    }, 5000);
     Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
@@ -76,7 +83,6 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
     RECT r;
     GetWindowRect(GetDlgItem(menu, kExit), &r);
     const POINT exit = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    SetCursorPos(0, 0);
     WaitUntil([&] {
         HDC screen = GetDC(nullptr);
         seen.exitPixel = GetPixel(screen, exit.x, exit.y);

@@ -8,25 +8,6 @@
 
 namespace {
 
-// The screen's dots per inch for the programs started while it lives.
-class ScopedLogPixels {
-public:
-    explicit ScopedLogPixels(DWORD dpi)
-    {
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr);
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-    }
-    ~ScopedLogPixels()
-    {
-        RegDeleteValueA(key, "LogPixels");
-        RegCloseKey(key);
-    }
-
-private:
-    HKEY key = nullptr;
-};
-
 const COLORREF kLeft = RGB(10, 60, 110), kRight = RGB(200, 150, 20);
 const COLORREF kExit2x[2] = {RGB(250, 0, 250), RGB(0, 250, 250)};  // normal, highlighted
 
@@ -69,7 +50,9 @@ TEST(Scale, TheMenuFollowsTheScreensScale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dpi);
-        ScopedLogPixels screen(c.dpi);
+        // The screen's dots per inch, read by each program that starts.
+        const ScopedRegValue screen(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD,
+                                    std::string(reinterpret_cast<const char*>(&c.dpi), sizeof(c.dpi)));
         // The pointer away from where the menu appears: over EXIT it would highlight it.
         SetCursorPos(0, 0);
         Disc disc(options);

@@ -196,8 +196,8 @@ TEST_F(MenuWindow, AMoveToAMonitorOfAnotherScaleRescalesTheMenu)
     RECT suggested = {0, 0, 900, 700};
     Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(menu.scale, 200);
-    EXPECT_EQ(menu.clientWidth, 840);
-    EXPECT_EQ(menu.clientHeight, 600);
+    EXPECT_EQ(menu.ClientWidth(), 840);
+    EXPECT_EQ(menu.ClientHeight(), 600);
     RECT r;
     GetWindowRect(Button(4), &r);
     POINT origin = {0, 0};
@@ -213,5 +213,5 @@ TEST_F(MenuWindow, AMoveToAMonitorOfAnotherScaleRescalesTheMenu)
     Send(window, 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
     GetWindowRect(Button(4), &r);
     EXPECT_EQ(r.right - r.left, 60);
-    EXPECT_EQ(menu.clientWidth, 420);
+    EXPECT_EQ(menu.ClientWidth(), 420);
 }

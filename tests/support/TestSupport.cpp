@@ -153,6 +153,43 @@ ScopedRegKey::~ScopedRegKey()
     RegDeleteKeyExA(root, path.c_str(), view, 0);
 }
 
+ScopedRegValue::ScopedRegValue(HKEY root, const std::string& path, const char* name, DWORD type,
+                               const std::string& data)
+    : root(root), path(path), name(name)
+{
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        &disposition) != ERROR_SUCCESS) {
+        key = nullptr;
+        return;
+    }
+    createdKey = disposition == REG_CREATED_NEW_KEY;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &oldType, nullptr, &size) == ERROR_SUCCESS) {
+        oldData.assign(size, '\0');
+        hadValue = RegQueryValueExA(key, name, nullptr, &oldType,
+                                    reinterpret_cast<BYTE*>(&oldData[0]), &size) == ERROR_SUCCESS;
+        oldData.resize(size);
+    }
+    const std::string stored = type == REG_SZ ? data + std::string(1, '\0') : data;
+    RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(stored.data()),
+                   static_cast<DWORD>(stored.size()));
+}
+
+ScopedRegValue::~ScopedRegValue()
+{
+    if (!key)
+        return;
+    if (hadValue)
+        RegSetValueExA(key, name.c_str(), 0, oldType, reinterpret_cast<const BYTE*>(oldData.data()),
+                       static_cast<DWORD>(oldData.size()));
+    else
+        RegDeleteValueA(key, name.c_str());
+    RegCloseKey(key);
+    if (createdKey)
+        RegDeleteKeyA(root, path.c_str());
+}
+
 void ScopedRegKey::SetString(const char* name, const std::string& value, DWORD type)
 {
     RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),

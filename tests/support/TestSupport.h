@@ -75,6 +75,28 @@ private:
     HKEY key = nullptr;
 };
 
+// One registry value set for a test and put back as it was at the end: the old value where
+// there was one (the prefix's own settings stay), else removed with the key when the test
+// made the key. data holds the value's bytes (a string without its terminator, or a DWORD's).
+class ScopedRegValue {
+public:
+    ScopedRegValue(HKEY root, const std::string& path, const char* name, DWORD type,
+                   const std::string& data);
+    ~ScopedRegValue();
+    ScopedRegValue(const ScopedRegValue&) = delete;
+    ScopedRegValue& operator=(const ScopedRegValue&) = delete;
+
+private:
+    HKEY root;
+    std::string path;
+    std::string name;
+    HKEY key = nullptr;
+    bool createdKey = false;
+    bool hadValue = false;
+    DWORD oldType = 0;
+    std::string oldData;
+};
+
 // Sets an environment variable for this process and the children it starts; restores it.
 class ScopedEnv {
 public:

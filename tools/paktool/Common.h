@@ -2,6 +2,8 @@
 
 // What the paktool commands share: file helpers, the menu's button table, errors.
 
+#include "core/CodePage.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// The core's UTF-8 reader.
+using core::IsUtf8;
+using core::Utf8Length;
 
 // A command used wrongly: paktool points to --help.
 struct UsageError : std::runtime_error {
@@ -31,7 +37,6 @@ std::string Lower(std::string text);
 // formed.
 std::optional<std::string> Utf16ToUtf8(const std::string& text);
 // Text in UTF-8 (nothing but whole, well-formed characters).
-bool IsUtf8(const std::string& text);
 // UTF-8 text in code page 932, the menu's encoding; nothing when the code page cannot hold
 // one of its characters.
 std::optional<std::string> Utf8To932(const std::string& text);

@@ -2,6 +2,7 @@
 
 
 #include <oleacc.h>
+#include <cstdio>
 #include <cstdlib>
 #include <png.h>
 #include <vector>
@@ -248,6 +249,61 @@ MenuRun::~MenuRun()
     }
 }
 
+namespace {
+
+struct WindowsOfMenus {
+    std::string lines;
+};
+
+BOOL CALLBACK DescribeMenuWindow(HWND window, LPARAM param)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    if (id == GetCurrentProcessId())
+        return TRUE;
+    HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!other)
+        return TRUE;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool named = QueryFullProcessImageNameA(other, 0, image, &size) != FALSE;
+    CloseHandle(other);
+    const std::string path = named ? image : "";
+    if (path.size() < 12 || lstrcmpiA(path.c_str() + path.size() - 12, "\\install.exe") != 0)
+        return TRUE;
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    char utf8[768] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof(utf8), nullptr, nullptr);
+    auto* out = reinterpret_cast<WindowsOfMenus*>(param);
+    out->lines += "  process " + std::to_string(id) + " (" + path + "): " + className + " \"" +
+                  utf8 + "\"" + (IsWindowVisible(window) ? " visible" : " hidden") + "\n";
+    return TRUE;
+}
+
+} // namespace
+
+// When the menu does not come, says what the programs on the screen show instead, so that
+// a failure in an unattended run can be told apart from a slow start.
+void MenuRun::ReportMissingMenu(const std::string& title, ChildProcess* first)
+{
+    DWORD code = 0;
+    std::string state = "not started";
+    if (first && first->Started())
+        state = first->Wait(0, &code) ? "ended with " + std::to_string(code) : "still running";
+    WindowsOfMenus windows;
+    EnumWindows(DescribeMenuWindow, reinterpret_cast<LPARAM>(&windows));
+    char utf8[512] = {};
+    WideCharToMultiByte(CP_UTF8, 0, Wide932(title).c_str(), -1, utf8, sizeof(utf8), nullptr,
+                        nullptr);
+    std::fprintf(stderr, "[menu driver] no menu titled \"%s\"; the started install.exe: %s\n%s",
+                 utf8, state.c_str(),
+                 windows.lines.empty() ? "  no window of any install.exe\n"
+                                       : windows.lines.c_str());
+}
+
 bool MenuRun::FindMenu(DWORD timeoutMs)
 {
     const bool found = WaitUntil(
@@ -257,8 +313,10 @@ bool MenuRun::FindMenu(DWORD timeoutMs)
             return menu != nullptr && IsWindowVisible(menu);
         },
         timeoutMs);
-    if (!found)
+    if (!found) {
+        ReportMissingMenu(title, first.get());
         return false;
+    }
     GetWindowThreadProcessId(menu, &processId);
     process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
                           processId);

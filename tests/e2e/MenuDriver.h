@@ -124,6 +124,8 @@ public:
     HANDLE Process() const { return process; }
 
 private:
+    static void ReportMissingMenu(const std::string& title, ChildProcess* first);
+
     std::string title;
     std::unique_ptr<ChildProcess> first;
     DWORD firstExit = 99;

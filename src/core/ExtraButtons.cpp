@@ -10,7 +10,7 @@ std::string Button::Picture(int state) const
     return pictures + "_0" + std::to_string(state) + ".png";
 }
 
-std::string Button::NameKey() const
+std::string NameKey(int number)
 {
     return "Button" + std::to_string(number) + "Name";
 }

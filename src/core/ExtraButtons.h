@@ -24,6 +24,9 @@ constexpr int kFirstControlId = 1100;  // Button1's control; Button2's is the ne
 
 enum class Action { Document, Folder, Web };
 
+// The language pack's key of button <number>'s name: Button<number>Name.
+std::string NameKey(int number);
+
 struct Button {
     int number = 0;        // 1 .. 8: its section, [Button<number>]
     std::string pictures;  // the pictures' prefix
@@ -32,8 +35,7 @@ struct Button {
     std::string target;    // a path inside the disc (backslashes), or the address
     std::string name;      // the settings' Name (code page 932), may be empty
     std::string Picture(int state) const;  // state 1, 2 or 3: "<prefix>_0<state>.png"
-    // The language pack's key of its name: Button<number>Name.
-    std::string NameKey() const;
+    std::string NameKey() const { return extra::NameKey(number); }
 };
 
 // The buttons install.ini describes, in section order; a section with something missing or

@@ -175,9 +175,10 @@ bool IsKnownKey(const std::string& key)
     if (key == "Title" || texts::FindEntry(key.c_str()))
         return true;
     // The publisher's own buttons' names: Button1Name .. Button8Name.
-    if (key.size() == 11 && key.compare(0, 6, "Button") == 0 && key.compare(7, 4, "Name") == 0 &&
-        key[6] >= '1' && key[6] <= '0' + extra::kMaxButtons)
-        return true;
+    for (int number = 1; number <= extra::kMaxButtons; ++number) {
+        if (key == extra::NameKey(number))
+            return true;
+    }
     for (const menu::Button& button : menu::kButtons) {
         if (key == button.nameSetting)
             return true;

@@ -27,6 +27,14 @@ bool IsVisible(const Button& button, bool installed)
     }
 }
 
+std::string LargerPicture(const std::string& name)
+{
+    std::string larger = name;
+    const size_t dot = larger.rfind('.');
+    larger.insert(dot == std::string::npos ? larger.size() : dot, "@2x");
+    return larger;
+}
+
 std::string WindowTitle(const std::string& title, const std::string& version)
 {
     // " インストーラー" in code page 932, whatever the compiler's own character set.

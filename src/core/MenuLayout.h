@@ -23,6 +23,9 @@ extern const Button kButtons[kButtonCount];
 // Installed: GAMESTART, DIRECTX, UNINSTALL and EXIT; otherwise INSTALL, DIRECTX and EXIT.
 bool IsVisible(const Button& button, bool installed);
 
+// A picture's 2x form, for scaled screens: back.png -> back@2x.png.
+std::string LargerPicture(const std::string& name);
+
 // The settings' Title, the menu's own words and, when set, the Version: code page 932 bytes.
 std::string WindowTitle(const std::string& title, const std::string& version);
 

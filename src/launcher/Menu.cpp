@@ -42,10 +42,7 @@ std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
     pictureScale = 100;
     if (scale > 100) {
         // The 2x set where the disc has one: back.png -> back@2x.png.
-        std::string larger = name;
-        const size_t dot = larger.rfind('.');
-        larger.insert(dot == std::string::npos ? larger.size() : dot, "@2x");
-        const std::string found = Picture(larger.c_str());
+        const std::string found = Picture(LargerPicture(name).c_str());
         OCFile file;
         if (file.OpenQuietly(found.c_str())) {
             pictureScale = 200;

@@ -98,7 +98,7 @@ bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansi
                     slot = &taken.buttonNames[n];
             }
             for (int n = 0; n < extra::kMaxButtons; ++n) {
-                if (key == "Button" + std::to_string(n + 1) + "Name")
+                if (key == extra::NameKey(n + 1))
                     slot = &taken.extraNames[n];
             }
         }

@@ -181,33 +181,10 @@ void CompareWithDirectStart(const Disc& relaunched, Report& report)
     }
 }
 
-} // namespace
-
-// A path inside the disc folder, found as Windows finds it (without regard to case).
-std::optional<fs::path> OnDisc(const fs::path& folder, const std::string& target)
-{
-    fs::path at = folder;
-    std::string rest = target;
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    for (const auto& part : fs::path(rest)) {
-        std::error_code error;
-        std::optional<fs::path> next;
-        for (const auto& item : fs::directory_iterator(at, error)) {
-            if (Lower(item.path().filename().string()) == Lower(part.string()))
-                next = item.path();
-        }
-        if (!next)
-            return std::nullopt;
-        at = *next;
-    }
-    return at;
-}
-
 // A picture's 2x form (back@2x.png), where the disc has one, is twice its size.
 void CheckLargerPicture(const Disc& disc, const std::string& name, Report& report)
 {
-    std::string larger = name;
-    larger.insert(larger.rfind('.') == std::string::npos ? larger.size() : larger.rfind('.'), "@2x");
+    const std::string larger = menu::LargerPicture(name);
     const FoundFile found = disc.Find(larger);
     if (found.status != FoundFile::Found || found.entryName.size() != larger.size())
         return;
@@ -256,7 +233,7 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
         }
         if (!extra::IsDiscPath(button.target))
             continue;  // said with the sections' problems
-        const auto found = OnDisc(disc.Folder(), button.target);
+        const auto found = disc.LooseFileAt(button.target);
         const bool folder = button.action == extra::Action::Folder;
         if (!found || fs::is_directory(*found) != folder)
             report.Error(section + (folder ? "the folder " : "the document ") + button.target +
@@ -346,6 +323,8 @@ void CheckLanguages(const Disc& disc, Report& report)
             report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
     }
 }
+
+} // namespace
 
 int Check(const std::vector<std::string>& args)
 {

@@ -168,6 +168,20 @@ bool Disc::Exists(const std::string& name) const
     return LooseFile(folder, name).has_value();
 }
 
+std::optional<std::string> Disc::LooseFileAt(const std::string& path) const
+{
+    std::string parts = path;
+    std::replace(parts.begin(), parts.end(), '\\', '/');
+    fs::path at = folder;
+    for (const auto& part : fs::path(parts)) {
+        const std::optional<fs::path> next = LooseFile(at.string(), part.string());
+        if (!next)
+            return std::nullopt;
+        at = *next;
+    }
+    return at.string();
+}
+
 FoundFile Disc::Find(const std::string& name) const
 {
     FoundFile found;

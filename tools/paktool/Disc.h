@@ -64,6 +64,9 @@ public:
     // What OCFile::Open gives the menu for the name.
     FoundFile Find(const std::string& name) const;
     bool Exists(const std::string& name) const;  // a loose file or folder
+    // A loose file or folder at a path inside the disc folder ('\\' or '/' between parts),
+    // found part by part as Windows finds it: its path here, or nothing.
+    std::optional<std::string> LooseFileAt(const std::string& path) const;
     const std::string& Folder() const { return folder; }
     const std::vector<std::string>& ArchivePaths() const { return archives; }
     // The languages whose packs the archives hold (entries lang\<tag>.txt), as the menu asks

@@ -97,9 +97,7 @@ int Preview(const std::vector<std::string>& args)
         int pictureScale = 100;
         std::optional<picture::RgbPicture> p;
         if (percent > 100) {
-            std::string larger = name;
-            larger.insert(larger.rfind('.') == std::string::npos ? larger.size() : larger.rfind('.'), "@2x");
-            p = unscaled(larger);
+            p = unscaled(menu::LargerPicture(name));
             if (p)
                 pictureScale = 200;
         }

@@ -25,7 +25,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG: {
         SetWindowTextA(dialog, "Bare dialog");
         MoveWindow(dialog, 0, 0, 420 + 2 * GetSystemMetrics(SM_CXDLGFRAME),
-                   300 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+                   300 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME),
+                   FALSE);
         for (int n = 0; n < 5; ++n) {
             HWND button = GetDlgItem(dialog, kIds[n]);
             SetWindowPos(button, nullptr, kPositions[n].x, kPositions[n].y, 120, 22,
@@ -49,8 +50,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        HBRUSH brush = CreateSolidBrush((item->itemState & ODS_FOCUS) ? RGB(250, 200, 0)
-                                                                       : RGB(200, 200, 200));
+        HBRUSH brush =
+            CreateSolidBrush((item->itemState & ODS_FOCUS) ? RGB(250, 200, 0) : RGB(200, 200, 200));
         FillRect(item->hDC, &item->rcItem, brush);
         DeleteObject(brush);
         return TRUE;
@@ -67,5 +68,6 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    return static_cast<int>(DialogBoxParamA(instance, MAKEINTRESOURCEA(112), nullptr, DialogProc, 0));
+    return static_cast<int>(
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(112), nullptr, DialogProc, 0));
 }

@@ -116,8 +116,7 @@ double RedrawFromMemory(const std::string& bytes, const std::string& folder, boo
             WIN32_FIND_DATAA found;
             HANDLE search = FindFirstFileA((folder + "\\*.pak").c_str(), &found);
             if (search != INVALID_HANDLE_VALUE) {
-                while (FindNextFileA(search, &found)) {
-                }
+                while (FindNextFileA(search, &found)) {}
                 FindClose(search);
             }
             HANDLE file = CreateFileA("install.pak", GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -218,9 +217,8 @@ double Hover(HWND dialog, int hovers)
 {
     HWND buttons[2] = {GetDlgItem(dialog, menu::kInstall), GetDlgItem(dialog, menu::kDirectX)};
     int n = 0;
-    return Time(10, hovers, [&] {
-        SendMessageA(buttons[n++ % 2], WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    });
+    return Time(10, hovers,
+                [&] { SendMessageA(buttons[n++ % 2], WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); });
 }
 
 struct Window {
@@ -286,8 +284,10 @@ int main(int argc, char** argv)
     const double floor = RedrawFromMemory(picture, stored, true);
     const double redraw = Redraw(stored);
     Print("redraw", redraw, floor,
-          "us, stored PNG in a 17-entry archive, against decoding from memory plus one listing and one open");
-    Print("redraw-compressed", Redraw(compressed), floor, "us, compressed PNG, against the same floor");
+          "us, stored PNG in a 17-entry archive, against decoding from memory plus one listing and "
+          "one open");
+    Print("redraw-compressed", Redraw(compressed), floor,
+          "us, compressed PNG, against the same floor");
     Print("redraw-10k", Redraw(big), redraw, "us, 10,001-entry archive, against redraw");
     Print("redraw-decode-only", redraw, decodeOnly,
           "us, for reference: against decoding from memory alone, no file system work");
@@ -295,13 +295,16 @@ int main(int argc, char** argv)
     const std::string title = MenuTitle(stored);
     const std::string bare = "\"" + out + "\\bare_dialog.exe\" x";
     const double bareStart = StartToReady(bare, out, "Bare dialog", false, 10);
-    Print("start", StartToReady("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title,
-                                false, 10),
+    Print("start",
+          StartToReady("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title, false,
+                       10),
           bareStart, "us, process start to input idle in menu mode, against the bare dialog");
     const double bareVisible = StartToReady(bare, out, "Bare dialog", true, 10);
-    Print("relaunch",
-          StartToReady("\"" + relaunch + "\\install.exe\"", relaunch, MenuTitle(relaunch), true, 10),
-          bareVisible, "us, no argument and a 1 MiB install.pak to the menu visible, against the bare dialog");
+    Print(
+        "relaunch",
+        StartToReady("\"" + relaunch + "\\install.exe\"", relaunch, MenuTitle(relaunch), true, 10),
+        bareVisible,
+        "us, no argument and a 1 MiB install.pak to the menu visible, against the bare dialog");
 
     double hoverMenu = 0, hoverBare = 0;
     SIZE_T peakMenu = 0, peakBare = 0, peakMenuStart = 0;
@@ -328,7 +331,8 @@ int main(int argc, char** argv)
         RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
                         nullptr, &desktop, nullptr);
         const DWORD dpi = 192;
-        RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+        RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                       sizeof(dpi));
         {
             Window scaled;
             if (scaled.Open("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title))
@@ -337,11 +341,14 @@ int main(int argc, char** argv)
         RegDeleteValueA(desktop, "LogPixels");
         RegCloseKey(desktop);
     }
-    Print("hover", hoverMenu, hoverBare, "us, one hover from outside redrawing two buttons, against the bare dialog");
-    Print("hover-200", hover200, hoverMenu, "us, the same hover at 200 % screen scale, against the hover at 100 %");
+    Print("hover", hoverMenu, hoverBare,
+          "us, one hover from outside redrawing two buttons, against the bare dialog");
+    Print("hover-200", hover200, hoverMenu,
+          "us, the same hover at 200 % screen scale, against the hover at 100 %");
     Print("hover-design", hoverMenu, hoverBare + 2 * floor,
           "us, the same against the bare dialog plus the redraw floor of its two buttons");
-    Print("memory", peakMenu / 1024.0, peakBare / 1024.0, "KiB, peak working set after 1,000 hovers, against the bare dialog");
+    Print("memory", peakMenu / 1024.0, peakBare / 1024.0,
+          "KiB, peak working set after 1,000 hovers, against the bare dialog");
     Print("memory-hovers", peakMenu / 1024.0, peakMenuStart / 1024.0,
           "KiB, the menu's peak working set after 1,000 hovers, against before them");
     return 0;

@@ -78,14 +78,17 @@ int main(int argc, char** argv)
     Write(out / "ini" / "headers", "Name=top\r\n[a]\r\nx=[b\r\n[install\r\nName=y\r\n");
     Write(out / "string" / "text", "abcd" + ini);
     Write(out / "lang" / "german", "\xEF\xBB\xBF; Deutsch\r\nTitle=Demo-Abenteuer\r\n"
-                                    "TitleFormat=%s \xE2\x80\x93 Installation\r\n"
-                                    "CannotOpen=Die Datei %s kann nicht ge\xC3\xB6" "ffnet werden.\r\n"
-                                    "ErrorBox=Fehler.\\nCode 0x%x: %s\r\nExitButton=Beenden\r\n");
+                                   "TitleFormat=%s \xE2\x80\x93 Installation\r\n"
+                                   "CannotOpen=Die Datei %s kann nicht ge\xC3\xB6"
+                                   "ffnet werden.\r\n"
+                                   "ErrorBox=Fehler.\\nCode 0x%x: %s\r\nExitButton=Beenden\r\n");
     Write(out / "lang" / "formats", "de-AT\nErrorBox=%s %x\nCannotOpen=%%s %5.2ls\nx\n=y\n");
-    Write(out / "text" / "utf8", "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");
+    Write(out / "text" / "utf8",
+          "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");
     Write(out / "text" / "utf16", std::string("\xFF\xFE[\0i\0n\0s\0=\0\x3D\xD8\x00\xDE", 16));
     Write(out / "text" / "device-name", "COM1 .txt");
-    Write(out / "string" / "double-byte", std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
+    Write(out / "string" / "double-byte",
+          std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
 
     Write(out / "picture" / "png", png);
     Write(out / "picture" / "jpeg", MakeJpeg(small.width, small.height, 3, small.rgb));

@@ -15,8 +15,14 @@ typedef int BOOL;
 typedef void* HWND;
 #define MB_TOPMOST 0x00040000L
 
-inline UINT GetACP() { return 932; }
-inline BOOL IsDBCSLeadByte(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline UINT GetACP()
+{
+    return 932;
+}
+inline BOOL IsDBCSLeadByte(BYTE b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 inline char* CharNextA(const char* p)
 {
     if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
@@ -33,7 +39,10 @@ inline char* CharPrevA(const char* start, const char* p)
     }
     return const_cast<char*>(start);
 }
-inline int lstrlenA(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+inline int lstrlenA(const char* s)
+{
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
 inline int __mingw_vsnprintf(char* out, size_t size, const char* format, va_list args)
 {
     return std::vsnprintf(out, size, format, args);

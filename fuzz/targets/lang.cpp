@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const lang::Pack pack = lang::ParsePack(data, size);
         for (const auto& [key, value] : pack.values) {
             if (!core::IsUtf8(key) || !core::IsUtf8(value))
-                __builtin_trap();  // a pack is taken only whole and well-formed
+                __builtin_trap(); // a pack is taken only whole and well-formed
             if (const char* original = lang::FormatOriginal(key))
                 lang::SameConversions(original, value);
             lang::IsKnownKey(key);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (directory.Next(entry))
             entries.push_back(entry);
         if (!searched && !entries.empty())
-            __builtin_trap();  // a directory that did not start lists nothing
+            __builtin_trap(); // a directory that did not start lists nothing
         for (const pak::Entry& e : entries) {
             try {
                 pak::ReadEntry(source, e);

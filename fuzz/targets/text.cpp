@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (const auto utf8 = Utf16ToUtf8(text)) {
         if (!IsUtf8(*utf8))
-            __builtin_trap();  // what it makes is always well formed
+            __builtin_trap(); // what it makes is always well formed
     }
     if (IsUtf8(text)) {
         const auto converted = Utf8To932(text);

@@ -106,8 +106,8 @@ public:
             return nullptr;
         // Freshly opened: at its start, and its size asked of the system in one call.
         DWORD high = 0;
-        const DWORD size = GetFileSize(
-            reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream))), &high);
+        const DWORD size =
+            GetFileSize(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream))), &high);
         // The C library seeks with a long: an archive of 2 GiB or more cannot be read right.
         if (high != 0 || (size != INVALID_FILE_SIZE && size > 0x7FFFFFFFu))
             throw pak::Damaged("an archive of 2 GiB or more");
@@ -138,7 +138,8 @@ void OCFile::OpenOnDisk(const char* diskPath, OCFileMode mode)
     if (mode != OCFileMode::Read) {
         if (const char* backslash = FindLastBackslash(diskPath)) {
             OCString folder(diskPath, static_cast<int>(backslash - diskPath));
-            if (!folder.IsEmpty() && GetFileAttributesA(folder.GetText()) == INVALID_FILE_ATTRIBUTES)
+            if (!folder.IsEmpty() &&
+                GetFileAttributesA(folder.GetText()) == INVALID_FILE_ATTRIBUTES)
                 CreateDirectoryTree(folder.GetText());
         }
     }
@@ -161,7 +162,7 @@ bool OCFile::OpenFound(const char* folder, bool archivesOnly, const char* reques
         ThrowDamaged();
     }
     if (found.where == lookup::Found::Where::Loose)
-        return false;  // the caller opens it on disk
+        return false; // the caller opens it on disk
     if (found.where == lookup::Found::Where::Nowhere) {
         Close();
         return true;

@@ -9,7 +9,7 @@ class OCPakEntry;
 
 enum class OCFileMode {
     Read,
-    Write,   // create or truncate, making the folders on the way
+    Write, // create or truncate, making the folders on the way
     Append,
 };
 

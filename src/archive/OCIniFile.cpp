@@ -54,8 +54,8 @@ bool OCIniFile::FindValue(const char* section, const char* key, OCString& out, O
     return true;
 }
 
-void OCIniFile::ReadValue(const char* section, const char* key, OCString& out,
-                          const char* fileName, OCOpenPrompt* prompt)
+void OCIniFile::ReadValue(const char* section, const char* key, OCString& out, const char* fileName,
+                          OCOpenPrompt* prompt)
 {
     OCFile file;
     file.Open(fileName, OCFileMode::Read, prompt);

@@ -19,8 +19,8 @@ public:
     // Adds key=value to the section and rewrites the file. The key NUL goes to the top of an
     // existing section (entries may repeat, as WININIT.INI's rename section needs); any other
     // key is appended as a new section block.
-    void WriteValue(const char* section, const char* key, const char* value,
-                    const char* fileName, OCOpenPrompt* prompt = nullptr);
+    void WriteValue(const char* section, const char* key, const char* value, const char* fileName,
+                    OCOpenPrompt* prompt = nullptr);
 };
 
 // The settings text's rules with the system's code page and upper-case mapping.

@@ -19,7 +19,8 @@ bool IsNtFamily()
 bool Convert(const wchar_t* path, OCString& out)
 {
     BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, nullptr, 0, nullptr, &lossy);
+    int n =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, nullptr, 0, nullptr, &lossy);
     DWORD flags = WC_NO_BEST_FIT_CHARS;
     if (n == 0) {
         // NT 4 knows no WC_NO_BEST_FIT_CHARS.
@@ -135,9 +136,9 @@ bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault)
         const auto getModuleFileName = Kernel32Functions().getModuleFileNameW;
         // Paths past MAX_PATH exist on NT; the buffer takes the longest one.
         std::vector<wchar_t> wide(32768);
-        const DWORD n = getModuleFileName
-                            ? getModuleFileName(module, wide.data(), static_cast<DWORD>(wide.size()))
-                            : 0;
+        const DWORD n = getModuleFileName ? getModuleFileName(module, wide.data(),
+                                                              static_cast<DWORD>(wide.size()))
+                                          : 0;
         if (n != 0 && n < wide.size() && ToAnsiPath(wide.data(), out, fault))
             return true;
     }

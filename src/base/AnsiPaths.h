@@ -11,8 +11,8 @@
 // Why a path has no form the ANSI calls can use.
 enum class PathFault {
     None,
-    Unrepresentable,  // a character the code page lacks, and no short form
-    TooLong,          // MAX_PATH or longer, and no short form that is shorter
+    Unrepresentable, // a character the code page lacks, and no short form
+    TooLong,         // MAX_PATH or longer, and no short form that is shorter
 };
 
 // The ANSI form of a wide path, shorter than MAX_PATH: as it is where the code page holds it

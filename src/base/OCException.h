@@ -25,7 +25,7 @@ public:
     OCErrorException(texts::Text text, const char* argument);
 
     OCString message;
-    bool named = false;  // text and argument say what message says
+    bool named = false; // text and argument say what message says
     texts::Text text = texts::Text::ErrorBox;
     OCString argument;
 };

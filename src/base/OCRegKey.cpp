@@ -42,7 +42,8 @@ bool OCRegKey::QueryText(const char* valueName, OCString& out)
     stored.Append(nullptr, static_cast<int>(size) + 1);
     DWORD read = size;
     if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(stored.text),
-                         &read) != ERROR_SUCCESS || read > size)
+                         &read) != ERROR_SUCCESS ||
+        read > size)
         return false;
     // A value stored without its zero still ends.
     stored.text[read] = 0;

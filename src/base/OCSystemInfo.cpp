@@ -41,10 +41,10 @@ struct KnownLanguage {
     const char* tag;
 };
 const KnownLanguage kKnownLanguages[] = {
-    {LANG_JAPANESE, "ja"}, {LANG_ENGLISH, "en"}, {LANG_GERMAN, "de"},     {LANG_FRENCH, "fr"},
-    {LANG_KOREAN, "ko"},   {LANG_CHINESE, "zh"}, {LANG_SPANISH, "es"},    {LANG_ITALIAN, "it"},
-    {LANG_PORTUGUESE, "pt"}, {LANG_RUSSIAN, "ru"}, {LANG_DUTCH, "nl"},    {LANG_POLISH, "pl"},
-    {LANG_SWEDISH, "sv"},  {LANG_GREEK, "el"},   {LANG_ARABIC, "ar"},     {LANG_HEBREW, "he"},
+    {LANG_JAPANESE, "ja"},   {LANG_ENGLISH, "en"}, {LANG_GERMAN, "de"},  {LANG_FRENCH, "fr"},
+    {LANG_KOREAN, "ko"},     {LANG_CHINESE, "zh"}, {LANG_SPANISH, "es"}, {LANG_ITALIAN, "it"},
+    {LANG_PORTUGUESE, "pt"}, {LANG_RUSSIAN, "ru"}, {LANG_DUTCH, "nl"},   {LANG_POLISH, "pl"},
+    {LANG_SWEDISH, "sv"},    {LANG_GREEK, "el"},   {LANG_ARABIC, "ar"},  {LANG_HEBREW, "he"},
 };
 
 } // namespace

@@ -4,9 +4,9 @@
 
 // The Windows family that runs the program (GetVersionExA's dwPlatformId).
 enum class Platform {
-    Unknown = 0,    // the query failed
-    Windows9x = 1,  // Windows 95, 98, Me
-    NT = 2,         // NT 4 up to Windows 11
+    Unknown = 0,   // the query failed
+    Windows9x = 1, // Windows 95, 98, Me
+    NT = 2,        // NT 4 up to Windows 11
 };
 
 // Which Windows family runs the program.

@@ -12,7 +12,7 @@ struct KernelFunctions {
     DWORD(WINAPI* getModuleFileNameW)(HMODULE, LPWSTR, DWORD);
     DWORD(WINAPI* getShortPathNameW)(LPCWSTR, LPWSTR, DWORD);
     BOOL(WINAPI* isWow64Process)(HANDLE, PBOOL);
-    LANGID(WINAPI* getUserDefaultUILanguage)();  // Windows 2000 and later
+    LANGID(WINAPI* getUserDefaultUILanguage)(); // Windows 2000 and later
 };
 struct UserFunctions {
     int(WINAPI* messageBoxW)(HWND, LPCWSTR, LPCWSTR, UINT);
@@ -20,7 +20,7 @@ struct UserFunctions {
     // SetWindowLongPtrW on 64 bits, SetWindowLongW on 32.
     LONG_PTR(WINAPI* setWindowLongPtrW)(HWND, int, LONG_PTR);
     LRESULT(WINAPI* callWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
-    UINT(WINAPI* getDpiForWindow)(HWND);  // Windows 10 1607 and later
+    UINT(WINAPI* getDpiForWindow)(HWND); // Windows 10 1607 and later
 };
 struct ShellFunctions {
     // Ordinal 59: the shell's "restart now?" box; the text is ANSI on 9x, UTF-16 on NT.
@@ -36,6 +36,7 @@ const ShellFunctions& Shell32Functions();
 template <typename Function>
 Function FetchFunction(HMODULE module, const char* name)
 {
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                  : nullptr;
+    return module
+               ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+               : nullptr;
 }

@@ -4,7 +4,8 @@ std::wstring WideFrom(const std::string& text, UINT codePage)
 {
     if (text.empty())
         return std::wstring();
-    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0)
         return std::wstring();
     std::wstring wide(static_cast<size_t>(n), L'\0');

@@ -109,8 +109,8 @@ Verdict MakePlan(const uint8_t* first, size_t count, uint64_t fileSize, Plan& pl
     if (gdiColors > 256)
         return Verdict::Unsupported;
     plan.tableEntries = plan.maskEntries + gdiColors;
-    plan.colorOffset = kFileHeaderLength + h.size +
-                       (h.size == kInfoHeaderLength ? plan.maskEntries * 4 : 0);
+    plan.colorOffset =
+        kFileHeaderLength + h.size + (h.size == kInfoHeaderLength ? plan.maskEntries * 4 : 0);
     plan.pixelOffset = offBits;
 
     // Stated pixel bytes, cut to what the file holds behind the offset.

@@ -54,8 +54,8 @@ struct Plan {
 
 enum class Verdict {
     Ok,
-    Unsupported,  // not a picture the reader takes: nothing is decoded
-    TooLarge,     // beyond the picture limits: refused as a damaged picture
+    Unsupported, // not a picture the reader takes: nothing is decoded
+    TooLarge,    // beyond the picture limits: refused as a damaged picture
 };
 
 // From the first 54 bytes of the file (fewer: Unsupported) and the file's real size.

@@ -25,13 +25,15 @@ bool IsDiscPath(const std::string& path)
         if (c == '\\' || c == '/') {
             // No leading separator, no empty part, no "." or "..", nothing ending in a dot or
             // blank (Windows would drop it and name another file).
-            if (part.empty() || part == "." || part == ".." || part.back() == '.' || part.back() == ' ')
+            if (part.empty() || part == "." || part == ".." || part.back() == '.' ||
+                part.back() == ' ')
                 return false;
             part.clear();
             continue;
         }
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+        if (u < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
             return false;
         part += c;
     }
@@ -85,7 +87,8 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         bool any = false;
         auto value = [&](const char* key) {
             std::string found;
-            if (ini::FindValue(settings.data(), settings.size(), section.c_str(), key, rules, found))
+            if (ini::FindValue(settings.data(), settings.size(), section.c_str(), key, rules,
+                               found))
                 any = true;
             return found;
         };
@@ -113,16 +116,24 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         } else if (!coordinate(x, button.x) || !coordinate(y, button.y)) {
             problem(section, "needs X and Y, its place in the window, in pixels");
         } else if (targets != 1) {
-            problem(section, "needs one of Open (a document on the disc), Folder (a folder on the disc) or Web (an https address)");
+            problem(section, "needs one of Open (a document on the disc), Folder (a folder on the "
+                             "disc) or Web (an https address)");
         } else {
-            button.action = !open.empty() ? Action::Document : !folder.empty() ? Action::Folder : Action::Web;
+            button.action = !open.empty()     ? Action::Document
+                            : !folder.empty() ? Action::Folder
+                                              : Action::Web;
             button.target = !open.empty() ? open : !folder.empty() ? folder : web;
             buttons.push_back(button);
-            const bool sound = button.action == Action::Web ? IsWebAddress(button.target) : IsDiscPath(button.target);
+            const bool sound = button.action == Action::Web ? IsWebAddress(button.target)
+                                                            : IsDiscPath(button.target);
             if (!sound)
-                problem(section, button.action == Action::Web
-                                     ? "Web=" + button.target + " is no https address: the menu refuses to open it"
-                                     : button.target + " does not lie inside the disc folder: the menu refuses to open it");
+                problem(
+                    section,
+                    button.action == Action::Web
+                        ? "Web=" + button.target +
+                              " is no https address: the menu refuses to open it"
+                        : button.target +
+                              " does not lie inside the disc folder: the menu refuses to open it");
         }
     }
     return buttons;

@@ -20,7 +20,7 @@
 namespace extra {
 
 constexpr int kMaxButtons = 8;
-constexpr int kFirstControlId = 1100;  // Button1's control; Button2's is the next
+constexpr int kFirstControlId = 1100; // Button1's control; Button2's is the next
 
 enum class Action { Document, Folder, Web };
 
@@ -28,13 +28,13 @@ enum class Action { Document, Folder, Web };
 std::string NameKey(int number);
 
 struct Button {
-    int number = 0;        // 1 .. 8: its section, [Button<number>]
-    std::string pictures;  // the pictures' prefix
+    int number = 0;       // 1 .. 8: its section, [Button<number>]
+    std::string pictures; // the pictures' prefix
     int x = 0, y = 0;
     Action action = Action::Document;
-    std::string target;    // a path inside the disc (backslashes), or the address
-    std::string name;      // the settings' Name (code page 932), may be empty
-    std::string Picture(int state) const;  // state 1, 2 or 3: "<prefix>_0<state>.png"
+    std::string target;                   // a path inside the disc (backslashes), or the address
+    std::string name;                     // the settings' Name (code page 932), may be empty
+    std::string Picture(int state) const; // state 1, 2 or 3: "<prefix>_0<state>.png"
     std::string NameKey() const { return extra::NameKey(number); }
 };
 

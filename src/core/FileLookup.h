@@ -36,9 +36,9 @@ std::vector<std::string> SearchOrder(std::vector<std::string> fileNames);
 
 struct Found {
     enum class Where { Nowhere, Loose, Archive } where = Where::Nowhere;
-    std::string archive;  // for Archive: the archive's file name
-    pak::Entry entry;     // for Archive: checked against the archive's bytes; the source stands
-                          // at the entry's data
+    std::string archive; // for Archive: the archive's file name
+    pak::Entry entry;    // for Archive: checked against the archive's bytes; the source stands
+                         // at the entry's data
 };
 
 // The loose file, else the first matching archive entry.

@@ -169,7 +169,8 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
         while (start < keyLine.size() && keyLine[start] == '\t')
             ++start;
         size_t separator = start;
-        while (separator < keyLine.size() && keyLine[separator] != '\t' && keyLine[separator] != '=')
+        while (separator < keyLine.size() && keyLine[separator] != '\t' &&
+               keyLine[separator] != '=')
             separator = k.Next(separator);
         if (separator >= keyLine.size() || separator == start)
             continue;

@@ -30,8 +30,8 @@ const TextRules& Cp932Rules();
 
 struct KeyLine {
     std::string key;
-    std::string value;  // empty when nothing but separators follows the key
-    size_t lineStart;   // byte offset of the line in the text
+    std::string value; // empty when nothing but separators follows the key
+    size_t lineStart;  // byte offset of the line in the text
 };
 
 // Calls visit for every key line that belongs to section, in order, until it returns true.

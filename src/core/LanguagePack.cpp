@@ -137,7 +137,8 @@ std::string CanonicalTag(const std::string& tag)
     ++i;
     while (i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])))
         region += static_cast<char>(std::toupper(static_cast<unsigned char>(tag[i++])));
-    const bool letters = region.size() == 2 && std::isalpha(static_cast<unsigned char>(region[0])) &&
+    const bool letters = region.size() == 2 &&
+                         std::isalpha(static_cast<unsigned char>(region[0])) &&
                          std::isalpha(static_cast<unsigned char>(region[1]));
     const bool digits = region.size() == 3 && std::isdigit(static_cast<unsigned char>(region[0])) &&
                         std::isdigit(static_cast<unsigned char>(region[1])) &&

@@ -48,7 +48,7 @@ std::string CanonicalTag(const std::string& tag);
 std::vector<std::string> Candidates(const std::string& tag);
 
 std::string PackEntryName(const std::string& tag);                             // lang\de.txt
-std::string PictureEntryName(const std::string& tag, const std::string& name);  // lang\de\back.png
+std::string PictureEntryName(const std::string& tag, const std::string& name); // lang\de\back.png
 
 // The keys a pack may hold: Title, the five buttons' names and the program's texts.
 bool IsKnownKey(const std::string& key);

@@ -68,8 +68,7 @@ uint32_t Inflate(core::ByteSource& source, uint32_t packed, uint8_t* destination
             }
         }
     }
-    while ((result = inflate(&z, Z_FINISH)) == Z_OK) {
-    }
+    while ((result = inflate(&z, Z_FINISH)) == Z_OK) {}
     inflateEnd(&z);
     if (result != Z_STREAM_END)
         throw Damaged("damaged compressed data");
@@ -97,8 +96,7 @@ public:
         if (room == 0) {
             // All stated bytes came: the stream must end here, its checksum included.
             uint8_t extra;
-            while (!ended && Step(&extra, 1) == 0) {
-            }
+            while (!ended && Step(&extra, 1) == 0) {}
             if (!ended)
                 throw Damaged("the compressed directory holds more than its stated size");
             return 0;
@@ -210,8 +208,7 @@ void Directory::Finish()
 {
     if (!inflater)
         return;
-    while (inflater->Produce(window.data(), window.size()) != 0) {
-    }
+    while (inflater->Produce(window.data(), window.size()) != 0) {}
     begin = end = 0;
     inflater.reset();
 }
@@ -323,7 +320,8 @@ void CheckEntry(const core::ByteSource& archive, const Entry& entry)
     if (entry.dataStart > archive.Size() || stored > archive.Size() - entry.dataStart)
         throw Damaged("the data of " + entry.name + " runs past the end of the file");
     if (entry.compressedFlag && entry.size > MaxInflatedSize(entry.packedSize))
-        throw Damaged("the stated size of " + entry.name + " is more than its packed bytes can hold");
+        throw Damaged("the stated size of " + entry.name +
+                      " is more than its packed bytes can hold");
 }
 
 void InflateEntry(core::ByteSource& archive, const Entry& entry, uint8_t* destination)

@@ -30,12 +30,12 @@ struct Header {
 };
 
 struct Entry {
-    std::string name;  // up to its first zero byte
-    uint32_t offset = 0;  // as stored: absolute in version 0, else from the data area
+    std::string name;    // up to its first zero byte
+    uint32_t offset = 0; // as stored: absolute in version 0, else from the data area
     uint32_t size = 0;
     uint32_t compressedFlag = 0;
     uint32_t packedSize = 0;
-    uint64_t dataStart = 0;  // absolute
+    uint64_t dataStart = 0; // absolute
 };
 
 // One archive's directory, read entry by entry (nothing is indexed).

@@ -73,7 +73,7 @@ WriteResult WriteArchive(const std::vector<WriterEntry>& entries, uint32_t versi
         PutU32(directory, static_cast<uint32_t>(e.name.size()));
         directory += e.name;
         PutU32(directory, e.offset);
-        PutU32(directory, 0);  // read and ignored by the launcher
+        PutU32(directory, 0); // read and ignored by the launcher
         PutU32(directory, e.size);
         if (version != 0) {
             PutU32(directory, e.compressed ? 1 : 0);

@@ -9,7 +9,7 @@
 namespace pak {
 
 struct WriterEntry {
-    std::string name;  // bytes as stored, in the ANSI code page of the target system
+    std::string name; // bytes as stored, in the ANSI code page of the target system
     std::string data;
     bool compress = false;
 };
@@ -17,7 +17,7 @@ struct WriterEntry {
 // One entry of an archive as it was written, for reports.
 struct WrittenEntry {
     std::string name;
-    uint32_t offset = 0;  // as stored: absolute in version 0, else from the data area
+    uint32_t offset = 0; // as stored: absolute in version 0, else from the data area
     uint32_t size = 0;
     bool compressed = false;
     uint32_t packedSize = 0;

@@ -100,8 +100,7 @@ void DecodePng(png_structp png, png_infop info, PngRead& read)
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, &compression,
-                 &filter);
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, &compression, &filter);
     if (interlace != 0 || compression != 0 || filter != 0)
         png_error(png, "PNG: サポートされていないフォーマットです。");
     const bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
@@ -182,8 +181,8 @@ Outcome ReadPng(core::ByteSource& source, Target& target)
         return Outcome();
     read->source = &source;
     read->target = &target;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, read, PngErrorHandler,
-                                             PngWarningHandler);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, read, PngErrorHandler, PngWarningHandler);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     Outcome outcome;
     if (info) {
@@ -304,10 +303,10 @@ void DecodeJpeg(jpeg_decompress_struct& info, JpegRead& read)
     }
     jpeg_start_decompress(&info);
     const int components = info.output_components;
-    JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
-                                                JPOOL_IMAGE, info.output_width * components, 1);
-    if (!read.target->Begin(static_cast<int>(info.image_width),
-                            static_cast<int>(info.image_height), 24, nullptr, 0))
+    JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                info.output_width * components, 1);
+    if (!read.target->Begin(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                            24, nullptr, 0))
         return;
     while (info.output_scanline < info.output_height) {
         const int r = static_cast<int>(info.output_scanline);

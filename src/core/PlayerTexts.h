@@ -9,36 +9,36 @@
 namespace texts {
 
 enum class Text {
-    TitleFormat,        // the window title: %s is the disc's title
-    VersionFormat,      // behind it when install.ini names a version: %s is the version
-    ErrorBox,           // %x the error's code, %s what went wrong
-    CannotOpen,         // %s a file name; Abort, Retry, Ignore
+    TitleFormat,   // the window title: %s is the disc's title
+    VersionFormat, // behind it when install.ini names a version: %s is the version
+    ErrorBox,      // %x the error's code, %s what went wrong
+    CannotOpen,    // %s a file name; Abort, Retry, Ignore
     ReadErrorCaption,
-    CouldNotOpen,       // %s a file name
+    CouldNotOpen, // %s a file name
     DamagedData,
     WriteFailed,
-    PictureFormat,      // the prefix of a picture's error
-    CannotStart,        // %s the command line
-    UnusableFolder,     // %s which folder
-    FolderTooLong,      // %s which folder
+    PictureFormat,  // the prefix of a picture's error
+    CannotStart,    // %s the command line
+    UnusableFolder, // %s which folder
+    FolderTooLong,  // %s which folder
     SetupFolder,
     DirectXQuestion,
     DirectXQuestionCaption,
     DirectXAlreadyThere,
     DirectXMissing,
     DirectXErrorCaption,
-    DirectXUnsupportedWindows,  // the set-up's results -1, -6, -9, -11, -15 and -16
+    DirectXUnsupportedWindows, // the set-up's results -1, -6, -9, -11, -15 and -16
     DirectXNoDiskSpace,
     DirectXInternalError,
     DirectXUnsupportedSystem,
     DirectXNeedsAdministrator,
     DirectXUnsupportedCpu,
-    RestartReason,      // the shell's restart box's reason
+    RestartReason, // the shell's restart box's reason
     RestartQuestion,
     RestartCaption,
-    ExtraMissing,       // %s the document, folder or address of a publisher's button
-    ExtraRefused,       // %s the same
-    ExtraCannotOpen,    // %s the same
+    ExtraMissing,    // %s the document, folder or address of a publisher's button
+    ExtraRefused,    // %s the same
+    ExtraCannotOpen, // %s the same
     Count
 };
 
@@ -46,9 +46,9 @@ constexpr size_t kTextCount = static_cast<size_t>(Text::Count);
 
 struct TextEntry {
     Text id;
-    const char* key;       // its name in a language pack
-    const char* japanese;  // the program's own words (UTF-8)
-    const char* english;   // the built-in English set (UTF-8)
+    const char* key;      // its name in a language pack
+    const char* japanese; // the program's own words (UTF-8)
+    const char* english;  // the built-in English set (UTF-8)
 };
 
 const TextEntry& Entry(Text id);

@@ -32,7 +32,10 @@ public:
         }
         return true;
     }
-    uint8_t* Row(int row) override { return rows.data() + static_cast<size_t>(row) * w * (bits / 8); }
+    uint8_t* Row(int row) override
+    {
+        return rows.data() + static_cast<size_t>(row) * w * (bits / 8);
+    }
 
     RgbPicture Picture(const char* format) const
     {
@@ -186,15 +189,18 @@ RgbPicture Resized(const RgbPicture& picture, int width, int height)
             uint8_t* to = &out.rgb[(static_cast<size_t>(y) * width + x) * 3];
             if (whole) {
                 const int sx = x / (width / picture.width), sy = y / (height / picture.height);
-                const uint8_t* from = &picture.rgb[(static_cast<size_t>(sy) * picture.width + sx) * 3];
+                const uint8_t* from =
+                    &picture.rgb[(static_cast<size_t>(sy) * picture.width + sx) * 3];
                 to[0] = from[0], to[1] = from[1], to[2] = from[2];
                 continue;
             }
             // The pixel's centre in the picture, between its four neighbours.
             const double fx = (x + 0.5) * picture.width / width - 0.5;
             const double fy = (y + 0.5) * picture.height / height - 0.5;
-            const int x0 = fx < 0 ? 0 : static_cast<int>(fx), y0 = fy < 0 ? 0 : static_cast<int>(fy);
-            const int x1 = x0 + 1 < picture.width ? x0 + 1 : x0, y1 = y0 + 1 < picture.height ? y0 + 1 : y0;
+            const int x0 = fx < 0 ? 0 : static_cast<int>(fx),
+                      y0 = fy < 0 ? 0 : static_cast<int>(fy);
+            const int x1 = x0 + 1 < picture.width ? x0 + 1 : x0,
+                      y1 = y0 + 1 < picture.height ? y0 + 1 : y0;
             const double ax = fx < 0 ? 0 : fx - x0, ay = fy < 0 ? 0 : fy - y0;
             for (int c = 0; c < 3; ++c) {
                 auto at = [&](int px, int py) {

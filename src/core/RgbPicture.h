@@ -12,8 +12,8 @@ namespace picture {
 struct RgbPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;  // red, green, blue per pixel, top row first
-    std::string format;        // "PNG", "BMP", "JPEG", or "" when nothing was decoded
+    std::vector<uint8_t> rgb; // red, green, blue per pixel, top row first
+    std::string format;       // "PNG", "BMP", "JPEG", or "" when nothing was decoded
     // False for a BMP that the menu hands to Windows as it is (compressed or bit-field
     // pixels, 16 bits): its size is known, its pixels are not drawn here.
     bool drawn = true;

@@ -37,7 +37,8 @@ std::string WindowsNameProblem(const std::string& name)
         stem[3] >= '1' && stem[3] <= '9')
         device = true;
     if (device)
-        return "the device name " + name.substr(0, stem.size()) + ", which Windows opens as a device";
+        return "the device name " + name.substr(0, stem.size()) +
+               ", which Windows opens as a device";
     return "";
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const DWORD kSetupFlags = 0x10018;  // core run-time, display and sound drivers
+const DWORD kSetupFlags = 0x10018; // core run-time, display and sound drivers
 
 } // namespace
 

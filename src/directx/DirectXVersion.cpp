@@ -10,12 +10,18 @@
 namespace {
 
 // The identifiers are written out here rather than linked from dxguid.
-const GUID kIID_IDirectDraw2 = {0xb3a6f3e0, 0x2b43, 0x11cf, {0xa2, 0xde, 0x00, 0xaa, 0x00, 0xb9, 0x33, 0x56}};
-const GUID kIID_IDirectDrawSurface3 = {0xda044e00, 0x69b2, 0x11d0, {0xa1, 0xd5, 0x00, 0xaa, 0x00, 0xb8, 0xdf, 0xbb}};
-const GUID kIID_IDirectDrawSurface4 = {0x0b2b8630, 0xad35, 0x11d0, {0x8e, 0xa6, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
-const GUID kCLSID_DirectMusic = {0x636b9f10, 0x0c7d, 0x11d1, {0x95, 0xb2, 0x00, 0x20, 0xaf, 0xdc, 0x74, 0x21}};
-const GUID kIID_IDirectMusic = {0x6536115a, 0x7b2d, 0x11d2, {0xba, 0x18, 0x00, 0x00, 0xf8, 0x75, 0xac, 0x12}};
-const GUID kIID_IDirectDraw7 = {0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID kIID_IDirectDraw2 = {
+    0xb3a6f3e0, 0x2b43, 0x11cf, {0xa2, 0xde, 0x00, 0xaa, 0x00, 0xb9, 0x33, 0x56}};
+const GUID kIID_IDirectDrawSurface3 = {
+    0xda044e00, 0x69b2, 0x11d0, {0xa1, 0xd5, 0x00, 0xaa, 0x00, 0xb8, 0xdf, 0xbb}};
+const GUID kIID_IDirectDrawSurface4 = {
+    0x0b2b8630, 0xad35, 0x11d0, {0x8e, 0xa6, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID kCLSID_DirectMusic = {
+    0x636b9f10, 0x0c7d, 0x11d1, {0x95, 0xb2, 0x00, 0x20, 0xaf, 0xdc, 0x74, 0x21}};
+const GUID kIID_IDirectMusic = {
+    0x6536115a, 0x7b2d, 0x11d2, {0xba, 0x18, 0x00, 0x00, 0xf8, 0x75, 0xac, 0x12}};
+const GUID kIID_IDirectDraw7 = {
+    0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
 
 using DirectDrawCreateFunction = HRESULT(WINAPI*)(GUID*, IDirectDraw**, IUnknown*);
 using DirectDrawCreateExFunction = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnknown*);
@@ -39,7 +45,8 @@ struct Libraries {
     OCModule dpnhpast;
 };
 
-template <typename T> void SafeRelease(T*& object)
+template <typename T>
+void SafeRelease(T*& object)
 {
     if (object) {
         object->Release();
@@ -100,10 +107,12 @@ DWORD ProbeDirectDraw(HMODULE ddraw)
     description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     if (FAILED(draw->CreateSurface(&description, &surface, nullptr)) || !surface)
         return Fail("Couldn't CreateSurface\r\n", 0);
-    if (FAILED(surface->QueryInterface(kIID_IDirectDrawSurface3, reinterpret_cast<void**>(&unknown))))
+    if (FAILED(
+            surface->QueryInterface(kIID_IDirectDrawSurface3, reinterpret_cast<void**>(&unknown))))
         return Fail("Couldn't QI DDS3\r\n", 0x300);
     SafeRelease(unknown);
-    if (FAILED(surface->QueryInterface(kIID_IDirectDrawSurface4, reinterpret_cast<void**>(&unknown))))
+    if (FAILED(
+            surface->QueryInterface(kIID_IDirectDrawSurface4, reinterpret_cast<void**>(&unknown))))
         return Fail("Couldn't QI DDS4\r\n", 0x500);
     SafeRelease(unknown);
     return kPassed;

@@ -197,8 +197,8 @@ void OCImage::Draw(HDC dc, int width, int height) const
     auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
     palette->palVersion = 0x300;
     palette->palNumEntries = static_cast<WORD>(n);
-    const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(
-        reinterpret_cast<const BYTE*>(header) + sizeof(BITMAPINFOHEADER));
+    const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(header) +
+                                                            sizeof(BITMAPINFOHEADER));
     for (DWORD i = 0; i < n; ++i) {
         palette->palPalEntry[i].peRed = table[i].rgbRed;
         palette->palPalEntry[i].peGreen = table[i].rgbGreen;

@@ -64,7 +64,8 @@ OCTexts ChooseTextsForThisDisc()
 
 std::wstring WindowTitleFor(const OCTexts& texts, const char* title932, const char* version)
 {
-    const std::wstring title = texts.title.empty() ? WideFrom(title932 ? title932 : "", 932) : texts.title;
+    const std::wstring title =
+        texts.title.empty() ? WideFrom(title932 ? title932 : "", 932) : texts.title;
     std::wstring text = texts.Format(texts::Text::TitleFormat, {title});
     if (version && *version)
         text += texts.Format(texts::Text::VersionFormat, {WideFromAnsi(version)});

@@ -2,9 +2,9 @@
 
 #include "base/OCString.h"
 
-// Relaunch mode: copy the disc's files into a place of their own in the temporary folder, start the copy with the
-// source folder as its one argument, wait until it is ready for input. Returns 0. When no copy
-// can be made or started, the menu runs in place (menu mode in this process).
+// Relaunch mode: copy the disc's files into a place of their own in the temporary folder, start the
+// copy with the source folder as its one argument, wait until it is ready for input. Returns 0.
+// When no copy can be made or started, the menu runs in place (menu mode in this process).
 int RunRelaunch();
 
 // Menu mode for the disc in sourceFolder (the one argument, unchanged). Returns the exit code.

@@ -14,7 +14,7 @@ using namespace menu;
 
 namespace {
 
-const UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
+const UINT kDpiChanged = 0x02E0; // WM_DPICHANGED, Windows 8.1 and later
 
 // The screen's scale in percent: 100 at 96 dots per inch.
 int ScreenScale(HWND window)
@@ -99,8 +99,8 @@ void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
 {
     const ButtonPictures chosen = ChoosePictures(n);
     OCSkinButton& button = buttons[n];
-    button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(), chosen.names[2].c_str(),
-                  chosen.x, chosen.y, group, &filePrompt);
+    button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(),
+                  chosen.names[2].c_str(), chosen.x, chosen.y, group, &filePrompt);
     button.Place(chosen.x, chosen.y, scale, chosen.scale);
 }
 
@@ -121,8 +121,9 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
         button.Place(chosen.x, chosen.y, scale, chosen.scale);
     }
     if (suggested)
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -239,14 +240,16 @@ void OCMenu::RunHidden(OCSkinButton& button, const OCString& program)
 
 void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
 {
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    const HINSTANCE instance =
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
     for (size_t n = 0; n < product.extraButtons.size(); ++n) {
         const extra::Button& row = product.extraButtons[n];
         const int id = extra::kFirstControlId + static_cast<int>(n);
         // Like the five: owner-drawn, in the keyboard ring behind them, its face the picture.
         CreateWindowExA(0, "BUTTON", row.pictures.c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, row.x, row.y, 1, 1, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, row.x, row.y, 1, 1,
+                        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                        nullptr);
         AttachButton(kMenuButtonCount + static_cast<int>(n), id, group);
         const OCSkinButton& button = buttons[kMenuButtonCount + n];
         if (!texts.extraNames[row.number - 1].empty())
@@ -263,9 +266,7 @@ void OCMenu::OpenExtra(int index)
     buttons[kMenuButtonCount + index].DrawClicked();
     Busy();
     const std::wstring shown = WideFromAnsi(row.target.c_str());
-    auto refuse = [&](Text text) {
-        ShowErrorText(window, 0, texts.Format(text, {shown}), texts);
-    };
+    auto refuse = [&](Text text) { ShowErrorText(window, 0, texts.Format(text, {shown}), texts); };
     OCString path;
     if (row.action == extra::Action::Web) {
         if (extra::IsWebAddress(row.target))
@@ -287,8 +288,10 @@ void OCMenu::OpenExtra(int index)
         }
         path.Append(target.GetText());
         const DWORD attributes = GetFileAttributesA(path.GetText());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        if (attributes == INVALID_FILE_ATTRIBUTES || folder != (row.action == extra::Action::Folder)) {
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            folder != (row.action == extra::Action::Folder)) {
             refuse(Text::ExtraMissing);
             path.Empty();
         }
@@ -371,7 +374,8 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         case WM_INITDIALOG:
             return menu->Open();
         case WM_ERASEBKGND:
-            menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->ClientWidth(), menu->ClientHeight());
+            menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->ClientWidth(),
+                                  menu->ClientHeight());
             return TRUE;
         case kDpiChanged:
             // Moved to a monitor of another scale (per-monitor awareness).

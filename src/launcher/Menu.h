@@ -39,7 +39,7 @@ public:
     // the screen is scaled up (pictureScale 200), else the picture itself (100).
     std::string ScaledPicture(const char* name, int& pictureScale) const;
 
-    int scale = 100;  // the screen's, in percent of 96 dots per inch
+    int scale = 100; // the screen's, in percent of 96 dots per inch
     int backgroundScale = 100;
     // The client area: the background at the screen's scale.
     int ClientWidth() const;
@@ -62,7 +62,7 @@ private:
     // A button's pictures for the screen's scale (looked up once) and its place.
     struct ButtonPictures {
         std::string names[3];
-        int scale = 100;  // the pictures' own: 200 for a 2x set
+        int scale = 100; // the pictures' own: 200 for a 2x set
         int x = 0, y = 0;
     };
     ButtonPictures ChoosePictures(int n) const;

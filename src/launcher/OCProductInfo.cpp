@@ -91,7 +91,8 @@ bool OCProductInfo::StartGame()
     // A folder that is gone (the game moved away) would stop the start as well: the error
     // names the command either way.
     if (!FitAnsiPath(folder) ||
-        !StartProgram(commandLine.GetText(), folder.IsEmpty() ? nullptr : folder.GetText(), nullptr)) {
+        !StartProgram(commandLine.GetText(), folder.IsEmpty() ? nullptr : folder.GetText(),
+                      nullptr)) {
         throw OCErrorException(texts::Text::CannotStart, commandLine.GetText());
     }
     return true;
@@ -154,24 +155,24 @@ void WaitAnsweringSentMessages(HANDLE process)
 bool OCProductInfo::InstallDirectX(const char* sourceFolder, const OCTexts& texts)
 {
     using texts::Text;
-    if (ShowWideText(nullptr, texts.Get(Text::DirectXQuestion), texts.Get(Text::DirectXQuestionCaption),
+    if (ShowWideText(nullptr, texts.Get(Text::DirectXQuestion),
+                     texts.Get(Text::DirectXQuestionCaption),
                      MB_TASKMODAL | MB_YESNO | texts.BoxFlags()) != IDYES)
         return false;
 
     DirectXSetupLibrary setup;
     if (!setup.Load()) {
-        ShowMessage(ownerWindow, texts.Get(Text::DirectXMissing), texts.Get(Text::DirectXErrorCaption),
-                    MB_TASKMODAL | MB_ICONHAND, texts);
+        ShowMessage(ownerWindow, texts.Get(Text::DirectXMissing),
+                    texts.Get(Text::DirectXErrorCaption), MB_TASKMODAL | MB_ICONHAND, texts);
         return false;
     }
     OCString folder;
     FindSetupFolder(sourceFolder, folder);
 
-    const bool install =
-        GetDirectXVersion() <= 0x800 ||
-        ShowWideText(nullptr, texts.Get(Text::DirectXAlreadyThere),
-                     texts.Get(Text::DirectXQuestionCaption),
-                     MB_TASKMODAL | MB_YESNO | texts.BoxFlags()) == IDYES;
+    const bool install = GetDirectXVersion() <= 0x800 ||
+                         ShowWideText(nullptr, texts.Get(Text::DirectXAlreadyThere),
+                                      texts.Get(Text::DirectXQuestionCaption),
+                                      MB_TASKMODAL | MB_YESNO | texts.BoxFlags()) == IDYES;
     const int result = install ? setup.Run(ownerWindow, folder.GetText()) : 0;
     if (result == 0)
         return false;

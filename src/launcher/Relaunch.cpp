@@ -16,7 +16,6 @@ const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak
 
 const char* const kPlacePrefix = "OCM";
 
-
 void GetTemporaryFolder(OCString& temp)
 {
     if (!GetAnsiTempFolder(temp)) {
@@ -120,7 +119,8 @@ void RemoveCopies(const char* place)
     OCString program;
     program.Format("%s\\install.exe", place);
     SetFileAttributesA(program.GetText(), FILE_ATTRIBUTE_NORMAL);
-    if (!DeleteFileA(program.GetText()) && GetFileAttributesA(program.GetText()) != INVALID_FILE_ATTRIBUTES)
+    if (!DeleteFileA(program.GetText()) &&
+        GetFileAttributesA(program.GetText()) != INVALID_FILE_ATTRIBUTES)
         return;
     for (const char* file : kRelaunchFiles) {
         OCString destination;
@@ -192,10 +192,11 @@ void GetRelaunchPlace(const char* sourceFolder, OCString& place)
     if (!upper.IsEmpty())
         CharUpperBuffA(upper.text, lstrlenA(upper.text));
     const DWORD serial = VolumeSerial(sourceFolder);
-    const unsigned char serialBytes[4] = {static_cast<unsigned char>(serial), static_cast<unsigned char>(serial >> 8),
-                                          static_cast<unsigned char>(serial >> 16), static_cast<unsigned char>(serial >> 24)};
-    const unsigned long hash =
-        HashBytes(serialBytes, sizeof(serialBytes), HashBytes(upper.GetText(), lstrlenA(upper.GetText())));
+    const unsigned char serialBytes[4] = {
+        static_cast<unsigned char>(serial), static_cast<unsigned char>(serial >> 8),
+        static_cast<unsigned char>(serial >> 16), static_cast<unsigned char>(serial >> 24)};
+    const unsigned long hash = HashBytes(serialBytes, sizeof(serialBytes),
+                                         HashBytes(upper.GetText(), lstrlenA(upper.GetText())));
     OCString temp;
     GetTemporaryFolder(temp);
     place.Format("%s\\%s%08lX", temp.GetText(), kPlacePrefix, hash);

@@ -96,7 +96,8 @@ bool FindCommandProgram(const char* commandLine, OCString& program, OCString* ar
             OCString withExtension(candidate);
             withExtension.Append(".exe");
             const DWORD attributes = GetFileAttributesA(candidate.GetText());
-            if ((attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+            if ((attributes != INVALID_FILE_ATTRIBUTES &&
+                 !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
                 GetFileAttributesA(withExtension.GetText()) != INVALID_FILE_ATTRIBUTES) {
                 program.Assign(candidate);
                 if (arguments)

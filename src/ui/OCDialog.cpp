@@ -6,8 +6,9 @@ INT_PTR OCDialog::Run()
 {
     deferred = nullptr;
     ended = false;
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId),
-                                           parentWindow, dialogProc, reinterpret_cast<LPARAM>(this));
+    const INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), parentWindow,
+                        dialogProc, reinterpret_cast<LPARAM>(this));
     window = nullptr;
     if (deferred) {
         std::exception_ptr error = deferred;

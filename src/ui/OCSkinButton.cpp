@@ -35,8 +35,8 @@ void OCSkinButton::Place(int x, int y, int percent, int pictureScale)
 {
     drawWidth = MulDiv(image.GetWidth(), percent, pictureScale);
     drawHeight = MulDiv(std::abs(image.GetHeight()), percent, pictureScale);
-    SetWindowPos(window, HWND_NOTOPMOST, MulDiv(x, percent, 100), MulDiv(y, percent, 100), drawWidth,
-                 drawHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, HWND_NOTOPMOST, MulDiv(x, percent, 100), MulDiv(y, percent, 100),
+                 drawWidth, drawHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OCSkinButton::Draw(HDC dc, Face face)

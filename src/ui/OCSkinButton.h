@@ -45,7 +45,7 @@ public:
     OCString normalPicture;
     OCString highlightPicture;
     bool highlighted = false;
-    int drawWidth = 0, drawHeight = 0;  // the pictures' size on the screen
+    int drawWidth = 0, drawHeight = 0; // the pictures' size on the screen
     OCSkinButtonGroup group;
     OCOpenPrompt* prompt = nullptr;
 };

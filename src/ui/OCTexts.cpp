@@ -14,7 +14,8 @@ std::wstring WideFromUtf8(const char* text)
 OCTexts::OCTexts(bool japanese) : japanese(japanese)
 {
     for (const texts::TextEntry& entry : texts::kTexts)
-        values[static_cast<size_t>(entry.id)] = WideFromUtf8(japanese ? entry.japanese : entry.english);
+        values[static_cast<size_t>(entry.id)] =
+            WideFromUtf8(japanese ? entry.japanese : entry.english);
 }
 
 std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> arguments)
@@ -103,7 +104,7 @@ bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansi
             }
         }
         if (!slot || pack.Find(key) != &value)
-            continue;  // unknown, or a key stated again
+            continue; // unknown, or a key stated again
         *slot = WideFromUtf8(value.c_str());
         std::string ansi;
         if (ansiOnly && !NarrowTo(*slot, CP_ACP, ansi))

@@ -37,9 +37,9 @@ public:
 
     bool japanese;
     std::string tag;    // the language pack's, empty for none
-    std::wstring title;  // the pack's Title; empty: the settings' own
+    std::wstring title; // the pack's Title; empty: the settings' own
     std::wstring buttonNames[menu::kButtonCount];
-    std::wstring extraNames[extra::kMaxButtons];  // Button1Name .. Button8Name
+    std::wstring extraNames[extra::kMaxButtons]; // Button1Name .. Button8Name
 
 private:
     std::wstring values[texts::kTextCount];

@@ -2,7 +2,6 @@
 
 #include "DisplayText.h"
 
-
 int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags,
                 const OCTexts& texts)
 {
@@ -31,8 +30,9 @@ OCOpenPrompt::Answer OCFileBoxPrompt::CannotOpen(const char* fileName)
     if (asking)
         return Answer::Ignore;
     asking = true;
-    const int button = ShowMessage(owner, texts.Format(texts::Text::CannotOpen, {WideFromAnsi(fileName)}),
-                                   texts.Get(texts::Text::ReadErrorCaption), MB_ABORTRETRYIGNORE, texts);
+    const int button =
+        ShowMessage(owner, texts.Format(texts::Text::CannotOpen, {WideFromAnsi(fileName)}),
+                    texts.Get(texts::Text::ReadErrorCaption), MB_ABORTRETRYIGNORE, texts);
     asking = false;
     switch (button) {
     case IDRETRY:

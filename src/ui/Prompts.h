@@ -20,7 +20,10 @@ void ShowErrorText(HWND owner, DWORD code, const std::wstring& what, const OCTex
 // it back), and a file asked for meanwhile is answered Ignore instead of stacking box on box.
 class OCFileBoxPrompt : public OCOpenPrompt {
 public:
-    explicit OCFileBoxPrompt(const OCTexts& texts, HWND owner = nullptr) : texts(texts), owner(owner) {}
+    explicit OCFileBoxPrompt(const OCTexts& texts, HWND owner = nullptr)
+        : texts(texts), owner(owner)
+    {
+    }
     Answer CannotOpen(const char* fileName) override;
 
     const OCTexts& texts;

@@ -10,8 +10,8 @@ WindowSubclass SubclassWindow(HWND window, WNDPROC procedure)
         const UserFunctions& user = User32Functions();
         if (user.setWindowLongPtrW && user.callWindowProcW) {
             subclass.unicode = true;
-            subclass.previous = reinterpret_cast<WNDPROC>(
-                user.setWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+            subclass.previous = reinterpret_cast<WNDPROC>(user.setWindowLongPtrW(
+                window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
             return subclass;
         }
     }
@@ -30,8 +30,8 @@ void RestoreWindowProc(HWND window, const WindowSubclass& subclass)
     }
 }
 
-LRESULT CallPreviousProc(const WindowSubclass& subclass, HWND window, UINT message,
-                         WPARAM wParam, LPARAM lParam)
+LRESULT CallPreviousProc(const WindowSubclass& subclass, HWND window, UINT message, WPARAM wParam,
+                         LPARAM lParam)
 {
     if (subclass.unicode) {
         return User32Functions().callWindowProcW(subclass.previous, window, message, wParam,

@@ -12,5 +12,5 @@ struct WindowSubclass {
 };
 WindowSubclass SubclassWindow(HWND window, WNDPROC procedure);
 void RestoreWindowProc(HWND window, const WindowSubclass& subclass);
-LRESULT CallPreviousProc(const WindowSubclass& subclass, HWND window, UINT message,
-                         WPARAM wParam, LPARAM lParam);
+LRESULT CallPreviousProc(const WindowSubclass& subclass, HWND window, UINT message, WPARAM wParam,
+                         LPARAM lParam);

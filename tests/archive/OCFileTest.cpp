@@ -41,7 +41,7 @@ TEST(OCFile, PatternOnDiskAndInTheArchives)
 {
     ScopedTempFolder folder("pattern");
     ScopedCurrentDirectory current(folder.Path());
-    CreateDirectoryA("dir.png", nullptr);  // folders never match
+    CreateDirectoryA("dir.png", nullptr); // folders never match
     WriteWholeFile("back.png", "disk picture");
     WritePak("install.pak", {{"title.bmp", "archive picture", false}}, 2);
 
@@ -140,11 +140,11 @@ TEST(OCFile, MemoryContent)
     EXPECT_EQ(file.Read(out, 8), 2u);
     EXPECT_EQ(std::string(out, 2), "ef");
     EXPECT_EQ(file.Read(out, 8), 0u);
-    file.Seek(1, SEEK_CUR);  // only seeks from the start move
+    file.Seek(1, SEEK_CUR); // only seeks from the start move
     EXPECT_EQ(file.position, 6);
     file.Seek(100, SEEK_SET);
     EXPECT_EQ(file.Read(out, 8), 0u);
-    file.Close();  // borrowed: not freed
+    file.Close(); // borrowed: not freed
     EXPECT_EQ(data[0], 'a');
 }
 
@@ -172,7 +172,8 @@ TEST(OCFile, ArchivesOf2GiBOrMoreAreDamaged)
     for (const LONGLONG size : {0x7FFFFFFFLL + 1, 0x100000000LL + 4096}) {
         SCOPED_TRACE(size);
         WritePak("install.pak", {{"back.png", "picture", false}}, 2);
-        HANDLE file = CreateFileA("install.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file =
+            CreateFileA("install.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER end;
         end.QuadPart = size;

@@ -10,13 +10,13 @@ TEST(OCIniFile, AcceptedSyntax)
         const char* text;
         const char* section;
         const char* key;
-        const char* expected;  // nullptr: not found, the default stays
+        const char* expected; // nullptr: not found, the default stays
     } cases[] = {
         {"[install]\r\nName=Game\r\n", "install", "Name", "Game"},
-        {"[install]\r\nName =Game\r\n", "install", "Name", nullptr},  // the blank is key
+        {"[install]\r\nName =Game\r\n", "install", "Name", nullptr}, // the blank is key
         {"[INSTALL]\nname=Game", "install", "NAME", "Game"},
-        {"Name=Top\r\n[other]\r\nx=1", "install", "Name", "Top"},  // before any header
-        {"[install\r\nName=Game", "instal", "Name", "Game"},  // no ']': last char dropped
+        {"Name=Top\r\n[other]\r\nx=1", "install", "Name", "Top"}, // before any header
+        {"[install\r\nName=Game", "instal", "Name", "Game"},      // no ']': last char dropped
         {"[install\r\nName=Game", "install", "Name", nullptr},
         {"[install]\r\nName=A\\nB", "install", "Name", "A\nB"},
         {"[install]\r\nName=A\\tB", "install", "Name", "A"},
@@ -24,11 +24,10 @@ TEST(OCIniFile, AcceptedSyntax)
         {"[install]\r\n'Name=x\r\nName=y", "install", "Name", "y"},
         {"[install]\r\n;Name=x", "install", "Name", nullptr},
         {"[install]\r\n;Name=x", "install", ";Name", "x"},
-        {"[install]\r\n\t\tName\t\t= = Game Title  \tignored", "install", "Name",
-         "Game Title  "},
+        {"[install]\r\n\t\tName\t\t= = Game Title  \tignored", "install", "Name", "Game Title  "},
         {"[install]\r\nNameOnly\r\n=x\r\nName=ok", "install", "Name", "ok"},
         {"[other]\r\nName=Wrong\r\n[install]\r\nName=Right", "install", "Name", "Right"},
-        {"[a]\r\nName=1\r\n[a]\r\nName=2", "a", "Name", "1"},  // first match wins
+        {"[a]\r\nName=1\r\n[a]\r\nName=2", "a", "Name", "1"}, // first match wins
         // A '[' inside a value of a skipped section ends the skipping there.
         {"[other]\r\nv=x[y\r\nName=Found", "install", "Name", "Found"},
         // Double-byte text whose trail bytes are a backslash or a bracket.
@@ -88,7 +87,7 @@ TEST(OCIniFile, ReadValueFromDiskAndArchive)
 TEST(OCIniFile, WriteValueOfTheKeyNul)
 {
     struct {
-        const char* before;  // nullptr: no file
+        const char* before; // nullptr: no file
         const char* after;
     } cases[] = {
         {nullptr, "[rename]\r\nnul=C:\\TEMP\\INSTALL.EXE"},

@@ -16,7 +16,7 @@ std::string ReadAllBytes(OCFile& file)
     return bytes;
 }
 
-const std::string kPicture = NoiseBytes(3000) + std::string(3000, 'z');  // packs smaller
+const std::string kPicture = NoiseBytes(3000) + std::string(3000, 'z'); // packs smaller
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST_P(PakVersions, EntriesReadBackWithTheirBytes)
 
     ASSERT_TRUE(file.Open("sub\\exit_01.png", OCFileMode::Read));
     EXPECT_EQ(ReadAllBytes(file), "tail entry");
-    ASSERT_TRUE(file.Open("INSTALL.INI", OCFileMode::Read));  // other case
+    ASSERT_TRUE(file.Open("INSTALL.INI", OCFileMode::Read)); // other case
     EXPECT_EQ(ReadAllBytes(file), "[install]\r\nName=Demo\r\n");
 }
 
@@ -74,7 +74,7 @@ TEST(PakLookup, PrecedenceRules)
     ScopedCurrentDirectory current(folder.Path());
     WritePak("b.pak", {{"back.png", "from b", true}, {"only-b.png", "b only", false}}, 2);
     WritePak("A.pak", {{"back.png.old", "old picture", false}, {"back.png", "from a", false}}, 1);
-    CreateDirectoryA("x.pak", nullptr);  // a folder is never opened as an archive
+    CreateDirectoryA("x.pak", nullptr); // a folder is never opened as an archive
 
     OCFile file;
     // A.pak sorts before b.pak; within it the first entry that begins with the name wins.
@@ -123,7 +123,7 @@ TEST(PakLookup, NameMatching)
         {"", "x", false},
         {"", "", true},
         {"表.png", "表", true},
-        {"\x95\x7C.png", "\x95\x5C", false},  // trail bytes are compared, not folded
+        {"\x95\x7C.png", "\x95\x5C", false}, // trail bytes are compared, not folded
         {"dir\\a.png", "dir/a.png", false},
     };
     for (const auto& c : cases)
@@ -149,12 +149,11 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
     struct Case {
         const char* what;
         std::function<std::string()> make;
-        bool reported;  // "データ解凍に失敗しました。"; otherwise the archive is skipped
+        bool reported; // "データ解凍に失敗しました。"; otherwise the archive is skipped
         const char* request = "back.png";
     };
     const Case cases[] = {
-        {"truncated directory",
-         [] { return ValidArchive(2, false).substr(0, 290); }, true},
+        {"truncated directory", [] { return ValidArchive(2, false).substr(0, 290); }, true},
         {"bad Adler-32 in the directory",
          [] {
              std::string a = ValidArchive(1, false);
@@ -297,8 +296,10 @@ TEST(PakLookup, CompressedEntriesLargerPackedThanUnpacked)
     ScopedTempFolder folder("incompressible");
     ScopedCurrentDirectory current(folder.Path());
     const std::string small = NoiseBytes(40), large = NoiseBytes(9000, 7);
-    WritePak("a.pak", {{"header.bin", "0123456789", false}, {"small.bin", small, true},
-                       {"large.bin", large, true}},
+    WritePak("a.pak",
+             {{"header.bin", "0123456789", false},
+              {"small.bin", small, true},
+              {"large.bin", large, true}},
              1, true);
     OCFile file;
     ASSERT_TRUE(file.Open("small.bin", OCFileMode::Read));

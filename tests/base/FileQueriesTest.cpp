@@ -32,7 +32,7 @@ TEST(FileQueries, CreateDirectoryTreeAbsoluteAndRelative)
     GetCurrentDirectoryA(MAX_PATH, previous);
     SetCurrentDirectoryA(folder.Path().c_str());
     CreateDirectoryTree("rel\\sub\\\\deeper\\");
-    CreateDirectoryTree("\\lead\\x");  // a leading backslash stays relative
+    CreateDirectoryTree("\\lead\\x"); // a leading backslash stays relative
     SetCurrentDirectoryA(previous);
     EXPECT_TRUE(FileExists((folder / "rel\\sub\\deeper").c_str()));
     EXPECT_TRUE(FileExists((folder / "lead\\x").c_str()));
@@ -43,7 +43,7 @@ TEST(FileQueries, FileExistsAndOnVolume)
     ScopedTempFolder folder("exists");
     WriteWholeFile(folder / "f.txt", "x");
     EXPECT_TRUE(FileExists((folder / "f.txt").c_str()));
-    EXPECT_TRUE(FileExists(folder.Path().c_str()));  // folders count
+    EXPECT_TRUE(FileExists(folder.Path().c_str())); // folders count
     EXPECT_FALSE(FileExists((folder / "missing").c_str()));
     EXPECT_TRUE(FileExistsOnVolume((folder / "f.txt").c_str()));
     EXPECT_FALSE(FileExistsOnVolume((folder / "missing").c_str()));
@@ -85,8 +85,7 @@ TEST(OCSystemInfo, PlatformFollowsTheWindowsVersion)
     // Wine reads the version once per process: ask a child under a Windows 98 setting.
     const std::string probe = ModuleFolder() + "\\platform_probe.exe";
     {
-        ScopedRegKey win98(HKEY_CURRENT_USER,
-                           "Software\\Wine\\AppDefaults\\platform_probe.exe");
+        ScopedRegKey win98(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\platform_probe.exe");
         win98.SetString("Version", "win98");
         const ProcessResult result = RunProcess("\"" + probe + "\"", "");
         ASSERT_TRUE(result.ended);
@@ -107,8 +106,8 @@ TEST(AnsiPaths, ShortFormWhereTheCodePageCannotHoldAName)
         bool usable;
     } cases[] = {
         {L"plain", true},
-        {L"\u30b2\u30fc\u30e0", true},  // Japanese: the code page holds it as it is
-        {L"Jos\u00e9", true},           // only through its short form
+        {L"\u30b2\u30fc\u30e0", true}, // Japanese: the code page holds it as it is
+        {L"Jos\u00e9", true},          // only through its short form
     };
     for (const auto& c : cases) {
         const std::wstring path = std::wstring(base) + L"\\" + c.name;

@@ -12,7 +12,7 @@ TEST(OCPath, EndsWithBackslash)
     EXPECT_TRUE(EndsWithBackslash("D:\\"));
     EXPECT_TRUE(EndsWithBackslash("D:\\dir\\"));
     EXPECT_FALSE(EndsWithBackslash("D:\\dir"));
-    EXPECT_FALSE(EndsWithBackslash("D:\\\x95\x5C"));  // ends in a double-byte character
+    EXPECT_FALSE(EndsWithBackslash("D:\\\x95\x5C")); // ends in a double-byte character
 }
 
 TEST(OCPath, GetDirectory)
@@ -27,7 +27,7 @@ TEST(OCPath, GetDirectory)
         {"D:\\a\\", "D:\\a\\"},
         {"D:\\a\\b.exe", "D:\\a"},
         {"D:\\\x95\x5C\\x", "D:\\\x95\x5C"},
-        {"D:\\dir\x95\x5Cx", "D:"},  // the trail byte is no separator
+        {"D:\\dir\x95\x5Cx", "D:"}, // the trail byte is no separator
     };
     for (const auto& c : cases) {
         OCPath path;

@@ -64,7 +64,7 @@ TEST(OCString, AssignAndAppendRules)
     OCString s;
     s.Assign("hello");
     s.cursor = s.text + 2;
-    s.Assign(s.text);  // own text: nothing at all happens
+    s.Assign(s.text); // own text: nothing at all happens
     EXPECT_EQ(CursorOffset(s), 2);
 
     s.Append(static_cast<const char*>(nullptr));
@@ -72,7 +72,7 @@ TEST(OCString, AssignAndAppendRules)
     EXPECT_EQ(CursorOffset(s), 0);
 
     s.cursor = s.text + 3;
-    s.Append("xyz", 0);  // count 0: not even the cursor moves
+    s.Append("xyz", 0); // count 0: not even the cursor moves
     EXPECT_EQ(CursorOffset(s), 3);
 
     s.Append("xyz", 2);
@@ -86,7 +86,7 @@ TEST(OCString, AssignAndAppendRules)
     EXPECT_EQ(filled.length, 11);
 
     OCString sized;
-    sized.Append(nullptr, 100);  // only makes room
+    sized.Append(nullptr, 100); // only makes room
     EXPECT_EQ(sized.GetCapacity(), 128);
     EXPECT_EQ(Text(sized), "");
 
@@ -140,8 +140,8 @@ TEST(OCString, InsertAtAndOutsideTheText)
         {"abc", 0, 0, "X", "Xabc", 1},
         {"abc", 0, 3, "X", "abcX", 4},
         {"abc", 1, -1, "XY", "aXYbc", 3},
-        {"abc", 2, 4, "X", "abXc", 3},   // outside: at the cursor
-        {"abc", 2, -5, "X", "abXc", 3},  // outside: at the cursor
+        {"abc", 2, 4, "X", "abXc", 3},  // outside: at the cursor
+        {"abc", 2, -5, "X", "abXc", 3}, // outside: at the cursor
         {"abc", 3, -1, "\r\n", "abc\r\n", 5},
     };
     for (const auto& c : cases) {
@@ -164,11 +164,11 @@ TEST(OCString, EraseAtAndOutsideTheText)
         int position;
         const char* result;
     } cases[] = {
-        {"D:\\dir\\file", 3, 0, -1, "D:\\"},  // count 0: everything behind the cursor
+        {"D:\\dir\\file", 3, 0, -1, "D:\\"}, // count 0: everything behind the cursor
         {"abcdef", 0, 2, 1, "adef"},
         {"abcdef", 4, 2, -1, "abcd"},
-        {"abcdef", 1, 3, 9, "aef"},    // outside: at the cursor
-        {"abcdef", 2, 6, -1, "ab"},    // reaches past the end
+        {"abcdef", 1, 3, 9, "aef"}, // outside: at the cursor
+        {"abcdef", 2, 6, -1, "ab"}, // reaches past the end
         {"abcdef", 0, 6, 0, ""},
     };
     for (const auto& c : cases) {
@@ -191,7 +191,7 @@ TEST(OCString, CopyRangeInsideAndOutside)
     OCString out;
     s.CopyRange(s.text + 3, s.text + 8, out);
     EXPECT_EQ(Text(out), "setup");
-    s.CopyRange(s.text + 8, s.text + 3, out);  // swapped bounds
+    s.CopyRange(s.text + 8, s.text + 3, out); // swapped bounds
     EXPECT_EQ(Text(out), "setup");
     s.CopyRange(nullptr, s.text + 2, out);
     EXPECT_EQ(Text(out), "D:");
@@ -214,14 +214,14 @@ TEST(OCString, DoubleByteCharacterWithBackslashTrail)
     s.cursor = s.text + 3;
     EXPECT_EQ(s.CharAtCursor(), static_cast<unsigned>('\\'));
     s.CursorBack();
-    EXPECT_EQ(CursorOffset(s), 1);  // onto the lead byte, never the trail
+    EXPECT_EQ(CursorOffset(s), 1); // onto the lead byte, never the trail
     s.CursorBack();
     EXPECT_EQ(CursorOffset(s), 0);
     s.CursorBack();
     EXPECT_EQ(CursorOffset(s), 0);
 
     OCString broken;
-    broken.Assign("\x95");  // lead byte before the terminating zero
+    broken.Assign("\x95"); // lead byte before the terminating zero
     EXPECT_EQ(broken.CharAtCursor(), 0u);
 }
 
@@ -255,7 +255,7 @@ TEST(OCString, SkipCharsComparesWholeCharacters)
     OCString s;
     s.Assign((std::string("\t \t") + kHyou + "x").c_str());
     EXPECT_EQ(s.SkipChars("\t "), s.text + 3);
-    EXPECT_EQ(s.SkipChars("\\"), s.text + 3);  // the trail byte is no backslash
+    EXPECT_EQ(s.SkipChars("\\"), s.text + 3); // the trail byte is no backslash
     OCString blank;
     blank.Assign("   ");
     EXPECT_EQ(blank.SkipChars(" "), nullptr);
@@ -273,8 +273,8 @@ TEST(OCString, ReplaceAll)
         {"a\\nb\\n", "\\n", "\n", "a\nb\n"},
         {"no pair", "\\n", "\n", "no pair"},
         {"x--y--", "--", nullptr, "xy"},
-        {"\x95\x5Cn", "\\n", "\n", "\x95\x5Cn"},  // never starts on a trail byte
-        {"abc", "", "x", "abc"},  // an empty pattern matches nowhere (it once never ended)
+        {"\x95\x5Cn", "\\n", "\n", "\x95\x5Cn"}, // never starts on a trail byte
+        {"abc", "", "x", "abc"}, // an empty pattern matches nowhere (it once never ended)
     };
     for (const auto& c : cases) {
         OCString s;

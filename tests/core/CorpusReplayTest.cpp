@@ -78,7 +78,8 @@ TEST(CorpusReplay, SettingsThroughOCIniFile)
         ScopedCurrentDirectory current(folder.Path());
         WriteWholeFile("install.ini", ReadWholeFile(input));
         OCIniFile ini;
-        for (const char* key : {"Name", "Brand", "Title", "Version", "GUID", "install", "uninstall"}) {
+        for (const char* key :
+             {"Name", "Brand", "Title", "Version", "GUID", "install", "uninstall"}) {
             OCString value;
             value.Assign("default");
             ini.ReadValue("install", key, value, "install.ini");

@@ -9,12 +9,22 @@ TEST(ExtraButtons, TargetsInsideTheDiscOnly)
         const char* path;
         bool inside;
     } cases[] = {
-        {"manual.pdf", true},        {"docs\\manual.pdf", true},  {"docs/manual.pdf", true},
-        {"extras", true},            {"..\\outside.txt", false},  {"docs\\..\\..\\x", false},
-        {".\\manual.pdf", false},    {"C:\\Windows\\notepad.exe", false},
-        {"\\\\server\\share\\a", false}, {"\\manual.pdf", false},  {"manual.pdf:stream", false},
-        {"docs\\\\manual.pdf", false}, {"manual.pdf.", false},    {"manual.pdf ", false},
-        {"*.pdf", false},            {"", false},
+        {"manual.pdf", true},
+        {"docs\\manual.pdf", true},
+        {"docs/manual.pdf", true},
+        {"extras", true},
+        {"..\\outside.txt", false},
+        {"docs\\..\\..\\x", false},
+        {".\\manual.pdf", false},
+        {"C:\\Windows\\notepad.exe", false},
+        {"\\\\server\\share\\a", false},
+        {"\\manual.pdf", false},
+        {"manual.pdf:stream", false},
+        {"docs\\\\manual.pdf", false},
+        {"manual.pdf.", false},
+        {"manual.pdf ", false},
+        {"*.pdf", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(extra::IsDiscPath(c.path), c.inside) << c.path;
@@ -55,7 +65,8 @@ TEST(ExtraButtons, SectionsReadAndWhatIsWrongWithThem)
         "[Button6]\r\nPictures=p\r\nX=1\r\nY=1\r\nOpen=a.txt\r\nWeb=https://a.b\r\n"
         "[Button9]\r\nPictures=p\r\nX=1\r\nY=1\r\nOpen=a.txt\r\n";
     std::vector<std::string> problems;
-    const std::vector<extra::Button> buttons = extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
+    const std::vector<extra::Button> buttons =
+        extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0].number, 1);
     EXPECT_EQ(buttons[0].Picture(2), "manual_02.png");
@@ -66,12 +77,13 @@ TEST(ExtraButtons, SectionsReadAndWhatIsWrongWithThem)
     EXPECT_EQ(buttons[0].name, "Manual");
     EXPECT_EQ(buttons[0].NameKey(), "Button1Name");
     EXPECT_EQ(buttons[1].action, extra::Action::Web);
-    EXPECT_EQ(buttons[2].action, extra::Action::Folder);  // kept, and refused when pressed
+    EXPECT_EQ(buttons[2].action, extra::Action::Folder); // kept, and refused when pressed
     const std::vector<std::string> expected = {
         "[Button3] ..\\.. does not lie inside the disc folder: the menu refuses to open it",
         "[Button4] needs Pictures, the prefix of its three pictures (such as manual)",
         "[Button5] needs X and Y, its place in the window, in pixels",
-        "[Button6] needs one of Open (a document on the disc), Folder (a folder on the disc) or Web (an https address)",
+        "[Button6] needs one of Open (a document on the disc), Folder (a folder on the disc) or "
+        "Web (an https address)",
     };
     EXPECT_EQ(problems, expected);
 }

@@ -5,13 +5,14 @@
 
 TEST(LanguagePack, ReadsKeysValuesEscapesAndComments)
 {
-    const std::string text = "\xEF\xBB\xBF; a comment\r\n\r\n  Title = Caf\xC3\xA9 \r\n"
-                             "ErrorBox=Error\\nCode 0x%x: %s\nExitButton=a\\\\b\\tc\\q\nTitle=second\n"
-                             "VersionFormat=\\s(Version %s)\n";
+    const std::string text =
+        "\xEF\xBB\xBF; a comment\r\n\r\n  Title = Caf\xC3\xA9 \r\n"
+        "ErrorBox=Error\\nCode 0x%x: %s\nExitButton=a\\\\b\\tc\\q\nTitle=second\n"
+        "VersionFormat=\\s(Version %s)\n";
     const lang::Pack pack = lang::ParsePack(text.data(), text.size());
     ASSERT_EQ(pack.values.size(), 5u);
     EXPECT_EQ(*pack.Find("VersionFormat"), " (Version %s)");
-    EXPECT_EQ(*pack.Find("Title"), "Caf\xC3\xA9");  // the first of two
+    EXPECT_EQ(*pack.Find("Title"), "Caf\xC3\xA9"); // the first of two
     EXPECT_EQ(*pack.Find("ErrorBox"), "Error\nCode 0x%x: %s");
     EXPECT_EQ(*pack.Find("ExitButton"), "a\\b\tc\\q");
     EXPECT_EQ(pack.Find("Missing"), nullptr);
@@ -40,7 +41,8 @@ TEST(LanguagePack, RefusesWhatIsNotAPack)
             lang::ParsePack(c.bytes.data(), c.bytes.size());
             ADD_FAILURE() << c.what << ": read";
         } catch (const lang::Damaged& e) {
-            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     std::string many;
@@ -48,7 +50,8 @@ TEST(LanguagePack, RefusesWhatIsNotAPack)
         many += "K" + std::to_string(n) + "=v\n";
     EXPECT_THROW(lang::ParsePack(many.data(), many.size()), lang::Damaged);
     // The largest pack that is allowed is read.
-    const std::string largest = "Title=" + std::string(2048, 'x') + "\n" + std::string(64 * 1024 - 2056, ';');
+    const std::string largest =
+        "Title=" + std::string(2048, 'x') + "\n" + std::string(64 * 1024 - 2056, ';');
     EXPECT_NO_THROW(lang::ParsePack(largest.data(), largest.size()));
 }
 
@@ -60,15 +63,15 @@ TEST(LanguagePack, FormatsMustTakeTheOriginalsArguments)
         bool same;
     } cases[] = {
         {"Code 0x%x :%s", "Fehler %x: %s", true},
-        {"Code 0x%x :%s", "%s (%x)", false},   // the order counts
-        {"%s", "100%% %s", true},             // a percent sign is no conversion
-        {"%s", "%s %s", false},               // one argument more than passed
+        {"Code 0x%x :%s", "%s (%x)", false}, // the order counts
+        {"%s", "100%% %s", true},            // a percent sign is no conversion
+        {"%s", "%s %s", false},              // one argument more than passed
         {"%s", "", false},
         {"%s", "%d", false},
-        {"%s", "%5s", false},                 // a width is part of the conversion
+        {"%s", "%5s", false}, // a width is part of the conversion
         {"%s", "%1$s", false},
         {"plain", "schlicht", true},
-        {"plain", "100%", false},             // a lone percent sign at the end
+        {"plain", "100%", false}, // a lone percent sign at the end
     };
     for (const auto& c : cases)
         EXPECT_EQ(lang::SameConversions(c.original, c.translation), c.same) << c.translation;

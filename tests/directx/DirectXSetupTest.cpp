@@ -22,7 +22,7 @@ const char* const kShellRestartText = "Windows の再起動をシミュレート
 struct ActionRun {
     std::string result;
     std::vector<ShownBox> boxes;
-    std::vector<Record> setupCalls;  // what the stand-in DSETUP.dll received
+    std::vector<Record> setupCalls; // what the stand-in DSETUP.dll received
     std::string folder;
 };
 
@@ -132,7 +132,7 @@ TEST(InstallDirectX, ResultsAndTheirMessages)
     struct {
         const char* setupResult;
         const char* actionResult;
-        const char* message;  // null: no error box
+        const char* message; // null: no error box
     } cases[] = {
         {"0", "0", nullptr},
         {"-2", "0", nullptr},
@@ -166,7 +166,7 @@ TEST(InstallDirectX, RestartNeededShowsTheSystemsRestartPrompt)
     ScopedTempFolder local("dxrestart");
     CreateDirectoryA((local / "directX").c_str(), nullptr);
     const struct {
-        const char* windowsVersion;  // null: the prefix's own (the NT family)
+        const char* windowsVersion; // null: the prefix's own (the NT family)
         const char* caption;
         const char* text;
     } cases[] = {
@@ -201,9 +201,8 @@ TEST(InstallDirectX, MissingSetupLibraryIsExplained)
     EXPECT_EQ(run.result, "0");
     ASSERT_EQ(run.boxes.size(), 2u);
     EXPECT_EQ(run.boxes[1].caption, kErrorCaption);
-    EXPECT_EQ(run.boxes[1].text,
-              "DirectX のセットアップファイル (DSETUP.dll) が見つかりません。\n"
-              "ディスクの内容を確認してください。");
+    EXPECT_EQ(run.boxes[1].text, "DirectX のセットアップファイル (DSETUP.dll) が見つかりません。\n"
+                                 "ディスクの内容を確認してください。");
 }
 
 TEST(RestartPromptText, AnsiOnThe9xFamilyUtf16Otherwise)

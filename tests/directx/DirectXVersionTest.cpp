@@ -48,7 +48,7 @@ TEST(GetDirectXVersion, EachStepFailingInTurn)
         DirectXSystem system;
         int failStep;
         const char* result;
-        const char* debug;  // null: no line
+        const char* debug; // null: no line
     };
     DirectXSystem all;
     auto with = [&](auto change) {
@@ -73,8 +73,8 @@ TEST(GetDirectXVersion, EachStepFailingInTurn)
         {"no surface 4", all, 10, "0x500", "Couldn't QI DDS4\r\n"},
         {"no DirectMusic", with([](DirectXSystem& s) { s.music = false; }), 0, "0x600",
          "Couldn't create CLSID_DirectMusic\r\n"},
-        {"no DirectDrawCreateEx", with([](DirectXSystem& s) { s.ddraw = "ddraw_dx6"; }), 0,
-         "0x601", "Couldn't GetProcAddress DirectDrawCreateEx\r\n"},
+        {"no DirectDrawCreateEx", with([](DirectXSystem& s) { s.ddraw = "ddraw_dx6"; }), 0, "0x601",
+         "Couldn't GetProcAddress DirectDrawCreateEx\r\n"},
         {"DirectDrawCreateEx fails", all, 13, "0x601", "Couldn't DirectDrawCreateEx\r\n"},
         {"no D3D8.DLL", with([](DirectXSystem& s) { s.d3d8 = nullptr; }), 0, "0x700",
          "Couldn't LoadLibrary D3D8.DLL\r\n"},
@@ -87,8 +87,8 @@ TEST(GetDirectXVersion, EachStepFailingInTurn)
         c.system.Place();
         const ProbeRun probe = RunProbe(true, c.system.music, c.failStep);
         EXPECT_EQ(probe.result, c.result);
-        EXPECT_EQ(probe.debug, c.debug ? std::vector<std::string>{c.debug}
-                                       : std::vector<std::string>{});
+        EXPECT_EQ(probe.debug,
+                  c.debug ? std::vector<std::string>{c.debug} : std::vector<std::string>{});
         EXPECT_TRUE(probe.loaded.empty()) << "still loaded: " << probe.loaded[0];
         // Every DirectDraw object made was released before the library was freed.
         if (c.system.ddraw && std::string(c.system.ddraw) != "ddraw_none" && c.failStep != 3) {

@@ -24,7 +24,8 @@ DiscOptions WithExtraButtons()
 {
     DiscOptions options;
     options.extraSettings =
-        "[Button1]\r\nPictures=manual\r\nX=10\r\nY=10\r\nOpen=docs\\manual.octest\r\nName=Manual\r\n"
+        "[Button1]\r\nPictures=manual\r\nX=10\r\nY=10\r\nOpen=docs\\manual.octest\r\nName="
+        "Manual\r\n"
         "[Button2]\r\nPictures=extras\r\nX=10\r\nY=40\r\nFolder=extras\r\n"
         "[Button3]\r\nPictures=site\r\nX=10\r\nY=70\r\nWeb=https://example.com/support?x=1\r\n"
         "[Button4]\r\nPictures=outside\r\nX=10\r\nY=100\r\nOpen=..\\outside.octest\r\n"
@@ -63,13 +64,15 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
 
     const struct {
         int id;
-        std::string opened;  // what the stand-in received; empty: refused with a box
+        std::string opened; // what the stand-in received; empty: refused with a box
         std::wstring box;
     } cases[] = {
         {1100, disc.Folder() + "\\docs\\manual.octest", L""},
         {1101, disc.Folder() + "\\extras", L""},
         {1102, "https://example.com/support?x=1", L""},
-        {1103, "", Wide932("..\\outside.octest は開きません。ディスクの外を指しているか、https のアドレスではありません。")},
+        {1103, "",
+         Wide932("..\\outside.octest は開きません。ディスクの外を指しているか、https "
+                 "のアドレスではありません。")},
         {1104, "", Wide932("docs\\gone.octest が見つかりません。")},
     };
     size_t records = 0;
@@ -82,7 +85,8 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
             const std::wstring text = answerer.Boxes()[0].wideText;
             EXPECT_NE(text.find(c.box), std::wstring::npos);
         } else {
-            ASSERT_TRUE(WaitUntil([&] { return ReadRecords(opened / "open.txt").size() == records + 1; }, 20000))
+            ASSERT_TRUE(WaitUntil(
+                [&] { return ReadRecords(opened / "open.txt").size() == records + 1; }, 20000))
                 << (answerer.Boxes().empty() ? std::string("no box") : answerer.Boxes()[0].text);
             const Record r = ReadRecords(opened / "open.txt")[records++];
             ASSERT_EQ(r.args.size(), 1u) << r.commandLine;

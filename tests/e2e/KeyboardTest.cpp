@@ -14,10 +14,12 @@ namespace {
 void ParkPointer()
 {
     SetCursorPos(0, 0);
-    WaitUntil([] {
-        POINT at;
-        return GetCursorPos(&at) && at.x == 0 && at.y == 0;
-    }, 5000);
+    WaitUntil(
+        [] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == 0 && at.y == 0;
+        },
+        5000);
 }
 
 // Presses Tab until the button holds the focus; false when it never does.
@@ -45,7 +47,7 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
         WORD key;
         bool shift;
         int focused;
-    } moves[] = {{VK_TAB, false, kDirectX}, {VK_TAB, false, kExit},   {VK_TAB, false, kInstall},
+    } moves[] = {{VK_TAB, false, kDirectX}, {VK_TAB, false, kExit},     {VK_TAB, false, kInstall},
                  {VK_TAB, true, kExit},     {VK_DOWN, false, kInstall}, {VK_RIGHT, false, kDirectX},
                  {VK_UP, false, kInstall},  {VK_LEFT, false, kExit}};
     for (const auto& move : moves) {
@@ -60,8 +62,8 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
     disc.ControlInstaller("nothing");
     ASSERT_TRUE(TabTo(run, kInstall));
     run.PressKey(VK_RETURN, false, 3);
-    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
-                          20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
     ASSERT_TRUE(run.WaitForButton(kInstall));
     // A key pressed now is read after the repeats queued while the installer ran: once it has
@@ -75,16 +77,16 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
     disc.ControlInstaller("");
     ASSERT_TRUE(TabTo(run, kInstall));
     run.PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); },
-                          20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); }, 20000));
     ASSERT_TRUE(run.WaitForButton(kGameStart));
 
     // Space on GAMESTART starts the game and ends the menu.
     ASSERT_TRUE(TabTo(run, kGameStart));
     run.PressKey(VK_SPACE);
     EXPECT_EQ(run.WaitForEnd(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 3; },
-                          20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 3; }, 20000));
     EXPECT_EQ(ReadRecords(disc.records / "runs.txt")[2].module, disc.GameFolder() + "\\game.exe");
 }
 

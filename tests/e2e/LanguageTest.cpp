@@ -24,19 +24,17 @@ std::string PlayerTag()
     return std::string(language) + "-" + region;
 }
 
-const std::string kGermanPack =
-    u8"\xEF\xBB\xBF; Deutsch\r\n"
-    u8"Title=Abenteuer für Äpfel\r\n"
-    u8"TitleFormat=%s – Installation\r\n"
-    u8"DirectXQuestion=Möchten Sie DirectX installieren?\r\n"
-    u8"DirectXQuestionCaption=Einrichtung\r\n"
-    u8"ExitButton=Beenden\r\n";
-const std::string kKoreanPack =
-    u8"Title=모험\r\n"
-    u8"TitleFormat=%s 설치 프로그램\r\n"
-    u8"DirectXQuestion=DirectX를 설치하시겠습니까?\r\n"
-    u8"DirectXQuestionCaption=설치\r\n"
-    u8"ExitButton=끝내기\r\n";
+const std::string kGermanPack = u8"\xEF\xBB\xBF; Deutsch\r\n"
+                                u8"Title=Abenteuer für Äpfel\r\n"
+                                u8"TitleFormat=%s – Installation\r\n"
+                                u8"DirectXQuestion=Möchten Sie DirectX installieren?\r\n"
+                                u8"DirectXQuestionCaption=Einrichtung\r\n"
+                                u8"ExitButton=Beenden\r\n";
+const std::string kKoreanPack = u8"Title=모험\r\n"
+                                u8"TitleFormat=%s 설치 프로그램\r\n"
+                                u8"DirectXQuestion=DirectX를 설치하시겠습니까?\r\n"
+                                u8"DirectXQuestionCaption=설치\r\n"
+                                u8"ExitButton=끝내기\r\n";
 const COLORREF kGermanExit = RGB(250, 200, 0);
 
 // Closes the menu and waits for its program to end (its clean-up done).
@@ -61,19 +59,24 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
     // The pointer away from where the menu appears: left over EXIT by an earlier test it would
     // highlight it.
     SetCursorPos(0, 0);
-    WaitUntil([] {
-        POINT at;
-        return GetCursorPos(&at) && at.x == 0 && at.y == 0;
-    }, 5000);
+    WaitUntil(
+        [] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == 0 && at.y == 0;
+        },
+        5000);
     Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
     Seen seen;
     HWND menu = nullptr;
-    EXPECT_TRUE(WaitUntil([&] {
-        menu = FindWindowW(L"#32770", expectedTitle.c_str());
-        return menu && IsWindowVisible(menu);
-    }, 30000)) << "no menu titled as the pack says";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            menu = FindWindowW(L"#32770", expectedTitle.c_str());
+            return menu && IsWindowVisible(menu);
+        },
+        30000))
+        << "no menu titled as the pack says";
     if (!menu)
         return seen;
     wchar_t text[256] = {};
@@ -83,12 +86,14 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
     RECT r;
     GetWindowRect(GetDlgItem(menu, kExit), &r);
     const POINT exit = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    WaitUntil([&] {
-        HDC screen = GetDC(nullptr);
-        seen.exitPixel = GetPixel(screen, exit.x, exit.y);
-        ReleaseDC(nullptr, screen);
-        return seen.exitPixel == kGermanExit || seen.exitPixel == PictureColor(4, 1);
-    }, 10000);
+    WaitUntil(
+        [&] {
+            HDC screen = GetDC(nullptr);
+            seen.exitPixel = GetPixel(screen, exit.x, exit.y);
+            ReleaseDC(nullptr, screen);
+            return seen.exitPixel == kGermanExit || seen.exitPixel == PictureColor(4, 1);
+        },
+        10000);
     GetWindowRect(GetDlgItem(menu, kDirectX), &r);
     SetForegroundWindow(menu);
     PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
@@ -148,7 +153,8 @@ TEST(LanguageDeAT, OnWindows98APackMustFitTheSystemsCodePage)
     } cases[] = {
         {"German in code page 1252", u8"TitleFormat=%s – Installation\r\n", kGermanLatinTitle},
         // A character code page 1252 lacks: the whole pack gives way to the built-in words.
-        {"an arrow code page 1252 lacks", u8"TitleFormat=%s → Installation\r\n", L"Quest Setup (Ver.1.0)"},
+        {"an arrow code page 1252 lacks", u8"TitleFormat=%s → Installation\r\n",
+         L"Quest Setup (Ver.1.0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +172,7 @@ TEST(LanguageKo, AKoreanPlayerReadsKorean)
     const Seen seen = RunWithPacks(WithPacks(), kKoreanTitle);
     EXPECT_EQ(seen.title, kKoreanTitle);
     EXPECT_EQ(seen.exitName, kKoreanExit);
-    EXPECT_EQ(seen.exitPixel, PictureColor(4, 1));  // the pack brings no pictures
+    EXPECT_EQ(seen.exitPixel, PictureColor(4, 1)); // the pack brings no pictures
     EXPECT_EQ(seen.question, kKoreanQuestion);
     EXPECT_EQ(seen.caption, kKoreanCaption);
 }
@@ -182,10 +188,12 @@ TEST(LanguageKo, ADiscWithoutTheLanguageTakesItsDefaultArabicReadRightToLeft)
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
     HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        menu = FindWindowW(L"#32770", kArabicTitle.c_str());
-        return menu && IsWindowVisible(menu);
-    }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            menu = FindWindowW(L"#32770", kArabicTitle.c_str());
+            return menu && IsWindowVisible(menu);
+        },
+        30000));
     // The title reads right to left.
     EXPECT_TRUE(GetWindowLongW(menu, GWL_EXSTYLE) & WS_EX_RTLREADING);
     PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
@@ -198,7 +206,8 @@ TEST(LanguageKo, ADiscWithoutTheLanguageTakesItsDefaultArabicReadRightToLeft)
 TEST(LanguageJa, PacksForOthersLeaveAJapanesePlayerInJapanese)
 {
     ASSERT_EQ(PlayerTag(), "ja-JP");
-    const Seen seen = RunWithPacks(WithPacks(), L"E2E\u30B2\u30FC\u30E0 \u30A4\u30F3\u30B9\u30C8\u30FC\u30E9\u30FC (Ver.1.0)");
+    const Seen seen = RunWithPacks(
+        WithPacks(), L"E2E\u30B2\u30FC\u30E0 \u30A4\u30F3\u30B9\u30C8\u30FC\u30E9\u30FC (Ver.1.0)");
     EXPECT_EQ(seen.exitPixel, PictureColor(4, 1));
     EXPECT_EQ(seen.question, Wide932("DirectXをインストールしますか？"));
 }
@@ -236,7 +245,8 @@ TEST(LanguageEn, ADamagedPackIsReportedAndTheBuiltInWordsServe)
         ASSERT_GE(answerer.Boxes().size(), 1u);
         const std::wstring box = answerer.Boxes()[0].wideText;
         EXPECT_EQ(box.rfind(L"An error has occurred.\nCode 0x", 0), 0u);
-        EXPECT_NE(box.find(L": The data could not be unpacked: the disc is damaged."), std::wstring::npos);
+        EXPECT_NE(box.find(L": The data could not be unpacked: the disc is damaged."),
+                  std::wstring::npos);
         PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(run.WaitForEnd(), 0);
     }
@@ -248,7 +258,8 @@ TEST(LanguageEn, AFormatThatWantsOtherArgumentsIsLeftOut)
     // The pack's title format takes a number where the program passes text: the built-in
     // format stays, the pack's other words are used.
     DiscOptions options;
-    options.extraEntries["lang\\en.txt"] = "TitleFormat=%d games\r\nDirectXQuestion=Install DirectX now?\r\n";
+    options.extraEntries["lang\\en.txt"] =
+        "TitleFormat=%d games\r\nDirectXQuestion=Install DirectX now?\r\n";
     const Seen seen = RunWithPacks(options, L"E2E\u30B2\u30FC\u30E0 Setup (Ver.1.0)");
     EXPECT_EQ(seen.question, L"Install DirectX now?");
 }

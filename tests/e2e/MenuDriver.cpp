@@ -1,6 +1,5 @@
 #include "MenuDriver.h"
 
-
 #include <oleacc.h>
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +81,6 @@ namespace {
 
 const char* const kPictureNames[5] = {"gamestart", "gameinst", "directX", "uninst", "exit"};
 
-
 void CopyHelper(const std::string& folder, const std::string& from, const std::string& to)
 {
     CopyFileW(Wide932(folder + "\\" + from).c_str(), Wide932(to).c_str(), FALSE);
@@ -108,17 +106,18 @@ Disc::Disc(const DiscOptions& options)
     }
     std::vector<pak::WriterEntry> entries;
     if (options.withSettings) {
-        std::string ini = "[install]\r\nName=" + options.name + "\r\nBrand=OC Test\r\nTitle=" +
-                          options.title + "\r\nVersion=" + options.version +
-                          "\r\ninstall=setup.exe /s\r\nuninstall=uninst.exe\r\n" +
-                          options.extraSettings;
+        std::string ini =
+            "[install]\r\nName=" + options.name + "\r\nBrand=OC Test\r\nTitle=" + options.title +
+            "\r\nVersion=" + options.version +
+            "\r\ninstall=setup.exe /s\r\nuninstall=uninst.exe\r\n" + options.extraSettings;
         entries.push_back({"install.ini", ini, true});
     }
     std::map<std::string, std::string> pictures;
     pictures["back.png"] = SolidPng(kBackgroundSize, kBackgroundColor);
     for (int b = 0; b < 5; ++b) {
         for (int p = 1; p <= 3; ++p) {
-            const std::string name = std::string(kPictureNames[b]) + "_0" + std::to_string(p) + ".png";
+            const std::string name =
+                std::string(kPictureNames[b]) + "_0" + std::to_string(p) + ".png";
             pictures[name] = SolidPng(kButtonSize[b], PictureColor(b, p));
         }
     }
@@ -169,7 +168,8 @@ Disc::~Disc()
     // writes the 32-bit one.
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE,
-                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test", view, 0);
+                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OC Test", view,
+                        0);
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\OC Test\\" + options.name).c_str(), view,
                         0);
     }
@@ -318,8 +318,8 @@ bool MenuRun::FindMenu(DWORD timeoutMs)
         return false;
     }
     GetWindowThreadProcessId(menu, &processId);
-    process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
-                          processId);
+    process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
     // A menu run in place is the first process itself.
     if (processId != first->Id())
         first->Wait(30000, &firstExit);

@@ -16,7 +16,7 @@
 enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
 
 // Each picture a solid colour, so that one pixel tells which picture is on the screen.
-COLORREF PictureColor(int button, int picture);  // picture 1, 2 or 3
+COLORREF PictureColor(int button, int picture); // picture 1, 2 or 3
 extern const COLORREF kBackgroundColor;
 extern const SIZE kBackgroundSize;
 extern const SIZE kButtonSize[5];
@@ -35,8 +35,8 @@ struct DiscOptions {
     bool withSettings = true;
     // install.ini's compressed entry states more bytes than it inflates to.
     bool damagedSettings = false;
-    std::map<std::string, std::string> replacedPictures;  // name -> file bytes
-    std::map<std::string, std::string> extraEntries;      // more entries of install.pak
+    std::map<std::string, std::string> replacedPictures; // name -> file bytes
+    std::map<std::string, std::string> extraEntries;     // more entries of install.pak
     // Where install.exe and the DirectX setup library come from, and where the installer,
     // uninstaller and game come from; empty: ProgramFolder().
     std::string programFolder;
@@ -65,7 +65,10 @@ public:
     std::string WindowTitle() const;
     std::string GameFolder() const { return games.Path(); }
     // What the fake installer does on its next run: "", "nothing" or "slow".
-    void ControlInstaller(const std::string& words) const { WriteWholeFile(records / "control.txt", words); }
+    void ControlInstaller(const std::string& words) const
+    {
+        WriteWholeFile(records / "control.txt", words);
+    }
     const DiscOptions& Options() const { return options; }
 
     ScopedTempFolder source;

@@ -72,8 +72,8 @@ std::vector<std::string> PendingDeletions()
 {
     std::vector<std::string> names;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                      0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_READ, &key) != ERROR_SUCCESS)
         return names;
     char data[16384] = {};
     DWORD size = sizeof(data) - 2;
@@ -81,7 +81,7 @@ std::vector<std::string> PendingDeletions()
                          reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS) {
         for (const char* p = data; p < data + size && *p; p += lstrlenA(p) + 1) {
             names.push_back(p);
-            p += lstrlenA(p) + 1;  // the (empty) new name
+            p += lstrlenA(p) + 1; // the (empty) new name
             if (p >= data + size)
                 break;
         }
@@ -93,8 +93,8 @@ std::vector<std::string> PendingDeletions()
 void ClearPendingDeletions()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                      0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
         RegDeleteValueA(key, "PendingFileRenameOperations");
         RegCloseKey(key);
     }
@@ -120,7 +120,8 @@ bool InstallThroughTheMenu(const MenuRun& run)
     if (!run.WaitForButton(kInstall))
         return false;
     run.Click(run.ButtonCentre(kInstall));
-    return WaitUntil([&] { return run.Visible(kGameStart); }, 20000) && run.WaitForButton(kGameStart);
+    return WaitUntil([&] { return run.Visible(kGameStart); }, 20000) &&
+           run.WaitForButton(kGameStart);
 }
 
 bool InstalledKeyExists()
@@ -202,8 +203,8 @@ TEST(Menu, InstallUninstallAndStartTheGame)
         disc.ControlInstaller("nothing");
         ASSERT_TRUE(run.WaitForButton(kInstall));
         run.Click(run.ButtonCentre(kInstall));
-        ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
-                              20000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; }, 20000));
         EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
         EXPECT_TRUE(run.Visible(kInstall));
         EXPECT_FALSE(run.Visible(kGameStart));
@@ -223,7 +224,9 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     EXPECT_EQ(installs[1].workingDirectory, disc.Folder());
     EXPECT_TRUE(InstalledKeyExists());
     EXPECT_TRUE(WaitUntil(
-        [&] { return run.Visible(kGameStart) && !run.Visible(kInstall) && run.Visible(kUninstall); },
+        [&] {
+            return run.Visible(kGameStart) && !run.Visible(kInstall) && run.Visible(kUninstall);
+        },
         10000));
     EXPECT_TRUE(run.Visible(kDirectX));
 
@@ -232,7 +235,9 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     run.Click(run.ButtonCentre(kUninstall));
     // The buttons change one by one: the whole new state is waited for.
     EXPECT_TRUE(WaitUntil(
-        [&] { return run.Visible(kInstall) && !run.Visible(kGameStart) && !run.Visible(kUninstall); },
+        [&] {
+            return run.Visible(kInstall) && !run.Visible(kGameStart) && !run.Visible(kUninstall);
+        },
         20000));
     EXPECT_FALSE(InstalledKeyExists());
 
@@ -242,8 +247,8 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     ASSERT_TRUE(run.WaitForButton(kGameStart));
     run.Click(run.ButtonCentre(kGameStart));
     EXPECT_EQ(run.WaitForEnd(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 5; },
-                          20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 5; }, 20000));
     const Record game = ReadRecords(disc.records / "runs.txt")[4];
     EXPECT_EQ(game.module, disc.GameFolder() + "\\game.exe");
     EXPECT_EQ(game.args, std::vector<std::string>{"-full"});
@@ -267,11 +272,14 @@ TEST(Menu, AnInstallerThatBroadcastsDoesNotFreezeTheMenu)
     ASSERT_NE(run.Menu(), nullptr);
     ASSERT_TRUE(run.WaitForButton(kInstall));
     run.Click(run.ButtonCentre(kInstall));
-    ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; },
-                          30000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 1; }, 30000))
         << "the installer never got past its broadcast";
     EXPECT_TRUE(WaitUntil(
-        [&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) && IsWindowEnabled(run.Menu()); },
+        [&] {
+            return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) &&
+                   IsWindowEnabled(run.Menu());
+        },
         30000));
     ASSERT_TRUE(run.WaitForButton(kExit));
     run.Click(run.ButtonCentre(kExit));
@@ -291,7 +299,8 @@ TEST(Menu, TemporaryFolderTheCodePageCannotHold)
     SetEnvironmentVariableW(L"TEMP", temp.c_str());
     {
         MenuRun run(disc);
-        ASSERT_NE(run.Menu(), nullptr) << "no menu from a temporary folder the code page cannot name";
+        ASSERT_NE(run.Menu(), nullptr)
+            << "no menu from a temporary folder the code page cannot name";
         ASSERT_TRUE(run.WaitForButton(kExit));
         run.Click(run.ButtonCentre(kExit));
         EXPECT_EQ(run.WaitForEnd(), 0);
@@ -323,7 +332,7 @@ TEST(Menu, GameStartAfterTheProductVanishedKeepsTheMenu)
     run.PressKey(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() != kGameStart; }, 10000));
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
-    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);  // the installer only
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u); // the installer only
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
@@ -392,10 +401,12 @@ TEST(Menu, TwoProductsSideBySide)
         // highlight that menu's EXIT before the check of its normal face.
         const POINT corner = {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
         SetCursorPos(corner.x, corner.y);
-        ASSERT_TRUE(WaitUntil([&] {
-            POINT at;
-            return GetCursorPos(&at) && at.x == corner.x && at.y == corner.y;
-        }, 5000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                POINT at;
+                return GetCursorPos(&at) && at.x == corner.x && at.y == corner.y;
+            },
+            5000));
         MenuRun one(first);
         MenuRun two(second);
         ASSERT_NE(one.Menu(), nullptr);
@@ -437,7 +448,7 @@ TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
     const std::string good = MakePng(f);
     struct {
         const char* picture;
-        bool hover;  // the picture is drawn only when the button is highlighted
+        bool hover; // the picture is drawn only when the button is highlighted
     } cases[] = {{"back.png", false}, {"directX_02.png", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -639,8 +650,9 @@ TEST(Menu, AGameThatCannotStartIsReportedAndTheMenuStays)
     const ShownBox box = answerer.Boxes()[0];
     EXPECT_NE(box.text.find("プログラムを起動できませんでした。"), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(disc.GameFolder() + "\\game.exe"), std::string::npos) << box.text;
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); }, 10000));
-    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u);  // the installer only
+    EXPECT_TRUE(
+        WaitUntil([&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart); }, 10000));
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 1u); // the installer only
     MoveFileA(moved.c_str(), disc.GameFolder().c_str());
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
@@ -662,8 +674,9 @@ TEST(Menu, ProductNamesWindowsRefusesStillGiveOneMenu)
         EXPECT_TRUE(again.Wait(30000, &code));
         EXPECT_EQ(code, 0u);
         // The second copy found the first one's marker: one menu with this title.
-        EXPECT_EQ(FindWindowExW(nullptr, run.Menu(), L"#32770", Wide932(disc.WindowTitle()).c_str()),
-                  nullptr);
+        EXPECT_EQ(
+            FindWindowExW(nullptr, run.Menu(), L"#32770", Wide932(disc.WindowTitle()).c_str()),
+            nullptr);
         PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(run.WaitForEnd(), 0);
         EXPECT_FALSE(Exists(disc.Place() + "install.pak")) << "no clean-up";
@@ -734,13 +747,17 @@ TEST(Menu, OneArgumentFromAnotherProgramsFolderDeletesNothing)
     const std::string foreign = disc.Temp() + "OCM12345678";
     ASSERT_TRUE(CreateDirectoryA(foreign.c_str(), nullptr));
     for (const char* name : {"install.exe", "install.pak", "DSETUP.dll", "dsetup32.dll"})
-        ASSERT_TRUE(CopyFileA((disc.Folder() + "\\" + name).c_str(), (foreign + "\\" + name).c_str(), FALSE));
-    ChildProcess menu("\"" + foreign + "\\install.exe\" \"" + disc.Folder() + "\"", disc.records.Path());
+        ASSERT_TRUE(CopyFileA((disc.Folder() + "\\" + name).c_str(),
+                              (foreign + "\\" + name).c_str(), FALSE));
+    ChildProcess menu("\"" + foreign + "\\install.exe\" \"" + disc.Folder() + "\"",
+                      disc.records.Path());
     HWND window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        window = FindWindowW(L"#32770", Wide932(disc.WindowTitle()).c_str());
-        return window != nullptr;
-    }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            window = FindWindowW(L"#32770", Wide932(disc.WindowTitle()).c_str());
+            return window != nullptr;
+        },
+        30000));
     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     DWORD code = 99;
     EXPECT_TRUE(menu.Wait(30000, &code));

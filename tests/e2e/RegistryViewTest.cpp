@@ -46,15 +46,19 @@ TEST(RegistryView, MenuFindsAProductInstalledByAProgramOfTheOtherWidth)
         run.Click(run.ButtonCentre(kInstall));
         // The buttons change one by one: the whole installed state is waited for.
         ASSERT_TRUE(WaitUntil(
-            [&] { return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) && !run.Visible(kInstall); },
+            [&] {
+                return IsWindowVisible(run.Menu()) && run.Visible(kGameStart) &&
+                       !run.Visible(kInstall);
+            },
             30000))
             << "the menu did not see the product the installer registered";
         ASSERT_TRUE(run.WaitForButton(kGameStart));
         run.Click(run.ButtonCentre(kGameStart));
         EXPECT_EQ(run.WaitForEnd(), 0);
-        ASSERT_TRUE(WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 2; },
-                              20000))
+        ASSERT_TRUE(
+            WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 2; }, 20000))
             << "the game did not start from the command line in the installer's view";
-        EXPECT_EQ(ReadRecords(disc.records / "runs.txt")[1].module, disc.GameFolder() + "\\game.exe");
+        EXPECT_EQ(ReadRecords(disc.records / "runs.txt")[1].module,
+                  disc.GameFolder() + "\\game.exe");
     }
 }

@@ -9,7 +9,7 @@
 namespace {
 
 const COLORREF kLeft = RGB(10, 60, 110), kRight = RGB(200, 150, 20);
-const COLORREF kExit2x[2] = {RGB(250, 0, 250), RGB(0, 250, 250)};  // normal, highlighted
+const COLORREF kExit2x[2] = {RGB(250, 0, 250), RGB(0, 250, 250)}; // normal, highlighted
 
 // The background in two halves, so that the seam shows whether it was blurred.
 std::string TwoHalves()
@@ -51,8 +51,9 @@ TEST(Scale, TheMenuFollowsTheScreensScale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dpi);
         // The screen's dots per inch, read by each program that starts.
-        const ScopedRegValue screen(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD,
-                                    std::string(reinterpret_cast<const char*>(&c.dpi), sizeof(c.dpi)));
+        const ScopedRegValue screen(
+            HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD,
+            std::string(reinterpret_cast<const char*>(&c.dpi), sizeof(c.dpi)));
         // The pointer away from where the menu appears: over EXIT it would highlight it.
         SetCursorPos(0, 0);
         Disc disc(options);
@@ -75,7 +76,7 @@ TEST(Scale, TheMenuFollowsTheScreensScale)
         EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kInstall), PictureColor(1, 1)));
         if (c.percent == 200) {
             // Twice the size by repeating pixels: the seam of the halves stays sharp.
-            const int seam = kBackgroundSize.cx;  // 2 x (width / 2)
+            const int seam = kBackgroundSize.cx; // 2 x (width / 2)
             EXPECT_EQ(run.ScreenPixel(Offset(origin, seam - 1, 10)), kLeft);
             EXPECT_EQ(run.ScreenPixel(Offset(origin, seam, 10)), kRight);
         }

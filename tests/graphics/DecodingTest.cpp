@@ -14,11 +14,11 @@ namespace {
 struct Decoded {
     int width = 0, height = 0, bitCount = 0;
     std::vector<std::vector<uint8_t>> rows;
-    std::vector<uint8_t> colors;  // 256 entries of 4 bytes for 8-bit images
+    std::vector<uint8_t> colors; // 256 entries of 4 bytes for 8-bit images
     bool operator==(const Decoded& o) const
     {
-        return width == o.width && height == o.height && bitCount == o.bitCount &&
-               rows == o.rows && colors == o.colors;
+        return width == o.width && height == o.height && bitCount == o.bitCount && rows == o.rows &&
+               colors == o.colors;
     }
 };
 
@@ -64,51 +64,74 @@ std::vector<PictureCase> Cases()
 {
     std::vector<PictureCase> cases;
     {
-        PngFixture f;  // RGB: red, green / blue, (10,20,30)
+        PngFixture f; // RGB: red, green / blue, (10,20,30)
         f.rows = Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
-        cases.push_back({"PNG RGB", MakePng(f), 24, 2, 2,
-                         {{0, 0, Bytes({0, 0, 255})}, {1, 0, Bytes({0, 255, 0})},
-                          {0, 1, Bytes({255, 0, 0})}, {1, 1, Bytes({30, 20, 10})}}});
+        cases.push_back({"PNG RGB",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
+                         {{0, 0, Bytes({0, 0, 255})},
+                          {1, 0, Bytes({0, 255, 0})},
+                          {0, 1, Bytes({255, 0, 0})},
+                          {1, 1, Bytes({30, 20, 10})}}});
     }
     {
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         f.rows = Bytes({1, 2, 3, 0, 4, 5, 6, 255, 7, 8, 9, 128, 10, 11, 12, 0});
-        cases.push_back({"PNG RGBA, alpha dropped", MakePng(f), 24, 2, 2,
+        cases.push_back({"PNG RGBA, alpha dropped",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
                          {{0, 0, Bytes({3, 2, 1})}, {1, 1, Bytes({12, 11, 10})}}});
     }
     {
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_PALETTE;
         for (int i = 0; i < 16; ++i)
-            f.paletteRgb.insert(f.paletteRgb.end(), {uint8_t(i * 16), uint8_t(i), uint8_t(255 - i)});
+            f.paletteRgb.insert(f.paletteRgb.end(),
+                                {uint8_t(i * 16), uint8_t(i), uint8_t(255 - i)});
         f.rows = Bytes({0, 5, 15, 9});
-        f.transparency = Bytes({0, 0, 0});  // tRNS has no effect
-        cases.push_back({"PNG palette, 16 entries", MakePng(f), 8, 2, 2,
+        f.transparency = Bytes({0, 0, 0}); // tRNS has no effect
+        cases.push_back({"PNG palette, 16 entries",
+                         MakePng(f),
+                         8,
+                         2,
+                         2,
                          {{0, 0, Bytes({0})}, {1, 0, Bytes({5})}, {0, 1, Bytes({15})}}});
     }
     {
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_GRAY;
         f.rows = Bytes({0, 77, 200, 255});
-        cases.push_back({"PNG gray", MakePng(f), 24, 2, 2,
+        cases.push_back({"PNG gray",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
                          {{1, 0, Bytes({77, 77, 77})}, {0, 1, Bytes({200, 200, 200})}}});
     }
     {
         PngFixture f;
         f.depth = 16;
-        f.rows = Bytes({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0, 0, 0, 0,
-                        0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x80, 0x01, 0x01, 0xFF});
-        cases.push_back({"PNG 16-bit RGB, high bytes", MakePng(f), 24, 2, 2,
+        f.rows = Bytes({0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0,    0,    0,    0,    0,    0,
+                        0,    0,    0,    0,    0,    0,    0xFF, 0xFF, 0x80, 0x01, 0x01, 0xFF});
+        cases.push_back({"PNG 16-bit RGB, high bytes",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
                          {{0, 0, Bytes({0x9A, 0x56, 0x12})}, {1, 1, Bytes({0x01, 0x80, 0xFF})}}});
     }
     {
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_GRAY;
         f.rows = Bytes({64, 64, 64, 64});
-        f.gamma = 1.0;  // linear file: corrected for a display gamma of 2.2
-        cases.push_back({"PNG gray with gAMA", MakePng(f), 24, 2, 2,
-                         {{0, 0, Bytes({136, 136, 136})}}, 1});
+        f.gamma = 1.0; // linear file: corrected for a display gamma of 2.2
+        cases.push_back(
+            {"PNG gray with gAMA", MakePng(f), 24, 2, 2, {{0, 0, Bytes({136, 136, 136})}}, 1});
     }
     {
         PngFixture f;
@@ -117,16 +140,23 @@ std::vector<PictureCase> Cases()
         cases.push_back({"PNG RGB with tRNS", MakePng(f), 24, 2, 2, {{0, 0, Bytes({7, 8, 9})}}});
     }
     {
-        PngFixture f;  // 4-bit palette: 3 pixels a row
+        PngFixture f; // 4-bit palette: 3 pixels a row
         f.width = 3;
         f.colorType = PNG_COLOR_TYPE_PALETTE;
         f.depth = 4;
         for (int i = 0; i < 4; ++i)
             f.paletteRgb.insert(f.paletteRgb.end(), {uint8_t(i * 60), 0, 0});
         f.rows = Bytes({0x12, 0x30, 0x21, 0x00});
-        cases.push_back({"PNG 4-bit palette", MakePng(f), 8, 3, 2,
-                         {{0, 0, Bytes({1})}, {1, 0, Bytes({2})}, {2, 0, Bytes({3})},
-                          {0, 1, Bytes({2})}, {1, 1, Bytes({1})}}});
+        cases.push_back({"PNG 4-bit palette",
+                         MakePng(f),
+                         8,
+                         3,
+                         2,
+                         {{0, 0, Bytes({1})},
+                          {1, 0, Bytes({2})},
+                          {2, 0, Bytes({3})},
+                          {0, 1, Bytes({2})},
+                          {1, 1, Bytes({1})}}});
     }
     {
         PngFixture f;
@@ -135,16 +165,25 @@ std::vector<PictureCase> Cases()
         f.depth = 1;
         f.paletteRgb = Bytes({0, 0, 0, 255, 255, 255});
         f.rows = Bytes({0x80, 0x80, 0x7F, 0x00});
-        cases.push_back({"PNG 1-bit palette", MakePng(f), 8, 9, 2,
-                         {{0, 0, Bytes({1})}, {8, 0, Bytes({1})}, {0, 1, Bytes({0})},
-                          {1, 1, Bytes({1})}}});
+        cases.push_back(
+            {"PNG 1-bit palette",
+             MakePng(f),
+             8,
+             9,
+             2,
+             {{0, 0, Bytes({1})}, {8, 0, Bytes({1})}, {0, 1, Bytes({0})}, {1, 1, Bytes({1})}}});
     }
     {
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
         f.rows = Bytes({10, 255, 20, 0, 30, 128, 40, 255});
-        cases.push_back({"PNG gray with alpha", MakePng(f), 24, 2, 2,
-                         {{0, 0, Bytes({10, 10, 10})}, {1, 0, Bytes({20, 20, 20})},
+        cases.push_back({"PNG gray with alpha",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
+                         {{0, 0, Bytes({10, 10, 10})},
+                          {1, 0, Bytes({20, 20, 20})},
                           {1, 1, Bytes({40, 40, 40})}}});
     }
     {
@@ -152,48 +191,70 @@ std::vector<PictureCase> Cases()
         f.colorType = PNG_COLOR_TYPE_GRAY;
         f.depth = 2;
         f.width = 4;
-        f.rows = Bytes({0x1B, 0xE4});  // 0,1,2,3 / 3,2,1,0
+        f.rows = Bytes({0x1B, 0xE4}); // 0,1,2,3 / 3,2,1,0
         f.transparency = Bytes({1});
-        cases.push_back({"PNG 2-bit gray with tRNS", MakePng(f), 24, 4, 2,
-                         {{1, 0, Bytes({85, 85, 85})}, {3, 0, Bytes({255, 255, 255})},
+        cases.push_back({"PNG 2-bit gray with tRNS",
+                         MakePng(f),
+                         24,
+                         4,
+                         2,
+                         {{1, 0, Bytes({85, 85, 85})},
+                          {3, 0, Bytes({255, 255, 255})},
                           {1, 1, Bytes({170, 170, 170})}}});
     }
     {
-        BmpFixture f;  // bottom-up rows: the bottom row first
+        BmpFixture f; // bottom-up rows: the bottom row first
         f.bitCount = 8;
         f.colorsBgra.assign(256 * 4, 0);
         f.colorsBgra[4 * 7 + 2] = 200;
         f.pixels = Bytes({1, 2, 0, 0, 7, 3, 0, 0});
-        cases.push_back({"BMP 8-bit", MakeBmp(f), 8, 2, 2,
+        cases.push_back({"BMP 8-bit",
+                         MakeBmp(f),
+                         8,
+                         2,
+                         2,
                          {{0, 0, Bytes({7})}, {1, 0, Bytes({3})}, {1, 1, Bytes({2})}}});
     }
     {
         BmpFixture f;
         f.pixels = Bytes({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
-        cases.push_back({"BMP 24-bit", MakeBmp(f), 24, 2, 2,
+        cases.push_back({"BMP 24-bit",
+                         MakeBmp(f),
+                         24,
+                         2,
+                         2,
                          {{0, 0, Bytes({7, 8, 9})}, {1, 1, Bytes({4, 5, 6})}}});
     }
     {
-        BmpFixture f;  // V5 header: read by its first 40 bytes, colours behind all 124
+        BmpFixture f; // V5 header: read by its first 40 bytes, colours behind all 124
         f.headerSize = 124;
         f.bitCount = 8;
         f.clrUsed = 2;
         f.colorsBgra = Bytes({0, 0, 0, 0, 50, 60, 70, 0});
         f.pixels = Bytes({1, 0, 0, 0, 0, 1, 0, 0});
-        cases.push_back({"BMP with a V5 header", MakeBmp(f), 8, 2, 2,
+        cases.push_back({"BMP with a V5 header",
+                         MakeBmp(f),
+                         8,
+                         2,
+                         2,
                          {{0, 0, Bytes({0})}, {1, 0, Bytes({1})}, {0, 1, Bytes({1})}}});
     }
     {
         std::vector<uint8_t> rgb;
         for (int i = 0; i < 16 * 16; ++i)
             rgb.insert(rgb.end(), {200, 40, 10});
-        cases.push_back({"JPEG RGB", MakeJpeg(16, 16, 3, rgb), 24, 16, 16,
-                         {{0, 0, Bytes({10, 40, 200})}, {15, 15, Bytes({10, 40, 200})}}, 4});
+        cases.push_back({"JPEG RGB",
+                         MakeJpeg(16, 16, 3, rgb),
+                         24,
+                         16,
+                         16,
+                         {{0, 0, Bytes({10, 40, 200})}, {15, 15, Bytes({10, 40, 200})}},
+                         4});
     }
     {
         std::vector<uint8_t> gray(16 * 8, 90);
-        cases.push_back({"JPEG gray", MakeJpeg(16, 8, 1, gray), 24, 16, 8,
-                         {{3, 3, Bytes({90, 90, 90})}}, 2});
+        cases.push_back(
+            {"JPEG gray", MakeJpeg(16, 8, 1, gray), 24, 16, 8, {{3, 3, Bytes({90, 90, 90})}}, 2});
     }
     return cases;
 }
@@ -267,7 +328,7 @@ TEST(Decoding, SignatureRules)
     OCDibImage image;
     ASSERT_NE(image.Load("bmp.png"), 0);
     EXPECT_EQ(image.GetBitCount(), 24);
-    EXPECT_EQ(image.GetSection(), nullptr);  // BMP pictures stay in their blocks
+    EXPECT_EQ(image.GetSection(), nullptr); // BMP pictures stay in their blocks
     EXPECT_EQ(image.headerBlock.GetSize(), 40u);
 
     // Each of these leaves the previous picture in place.
@@ -322,7 +383,7 @@ TEST(Decoding, DamagedBmpsNeverReachPastTheirPixels)
     BmpFixture shortPixels;
     shortPixels.width = 64;
     shortPixels.height = 64;
-    shortPixels.pixels.assign(100, 0x33);  // far fewer than 64 rows of 192 bytes
+    shortPixels.pixels.assign(100, 0x33); // far fewer than 64 rows of 192 bytes
     WriteWholeFile("short.bmp", MakeBmp(shortPixels));
     BmpFixture core;
     core.headerSize = 12;

@@ -4,20 +4,19 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(Draw, TwentyFourBitPictureAtTheOrigin)
 {
     OCDibImage image;
     image.Create(3, 2, 24);
     BYTE* top = image.PixelAddress(0, 0);
-    top[0] = 0x11, top[1] = 0x22, top[2] = 0x33;  // B, G, R of (0, 0)
+    top[0] = 0x11, top[1] = 0x22, top[2] = 0x33; // B, G, R of (0, 0)
     BYTE* bottomRight = image.PixelAddress(2, 1);
     bottomRight[0] = 0x44, bottomRight[1] = 0x55, bottomRight[2] = 0x66;
     DibCanvas canvas(5, 4);
     image.Draw(canvas.dc);
     EXPECT_EQ(canvas.At(0, 0), 0x332211u);
     EXPECT_EQ(canvas.At(2, 1), 0x665544u);
-    EXPECT_EQ(canvas.At(3, 0), 0xABCDEFu);  // outside the picture: untouched
+    EXPECT_EQ(canvas.At(3, 0), 0xABCDEFu); // outside the picture: untouched
     EXPECT_EQ(canvas.At(0, 2), 0xABCDEFu);
 }
 

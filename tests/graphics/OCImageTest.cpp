@@ -90,10 +90,9 @@ TEST(OCImage, ColorCountOfHeaderKinds)
         DWORD compression;
         DWORD clrUsed;
         DWORD count;
-    } cases[] = {{40, 8, BI_RGB, 0, 256},       {40, 8, BI_RGB, 16, 16},
-                 {40, 24, BI_RGB, 0, 0},        {40, 16, BI_BITFIELDS, 4, 3},
-                 {40, 4, BI_RGB, 0, 16},        {40, 1, BI_RGB, 0, 2},
-                 {12, 8, BI_RGB, 7, 256}};  // too short to reach biClrUsed
+    } cases[] = {{40, 8, BI_RGB, 0, 256},      {40, 8, BI_RGB, 16, 16}, {40, 24, BI_RGB, 0, 0},
+                 {40, 16, BI_BITFIELDS, 4, 3}, {40, 4, BI_RGB, 0, 16},  {40, 1, BI_RGB, 0, 2},
+                 {12, 8, BI_RGB, 7, 256}}; // too short to reach biClrUsed
     for (const auto& c : cases) {
         BITMAPINFOHEADER h = {};
         h.biSize = c.size;

@@ -44,8 +44,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } else {
         char programs[MAX_PATH] = "C:\\Program Files";
         GetEnvironmentVariableA("ProgramFiles", programs, MAX_PATH);
-        gameFolder = std::string(programs) + "\\" + product.brand.GetText() + "\\" +
-                     product.name.GetText();
+        gameFolder =
+            std::string(programs) + "\\" + product.brand.GetText() + "\\" + product.name.GetText();
     }
     for (size_t i = 0; (i = gameFolder.find('\\', i + 1)) != std::string::npos;)
         CreateDirectoryA(gameFolder.substr(0, i).c_str(), nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 using menu::kButtons;
 
-COLORREF Color(int button, int picture)  // picture 1, 2 or 3
+COLORREF Color(int button, int picture) // picture 1, 2 or 3
 {
     return RGB(40 + 40 * button, 60 * picture, 200 - 10 * button);
 }
@@ -139,8 +139,9 @@ TEST_F(MenuWindow, EnterRunsTheFocusedButtonOncePerPress)
     EXPECT_FALSE(menu.HasEnded());
     // Enter goes to the button, not to the dialog's default command.
     MSG enter = {Button(2), WM_KEYDOWN, VK_RETURN, 1};
-    EXPECT_TRUE(SendMessageA(Button(2), WM_GETDLGCODE, VK_RETURN,
-                             reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+    EXPECT_TRUE(
+        SendMessageA(Button(2), WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+        DLGC_WANTMESSAGE);
     EXPECT_TRUE(IsWindowEnabled(window));
 }
 
@@ -156,7 +157,8 @@ TEST_F(MenuWindow, CommandsThatEndTheMenuAndCommandsThatDoNot)
     EXPECT_FALSE(menu.HasEnded());
     EXPECT_TRUE(IsWindowEnabled(window));
     // EXIT shows its clicked picture and ends the menu.
-    Send(window, WM_COMMAND, MAKEWPARAM(menu::kExit, BN_CLICKED), reinterpret_cast<LPARAM>(Button(4)));
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kExit, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(4)));
     EXPECT_EQ(Face(menu.buttons[4]), Color(4, 3));
     EXPECT_TRUE(menu.HasEnded());
     EXPECT_FALSE(menu.Deferred());
@@ -204,10 +206,10 @@ TEST_F(MenuWindow, AMoveToAMonitorOfAnotherScaleRescalesTheMenu)
     ClientToScreen(window, &origin);
     EXPECT_EQ(r.left - origin.x, 2 * menu::kButtons[4].x);
     EXPECT_EQ(r.top - origin.y, 2 * menu::kButtons[4].y);
-    EXPECT_EQ(r.right - r.left, 120);  // the 60 x 20 picture, doubled
+    EXPECT_EQ(r.right - r.left, 120); // the 60 x 20 picture, doubled
     EXPECT_EQ(r.bottom - r.top, 40);
     GetWindowRect(window, &r);
-    EXPECT_EQ(r.right - r.left, 900);  // where the system suggested
+    EXPECT_EQ(r.right - r.left, 900); // where the system suggested
     // And back to 96.
     suggested = {0, 0, 430, 330};
     Send(window, 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));

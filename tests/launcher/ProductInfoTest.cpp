@@ -47,8 +47,8 @@ TEST(ReadSettings, FieldsAndWindowTitle)
          "OC Soft", "OC Soft", "", "T インストーラー"},
         {"no Title", "[install]\r\nName=N\r\nVersion=1\r\n", false, "N", "", "", "",
          " インストーラー (Ver.1)"},
-        {"empty values", "[install]\r\nName=\r\nBrand=\r\nTitle=X\r\nVersion=\r\nGUID=\r\n",
-         false, "", "", "", "", "X インストーラー"},
+        {"empty values", "[install]\r\nName=\r\nBrand=\r\nTitle=X\r\nVersion=\r\nGUID=\r\n", false,
+         "", "", "", "", "X インストーラー"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,11 +126,13 @@ TEST(StartGame, CommandLineAndWorkingDirectory)
         DWORD type = REG_SZ;
     } cases[] = {
         {plain / "Product\\game.exe -full", {"-full"}, plain / "Product"},
-        {"\"" + (spaced / "Game Dir\\game.exe") + "\" -a \"b c\"", {"-a", "b c"},
+        {"\"" + (spaced / "Game Dir\\game.exe") + "\" -a \"b c\"",
+         {"-a", "b c"},
          spaced / "Game Dir"},
         // A backslash in the arguments does not move the working directory.
         {plain / "Product\\game.exe -save " + (plain / "saves\\slot1"),
-         {"-save", plain / "saves\\slot1"}, plain / "Product"},
+         {"-save", plain / "saves\\slot1"},
+         plain / "Product"},
         {plain / "Product\\game -log log\\x.txt", {"-log", "log\\x.txt"}, plain / "Product"},
         // Expanded as Windows expands it; longer than any fixed buffer.
         {"%OC_GAMES%\\Product\\game.exe -x", {"-x"}, plain / "Product", REG_EXPAND_SZ},
@@ -144,8 +146,8 @@ TEST(StartGame, CommandLineAndWorkingDirectory)
     for (const auto& c : cases) {
         key.SetString("execute", c.execute, c.type);
         EXPECT_TRUE(product.StartGame());
-        ASSERT_TRUE(WaitUntil([&] { return ReadRecords(records / "game.txt").size() > runs; },
-                              20000))
+        ASSERT_TRUE(
+            WaitUntil([&] { return ReadRecords(records / "game.txt").size() > runs; }, 20000))
             << c.execute;
         const Record run = ReadRecords(records / "game.txt")[runs++];
         EXPECT_EQ(run.args, c.args) << c.execute;
@@ -160,7 +162,7 @@ TEST(StartGame, NoValueAndNoKey)
     product.name.Assign("Absent");
     EXPECT_FALSE(product.StartGame());
     ScopedRegKey key(HKEY_LOCAL_MACHINE, "SOFTWARE\\OC Test Brand\\Absent");
-    EXPECT_TRUE(product.StartGame());  // nothing to start, still true
+    EXPECT_TRUE(product.StartGame()); // nothing to start, still true
 }
 
 TEST(StartGame, ACommandThatCannotStartIsReportedWithTheCommand)

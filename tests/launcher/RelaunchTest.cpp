@@ -15,8 +15,8 @@ struct Disc {
     {
         CopyFileA((ModuleFolder() + "\\install.exe").c_str(), (folder + "\\start.exe").c_str(),
                   FALSE);
-        CopyFileA((ModuleFolder() + "\\recorder.exe").c_str(),
-                  (folder + "\\install.exe").c_str(), FALSE);
+        CopyFileA((ModuleFolder() + "\\recorder.exe").c_str(), (folder + "\\install.exe").c_str(),
+                  FALSE);
         WriteWholeFile(folder + "\\DSETUP.dll", "dsetup stand-in");
         WriteWholeFile(folder + "\\install.pak", "new archive");
     }

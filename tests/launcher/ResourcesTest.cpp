@@ -32,7 +32,8 @@ protected:
 
 const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 
-template <typename T> T At(const std::string& bytes, size_t offset)
+template <typename T>
+T At(const std::string& bytes, size_t offset)
 {
     T value;
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
@@ -60,14 +61,14 @@ TEST_F(ProgramResources, MenuDialogTemplate)
 {
     const std::string t = Resource(RT_DIALOG, MAKEINTRESOURCEA(112), kJapanese);
     ASSERT_GT(t.size(), 26u);
-    EXPECT_EQ(At<WORD>(t, 2), 0xFFFF);  // extended template
+    EXPECT_EQ(At<WORD>(t, 2), 0xFFFF); // extended template
     EXPECT_EQ(At<DWORD>(t, 8), 0x00040000u);
     EXPECT_EQ(At<DWORD>(t, 12), 0x80C80AC0u);
     ASSERT_EQ(At<WORD>(t, 16), 5);
     EXPECT_EQ(At<short>(t, 22), 277);
     EXPECT_EQ(At<short>(t, 24), 187);
-    size_t offset = SkipField(t, 26);  // menu
-    offset = SkipField(t, offset);     // class
+    size_t offset = SkipField(t, 26); // menu
+    offset = SkipField(t, offset);    // class
     std::wstring caption, font;
     offset = SkipField(t, offset, &caption);
     EXPECT_EQ(caption, L"InstallMenu");
@@ -79,17 +80,20 @@ TEST_F(ProgramResources, MenuDialogTemplate)
         DWORD id;
         short y;
         const wchar_t* text;
-    } buttons[] = {{1000, 14, L"GAMESTART"}, {1001, 50, L"INSTALL"}, {1002, 86, L"DIRECTX"},
-                   {1003, 122, L"UNINSTALL"}, {1004, 158, L"EXIT"}};
+    } buttons[] = {{1000, 14, L"GAMESTART"},
+                   {1001, 50, L"INSTALL"},
+                   {1002, 86, L"DIRECTX"},
+                   {1003, 122, L"UNINSTALL"},
+                   {1004, 158, L"EXIT"}};
     for (const auto& b : buttons) {
         offset = (offset + 3) & ~size_t(3);
-        EXPECT_EQ(At<DWORD>(t, offset + 8), 0x4001800Bu) << b.id;  // hidden, owner-drawn
+        EXPECT_EQ(At<DWORD>(t, offset + 8), 0x4001800Bu) << b.id; // hidden, owner-drawn
         EXPECT_EQ(At<short>(t, offset + 12), 196);
         EXPECT_EQ(At<short>(t, offset + 14), b.y);
         EXPECT_EQ(At<short>(t, offset + 16), 68);
         EXPECT_EQ(At<short>(t, offset + 18), 19);
         EXPECT_EQ(At<DWORD>(t, offset + 20), b.id);
-        offset = SkipField(t, offset + 24);  // class
+        offset = SkipField(t, offset + 24); // class
         std::wstring text;
         offset = SkipField(t, offset, &text);
         EXPECT_EQ(text, b.text);
@@ -117,8 +121,8 @@ TEST_F(ProgramResources, IconVersionAndManifest)
     for (const char* key : {"FileDescription", "InternalName", "OriginalFilename"}) {
         char* value = nullptr;
         const std::string query = std::string("\\StringFileInfo\\041104b0\\") + key;
-        ASSERT_TRUE(VerQueryValueA(version.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                                   &size))
+        ASSERT_TRUE(
+            VerQueryValueA(version.data(), query.c_str(), reinterpret_cast<void**>(&value), &size))
             << key;
         EXPECT_STREQ(value, std::string(key) == "OriginalFilename" ? "install.exe" : "install");
     }

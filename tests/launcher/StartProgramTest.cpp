@@ -13,11 +13,11 @@ TEST(AppendQuotedArgument, FollowsTheCommandLineRules)
         const char* quoted;
     } cases[] = {
         {"D:\\Game Setup", "\"D:\\Game Setup\""},
-        {"D:\\", "\"D:\\\\\""},  // a backslash before the closing quote is doubled
+        {"D:\\", "\"D:\\\\\""}, // a backslash before the closing quote is doubled
         {"D:", "\"D:\""},
         {"a\\\\b", "\"a\\\\b\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"\x95\x5C", "\"\x95\x5C\""},  // a trail byte is no backslash
+        {"\x95\x5C", "\"\x95\x5C\""}, // a trail byte is no backslash
     };
     for (const auto& c : cases) {
         OCString line;

@@ -110,7 +110,7 @@ std::string MakeBmp(const BmpFixture& f)
     PutLe(info, static_cast<uint32_t>(f.height), 4);
     PutLe(info, 1, 2);
     PutLe(info, f.bitCount, 2);
-    PutLe(info, 0, 4);  // BI_RGB
+    PutLe(info, 0, 4); // BI_RGB
     PutLe(info, static_cast<uint32_t>(f.pixels.size()), 4);
     PutLe(info, 2835, 4);
     PutLe(info, 2835, 4);

@@ -79,8 +79,8 @@ DibCanvas::DibCanvas(int width, int height, DWORD fill) : width(width), height(h
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels),
-                              nullptr, 0);
+    bitmap =
+        CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
     previous = SelectObject(dc, bitmap);
     for (int i = 0; i < width * height; ++i)
         pixels[i] = fill;
@@ -301,9 +301,10 @@ bool ChildProcess::Wait(DWORD timeoutMs, DWORD* exitCode)
     return true;
 }
 
-MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId,
-                                       Hook beforeAnswer)
-    : answers(std::move(answers)), processId(processId), beforeAnswer(std::move(beforeAnswer)),
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD processId, Hook beforeAnswer)
+    : answers(std::move(answers)),
+      processId(processId),
+      beforeAnswer(std::move(beforeAnswer)),
       watcher([this] { Watch(); })
 {
 }

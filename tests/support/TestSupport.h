@@ -153,7 +153,7 @@ private:
 struct ShownBox {
     std::string caption;
     std::string text;
-    std::wstring wideCaption;  // as UTF-16, whatever the ANSI code page
+    std::wstring wideCaption; // as UTF-16, whatever the ANSI code page
     std::wstring wideText;
     std::vector<int> buttons;
 };

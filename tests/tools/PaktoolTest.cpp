@@ -93,16 +93,15 @@ TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
     for (const char* options : {"--version 0", "--version 1", "--version 2", "--store"}) {
         SCOPED_TRACE(options);
         ScopedTempFolder disc("packed");
-        const ToolRun pack = Paktool(std::string("pack ") + options + " " +
-                                     Quote(disc / "install.pak") + " " + Quote(input / "pictures") +
-                                     " " + Quote(input / "install.ini"));
+        const ToolRun pack =
+            Paktool(std::string("pack ") + options + " " + Quote(disc / "install.pak") + " " +
+                    Quote(input / "pictures") + " " + Quote(input / "install.ini"));
         ASSERT_EQ(pack.exitCode, 0u) << pack.output;
 
         ScopedCurrentDirectory current(disc.Path());
-        for (const auto& [name, bytes] :
-             {std::pair<std::string, std::string>{"back.png", picture},
-              {"noise.bin", noise},
-              {"install.ini", "[install]\r\nName=Round\r\n"}}) {
+        for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"back.png", picture},
+                                          {"noise.bin", noise},
+                                          {"install.ini", "[install]\r\nName=Round\r\n"}}) {
             OCFile file;
             ASSERT_TRUE(file.Open(name.c_str(), OCFileMode::Read)) << name;
             std::string read(file.GetSize(), '\0');
@@ -112,7 +111,8 @@ TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
 
         const ToolRun list = Paktool("list " + Quote(disc / "install.pak"));
         EXPECT_EQ(list.exitCode, 0u);
-        const std::string version = std::string(options) == "--store" ? "2" : std::string(options).substr(10);
+        const std::string version =
+            std::string(options) == "--store" ? "2" : std::string(options).substr(10);
         EXPECT_NE(list.output.find("version " + version + ", 3 entries"), std::string::npos)
             << list.output;
         EXPECT_NE(list.output.find("install.ini"), std::string::npos);
@@ -124,8 +124,8 @@ TEST(Paktool, PackedArchivesReadBackThroughTheLaunchersOwnCode)
         ASSERT_TRUE(directory.Open(source) && directory.Next(first));
         EXPECT_EQ(first.name, "back.png");
 
-        const ToolRun extract = Paktool("extract " + Quote(disc / "install.pak") + " " +
-                                        Quote(disc / "out"));
+        const ToolRun extract =
+            Paktool("extract " + Quote(disc / "install.pak") + " " + Quote(disc / "out"));
         EXPECT_EQ(extract.exitCode, 0u) << extract.output;
         EXPECT_EQ(ReadWholeFile(disc / "out\\back.png"), picture);
         EXPECT_EQ(ReadWholeFile(disc / "out\\noise.bin"), noise);
@@ -136,15 +136,16 @@ TEST(Paktool, AFailedPackLeavesNothingAndTouchesNothing)
 {
     ScopedTempFolder disc("failed");
     WriteWholeFile(disc / "install.pak", "the existing archive");
-    const ToolRun pack = Paktool("pack " + Quote(disc / "install.pak") + " " +
-                                 Quote(disc / "no such folder"));
+    const ToolRun pack =
+        Paktool("pack " + Quote(disc / "install.pak") + " " + Quote(disc / "no such folder"));
     EXPECT_NE(pack.exitCode, 0u);
     EXPECT_NE(pack.output.find("no such folder is neither a file nor a folder"), std::string::npos)
         << pack.output;
     EXPECT_EQ(ReadWholeFile(disc / "install.pak"), "the existing archive");
     EXPECT_EQ(GetFileAttributesA((disc / "install.pak.part").c_str()), INVALID_FILE_ATTRIBUTES);
 
-    const ToolRun usage = Paktool("pack " + Quote(disc / "x.pak") + " --version 7 " + Quote(disc.Path()));
+    const ToolRun usage =
+        Paktool("pack " + Quote(disc / "x.pak") + " --version 7 " + Quote(disc.Path()));
     EXPECT_EQ(usage.exitCode, 2u);
     const ToolRun damaged = Paktool("list " + Quote(disc / "install.pak"));
     EXPECT_EQ(damaged.exitCode, 1u);
@@ -179,7 +180,7 @@ TEST(Paktool, DiscOnWindowsStoresSettingsInCodePage932)
         OCIniFile ini;
         OCString title;
         ini.ReadValue("install", "Title", title, "install.ini");
-        EXPECT_STREQ(title.GetText(), "デモ");  // code page 932 bytes in this program
+        EXPECT_STREQ(title.GetText(), "デモ"); // code page 932 bytes in this program
     }
 
     WriteWholeFile(source / "install.ini", head + u8"Title=Café" + tail);
@@ -194,17 +195,21 @@ TEST(Paktool, DiscOnWindowsStoresSettingsInCodePage932)
 
     const ToolRun iso = Paktool("iso " + Quote(out / "disc") + " -o " + Quote(out / "x.iso"));
     EXPECT_EQ(iso.exitCode, 1u);
-    EXPECT_NE(iso.output.find("not available in the Windows build"), std::string::npos) << iso.output;
+    EXPECT_NE(iso.output.find("not available in the Windows build"), std::string::npos)
+        << iso.output;
 }
 
 TEST(Paktool, ExtractRefusesNamesThatLeaveTheFolder)
 {
     ScopedTempFolder disc("evil");
     WritePak(disc / "evil.pak",
-             {{"..\\escaped.txt", "x", false}, {"C:\\abs.txt", "x", false},
-              {"\\root.txt", "x", false}, {"sub\\fine.txt", "fine", false}},
+             {{"..\\escaped.txt", "x", false},
+              {"C:\\abs.txt", "x", false},
+              {"\\root.txt", "x", false},
+              {"sub\\fine.txt", "fine", false}},
              1);
-    const ToolRun extract = Paktool("extract " + Quote(disc / "evil.pak") + " " + Quote(disc / "out"));
+    const ToolRun extract =
+        Paktool("extract " + Quote(disc / "evil.pak") + " " + Quote(disc / "out"));
     EXPECT_EQ(extract.exitCode, 1u);
     EXPECT_EQ(ReadWholeFile(disc / "out\\sub\\fine.txt"), "fine");
     EXPECT_EQ(GetFileAttributesA((disc / "escaped.txt").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -240,7 +245,9 @@ TEST(Paktool, CheckReportsEachFault)
          },
          "back.png is hidden by the entry back.png.old"},
         {"a button outside the background",
-         [](CheckDisc&, std::vector<pak::WriterEntry>& e, bool&) { e[1].data = Solid(300, 200, 5); },
+         [](CheckDisc&, std::vector<pak::WriterEntry>& e, bool&) {
+             e[1].data = Solid(300, 200, 5);
+         },
          "gamestart_01.png at (238, 147) reaches outside the 300 x 200 background"},
         {"a missing installer",
          [](CheckDisc&, std::vector<pak::WriterEntry>&, bool& programs) { programs = false; },
@@ -287,7 +294,7 @@ Verdict CheckSays(const std::string& output, const std::string& probe)
 {
     if (probe == "install.ini")
         return output.find("install.ini: damaged archive") != std::string::npos ? Verdict::Damaged
-                                                                               : Verdict::Ok;
+                                                                                : Verdict::Ok;
     if (probe.find('.') == std::string::npos)
         return output.find(probe + " = (not set)") != std::string::npos ? Verdict::NoValue
                                                                         : Verdict::Ok;
@@ -400,8 +407,8 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
              std::string bmp = "BM" + std::string(12, '\0');
              std::string info(40, '\0');
              info[0] = 40;
-             info[5] = 0x50;  // width 0x5000
-             info[8] = 1;     // height 1
+             info[5] = 0x50; // width 0x5000
+             info[8] = 1;    // height 1
              info[12] = 1;
              info[14] = 24;
              auto entries = disc.Entries();
@@ -418,7 +425,8 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
         {"a setting without a value",
          [](const std::string& folder, CheckDisc& disc) {
              disc.settings.replace(disc.settings.find("Brand=OC"), 8, "Brand=");
-             WriteWholeFile(folder + "\\install.pak", Archive({{"install.ini", disc.settings, true}}, 2));
+             WriteWholeFile(folder + "\\install.pak",
+                            Archive({{"install.ini", disc.settings, true}}, 2));
          },
          "Brand", Verdict::NoValue},
     };
@@ -432,7 +440,8 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
         // The menu as the relaunch leaves it: in a place holding the copied files alone.
         ScopedTempFolder place("place");
         for (const char* file : {"install.exe", "install.pak", "DSETUP.dll", "dsetup32.dll"})
-            CopyFileA((folder.Path() + "\\" + file).c_str(), (place.Path() + "\\" + file).c_str(), FALSE);
+            CopyFileA((folder.Path() + "\\" + file).c_str(), (place.Path() + "\\" + file).c_str(),
+                      FALSE);
         ScopedCurrentDirectory current(place.Path());
         const Verdict tool = CheckSays(check.output, c.probe);
         const Verdict menu = MenuSays(c.probe);

@@ -46,12 +46,12 @@ TEST(OCDialog, CenteredPositionRoundsXToEightAndClampsAtZero)
         RECT window, reference;
         POINT expected;
     } cases[] = {
-        {{0, 0, 420, 300}, {0, 0, 1024, 768}, {304, 234}},   // 302 + 4 = 306 -> 304
-        {{0, 0, 640, 480}, {0, 0, 1024, 768}, {192, 144}},   // already a multiple of 8
-        {{0, 0, 100, 100}, {0, 0, 108, 100}, {8, 0}},        // 4 + 4: a half rounds up
-        {{0, 0, 100, 100}, {0, 0, 106, 100}, {0, 0}},        // 3 + 4 = 7 -> 0
-        {{50, 60, 150, 160}, {1000, 0, 1300, 300}, {1104, 100}},  // over a reference elsewhere
-        {{0, 0, 2000, 1000}, {0, 0, 1024, 768}, {0, 0}},     // larger than the reference
+        {{0, 0, 420, 300}, {0, 0, 1024, 768}, {304, 234}},       // 302 + 4 = 306 -> 304
+        {{0, 0, 640, 480}, {0, 0, 1024, 768}, {192, 144}},       // already a multiple of 8
+        {{0, 0, 100, 100}, {0, 0, 108, 100}, {8, 0}},            // 4 + 4: a half rounds up
+        {{0, 0, 100, 100}, {0, 0, 106, 100}, {0, 0}},            // 3 + 4 = 7 -> 0
+        {{50, 60, 150, 160}, {1000, 0, 1300, 300}, {1104, 100}}, // over a reference elsewhere
+        {{0, 0, 2000, 1000}, {0, 0, 1024, 768}, {0, 0}},         // larger than the reference
     };
     for (const auto& c : cases) {
         const POINT p = CenteredPosition(c.window, c.reference);

@@ -33,7 +33,7 @@ int Pack(const std::vector<std::string>& args)
         throw UsageError("pack needs the archive and at least one folder or file");
     const fs::path out = inputs[0];
 
-    std::vector<std::pair<std::string, fs::path>> files;  // entry name, path
+    std::vector<std::pair<std::string, fs::path>> files; // entry name, path
     for (size_t i = 1; i < inputs.size(); ++i) {
         const fs::path input = inputs[i];
         if (fs::is_directory(input)) {
@@ -86,7 +86,8 @@ int List(const std::vector<std::string>& args)
     std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.header.version,
                 archive.entries.size());
     if (!archive.searched)
-        throw std::runtime_error(args[1] + " is not an archive the menu reads: " + WhyNotSearched(archive));
+        throw std::runtime_error(args[1] +
+                                 " is not an archive the menu reads: " + WhyNotSearched(archive));
     if (archive.entries.size() < archive.header.entryCount)
         std::printf("its directory ends after %zu of the %u entries it states\n",
                     archive.entries.size(), archive.header.entryCount);
@@ -130,7 +131,8 @@ int Extract(const std::vector<std::string>& args)
         throw UsageError("extract needs the archive and a folder");
     const ArchiveListing archive = ReadListing(loose[0]);
     if (!archive.searched)
-        throw std::runtime_error(loose[0] + " is not an archive the menu reads: " + WhyNotSearched(archive));
+        throw std::runtime_error(loose[0] +
+                                 " is not an archive the menu reads: " + WhyNotSearched(archive));
     const fs::path folder = loose[1];
 
     // Every target first: names that would leave the folder (also through a link inside it)
@@ -150,8 +152,8 @@ int Extract(const std::vector<std::string>& args)
             outside = fs::is_symlink(fs::symlink_status(at));
         }
         if (outside) {
-            std::fprintf(stderr, "refused: %s would be written outside %s\n", Display(e.name).c_str(),
-                         folder.string().c_str());
+            std::fprintf(stderr, "refused: %s would be written outside %s\n",
+                         Display(e.name).c_str(), folder.string().c_str());
             ++refused;
             continue;
         }
@@ -166,8 +168,9 @@ int Extract(const std::vector<std::string>& args)
             list += "\n  " + existing[i];
         if (existing.size() > 10)
             list += "\n  and " + std::to_string(existing.size() - 10) + " more";
-        throw std::runtime_error("extract would overwrite " + std::to_string(existing.size()) +
-                                 " existing file(s); nothing was written (--force overwrites them):" + list);
+        throw std::runtime_error(
+            "extract would overwrite " + std::to_string(existing.size()) +
+            " existing file(s); nothing was written (--force overwrites them):" + list);
     }
     ArchiveReader reader(archive.path);
     for (const auto& [entry, target] : targets) {
@@ -177,4 +180,3 @@ int Extract(const std::vector<std::string>& args)
     }
     return refused ? 1 : 0;
 }
-

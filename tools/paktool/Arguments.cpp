@@ -11,7 +11,7 @@ ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSp
             continue;
         }
         const auto known = std::find_if(options.begin(), options.end(),
-                                       [&](const OptionSpec& o) { return o.name == a; });
+                                        [&](const OptionSpec& o) { return o.name == a; });
         if (known == options.end())
             throw UsageError(command + " does not know " + a);
         if (parsed.Has(a))

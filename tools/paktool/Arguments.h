@@ -9,8 +9,8 @@
 #include <set>
 
 struct OptionSpec {
-    std::string name;         // "-o", "--force"
-    bool takesValue = false;  // the next argument is its value
+    std::string name;        // "-o", "--force"
+    bool takesValue = false; // the next argument is its value
 };
 
 struct ParsedArguments {

@@ -46,11 +46,11 @@ unsigned AnsiCodePageOf(const std::string& tag)
     const struct {
         const char* language;
         unsigned codePage;
-    } pages[] = {{"ja", 932}, {"ko", 949}, {"ru", 1251}, {"uk", 1251}, {"bg", 1251}, {"be", 1251},
-                 {"sr", 1251}, {"el", 1253}, {"tr", 1254}, {"he", 1255}, {"ar", 1256},
-                 {"fa", 1256}, {"lt", 1257}, {"lv", 1257}, {"et", 1257}, {"vi", 1258},
-                 {"th", 874},  {"pl", 1250}, {"cs", 1250}, {"sk", 1250}, {"hu", 1250},
-                 {"ro", 1250}, {"hr", 1250}, {"sl", 1250}};
+    } pages[] = {{"ja", 932},  {"ko", 949},  {"ru", 1251}, {"uk", 1251}, {"bg", 1251},
+                 {"be", 1251}, {"sr", 1251}, {"el", 1253}, {"tr", 1254}, {"he", 1255},
+                 {"ar", 1256}, {"fa", 1256}, {"lt", 1257}, {"lv", 1257}, {"et", 1257},
+                 {"vi", 1258}, {"th", 874},  {"pl", 1250}, {"cs", 1250}, {"sk", 1250},
+                 {"hu", 1250}, {"ro", 1250}, {"hr", 1250}, {"sl", 1250}};
     if (language == "zh")
         return tag == "zh-TW" || tag == "zh-HK" || tag == "zh-MO" ? 950 : 936;
     for (const auto& page : pages) {
@@ -87,7 +87,8 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
     }
     if (found.status == FoundFile::Missing) {
         if (report)
-            report->Error(name + " is missing: neither a file in the folder nor an entry in its archives");
+            report->Error(name +
+                          " is missing: neither a file in the folder nor an entry in its archives");
         return std::nullopt;
     }
     if (report && found.entryName != name && found.from != "disk") {
@@ -98,7 +99,8 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
         picture::RgbPicture p = picture::DecodePicture(found.bytes);
         if (p.format.empty()) {
             if (report)
-                report->Error(name + " (" + found.from + ") is not a PNG, BMP or JFIF JPEG picture the menu can read");
+                report->Error(name + " (" + found.from +
+                              ") is not a PNG, BMP or JFIF JPEG picture the menu can read");
             return std::nullopt;
         }
         if (report)
@@ -108,8 +110,9 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
         return p;
     } catch (const picture::DamagedPicture& e) {
         if (report)
-            report->Error(name + " is a damaged picture, the menu stops with: " +
-                          e.text.substr(e.text.find(" : ") + 3, e.text.size() - e.text.find(" : ") - 4));
+            report->Error(
+                name + " is a damaged picture, the menu stops with: " +
+                e.text.substr(e.text.find(" : ") + 3, e.text.size() - e.text.find(" : ") - 4));
         return std::nullopt;
     }
 }
@@ -168,16 +171,19 @@ void CompareWithDirectStart(const Disc& relaunched, Report& report)
 {
     const Disc direct(relaunched.Folder(), Disc::View::Direct);
     const auto where = [](const FoundFile& f) {
-        return f.status == FoundFile::Missing ? std::string("nowhere")
+        return f.status == FoundFile::Missing   ? std::string("nowhere")
                : f.status == FoundFile::Damaged ? "a damaged " + f.from
-               : f.from == "disk" ? std::string("the loose file") : f.from;
+               : f.from == "disk"               ? std::string("the loose file")
+                                                : f.from;
     };
     for (const std::string& name : MenuFileNames()) {
         const FoundFile a = relaunched.Find(name), b = direct.Find(name);
         if (a.status != b.status || a.from != b.from || a.bytes != b.bytes)
-            report.Warning(name + ": the menu reads it from " + where(a) +
-                           " (only install.exe, install.pak and the DirectX libraries are copied for "
-                           "it); started directly inside the folder it would read it from " + where(b));
+            report.Warning(
+                name + ": the menu reads it from " + where(a) +
+                " (only install.exe, install.pak and the DirectX libraries are copied for "
+                "it); started directly inside the folder it would read it from " +
+                where(b));
     }
 }
 
@@ -193,9 +199,10 @@ void CheckLargerPicture(const Disc& disc, const std::string& name, Report& repor
     if (!big) {
         report.Error(larger + " cannot be drawn");
     } else if (normal && (big->width != 2 * normal->width || big->height != 2 * normal->height)) {
-        report.Warning(larger + " is " + std::to_string(big->width) + " x " + std::to_string(big->height) +
-                       ", not twice " + name + " (" + std::to_string(normal->width) + " x " +
-                       std::to_string(normal->height) + "): scaled screens show it at another size than the normal one");
+        report.Warning(larger + " is " + std::to_string(big->width) + " x " +
+                       std::to_string(big->height) + ", not twice " + name + " (" +
+                       std::to_string(normal->width) + " x " + std::to_string(normal->height) +
+                       "): scaled screens show it at another size than the normal one");
     } else {
         report.Info(larger + ": the 2x form, for scaled screens");
     }
@@ -206,7 +213,8 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
                        const std::optional<picture::RgbPicture>& background, Report& report)
 {
     std::vector<std::string> problems;
-    const std::vector<extra::Button> buttons = extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
+    const std::vector<extra::Button> buttons =
+        extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
     std::printf("the publisher's buttons: %zu\n", buttons.size());
     for (const std::string& problem : problems)
         report.Error("install.ini " + problem);
@@ -219,12 +227,15 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
                 continue;
             if (state == 1) {
                 first = p;
-                if (background && (button.x + p->width > background->width || button.y + p->height > background->height))
-                    report.Error(section + button.Picture(1) + " at (" + std::to_string(button.x) + ", " +
-                                 std::to_string(button.y) + ") reaches outside the " + std::to_string(background->width) +
-                                 " x " + std::to_string(background->height) + " background");
+                if (background && (button.x + p->width > background->width ||
+                                   button.y + p->height > background->height))
+                    report.Error(section + button.Picture(1) + " at (" + std::to_string(button.x) +
+                                 ", " + std::to_string(button.y) + ") reaches outside the " +
+                                 std::to_string(background->width) + " x " +
+                                 std::to_string(background->height) + " background");
             } else if (first && (p->width != first->width || p->height != first->height)) {
-                report.Warning(section + button.Picture(state) + " is not the size of " + button.Picture(1));
+                report.Warning(section + button.Picture(state) + " is not the size of " +
+                               button.Picture(1));
             }
         }
         if (button.action == extra::Action::Web) {
@@ -232,7 +243,7 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
             continue;
         }
         if (!extra::IsDiscPath(button.target))
-            continue;  // said with the sections' problems
+            continue; // said with the sections' problems
         const auto found = disc.LooseFileAt(button.target);
         const bool folder = button.action == extra::Action::Folder;
         if (!found || fs::is_directory(*found) != folder)
@@ -248,8 +259,9 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
 void CheckLanguages(const Disc& disc, Report& report)
 {
     const std::vector<std::string> tags = disc.LanguageTags();
-    std::printf("languages: %s\n", tags.empty() ? "none (players read the program's own Japanese or English words)"
-                                                : Joined(tags).c_str());
+    std::printf("languages: %s\n",
+                tags.empty() ? "none (players read the program's own Japanese or English words)"
+                             : Joined(tags).c_str());
     std::vector<std::string> known = {"Title"};
     for (const menu::Button& row : menu::kButtons)
         known.push_back(row.nameSetting);
@@ -288,13 +300,16 @@ void CheckLanguages(const Disc& disc, Report& report)
             }
             if (const char* original = lang::FormatOriginal(key)) {
                 if (!lang::SameConversions(original, value))
-                    report.WarningUtf8(tag + ": " + key + " = \"" + value + "\" takes other arguments than the program's \"" +
-                                       original + "\": the menu leaves it out");
+                    report.WarningUtf8(tag + ": " + key + " = \"" + value +
+                                       "\" takes other arguments than the program's \"" + original +
+                                       "\": the menu leaves it out");
             }
             const std::string lacking = FirstCharacterNotIn(value, codePage);
             if (!lacking.empty())
-                report.WarningUtf8(tag + ": " + key + " holds " + lacking + ", which Windows 98 and Me of this language (code page " +
-                                   std::to_string(codePage) + ") cannot show: there the pack is not used");
+                report.WarningUtf8(tag + ": " + key + " holds " + lacking +
+                                   ", which Windows 98 and Me of this language (code page " +
+                                   std::to_string(codePage) +
+                                   ") cannot show: there the pack is not used");
         }
         int pictures = 0;
         for (const std::string& name : MenuFileNames()) {
@@ -308,16 +323,20 @@ void CheckLanguages(const Disc& disc, Report& report)
             const auto standard = DecodeFromDisc(disc, name);
             if (!ownPicture) {
                 report.Error(tag + ": " + own.entryName + " cannot be drawn");
-            } else if (standard && (ownPicture->width != standard->width || ownPicture->height != standard->height)) {
-                report.Warning(tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) + " x " +
-                               std::to_string(ownPicture->height) + ", " + name + " is " +
-                               std::to_string(standard->width) + " x " + std::to_string(standard->height));
+            } else if (standard && (ownPicture->width != standard->width ||
+                                    ownPicture->height != standard->height)) {
+                report.Warning(
+                    tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) +
+                    " x " + std::to_string(ownPicture->height) + ", " + name + " is " +
+                    std::to_string(standard->width) + " x " + std::to_string(standard->height));
             }
         }
-        report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " + std::to_string(pictures) +
-                    " picture(s) of its own, from " + found.entryName + " in " + found.from);
+        report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " +
+                    std::to_string(pictures) + " picture(s) of its own, from " + found.entryName +
+                    " in " + found.from);
         if (!missing.empty())
-            report.Warning(tag + ": " + std::to_string(missing.size()) + " of " + std::to_string(known.size()) +
+            report.Warning(tag + ": " + std::to_string(missing.size()) + " of " +
+                           std::to_string(known.size()) +
                            " words missing (the program's own serve): " + Joined(missing));
         if (!unknown.empty())
             report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
@@ -346,7 +365,8 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
 
     const FoundFile ini = disc.Find("install.ini");
     if (ini.status == FoundFile::Missing) {
-        report.Error("install.ini is missing: the menu would ask the player to retry, ignore or abort");
+        report.Error(
+            "install.ini is missing: the menu would ask the player to retry, ignore or abort");
     } else if (ini.status == FoundFile::Damaged) {
         report.Error("install.ini: damaged archive " + ini.from + " (" + ini.problem +
                      "): the menu shows its damaged-data error and ends");
@@ -357,7 +377,8 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                            [&](const ini::KeyLine& line) {
                                if (!line.key.empty() && line.key.back() == ' ')
                                    report.Error("install.ini key \"" + line.key +
-                                                "\": a blank before '=' becomes part of the key, so the menu never finds it");
+                                                "\": a blank before '=' becomes part of the key, "
+                                                "so the menu never finds it");
                                return false;
                            });
     }
@@ -380,10 +401,12 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                     (words.empty() ? own + ", the menu's own word" : words));
     }
     report.Info("instance name: " + (name.empty() ? std::string("Installer") : name));
-    report.Info("installed while: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + guid);
+    report.Info("installed while: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                guid);
     report.Info("game command line: HKLM\\SOFTWARE\\" + brand + "\\" + name + ", value execute");
     if (name.empty())
-        report.Warning("Name is not set: every disc without a Name shares the instance name Installer");
+        report.Warning(
+            "Name is not set: every disc without a Name shares the instance name Installer");
     if (brand.empty())
         report.Error("Brand is not set: the menu cannot tell whether the game is installed");
     if (title.empty())
@@ -402,13 +425,15 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                 first = p;
                 if (background && (row.x + p->width > background->width ||
                                    row.y + p->height > background->height)) {
-                    report.Error(file + " at (" + std::to_string(row.x) + ", " + std::to_string(row.y) +
-                                 ") reaches outside the " + std::to_string(background->width) + " x " +
+                    report.Error(file + " at (" + std::to_string(row.x) + ", " +
+                                 std::to_string(row.y) + ") reaches outside the " +
+                                 std::to_string(background->width) + " x " +
                                  std::to_string(background->height) + " background");
                 }
             } else if (first && (p->width != first->width || p->height != first->height)) {
-                report.Warning(file + " is not the size of " + row.prefix +
-                               "_01.png: the button keeps the first picture's size and shows only part of it");
+                report.Warning(
+                    file + " is not the size of " + row.prefix +
+                    "_01.png: the button keeps the first picture's size and shows only part of it");
             }
         }
     }
@@ -421,23 +446,25 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
         CheckExtraButtons(disc, ini.bytes, background, report);
 
     std::printf("programs and DirectX files:\n");
-    for (const auto& [key, setting] : {std::pair<std::string, std::string>{"install", install},
-                                       {"uninstall", uninstall}}) {
+    for (const auto& [key, setting] :
+         {std::pair<std::string, std::string>{"install", install}, {"uninstall", uninstall}}) {
         if (setting.empty()) {
             report.Error("the setting " + key + " is not set");
         } else if (!disc.Exists(ProgramOf(setting))) {
-            report.Error("the " + key + "er " + ProgramOf(setting) + " named by the setting " + key +
-                         " is not in the folder");
+            report.Error("the " + key + "er " + ProgramOf(setting) + " named by the setting " +
+                         key + " is not in the folder");
         } else {
             report.Info(key + ": " + ProgramOf(setting) + " present");
         }
     }
     for (const char* file : {"DSETUP.dll", "dsetup32.dll"}) {
         if (!disc.Exists(file))
-            report.Warning(std::string(file) + " is missing: the DIRECTX button will say the setup files are missing");
+            report.Warning(std::string(file) +
+                           " is missing: the DIRECTX button will say the setup files are missing");
     }
     if (!disc.Exists("directX"))
-        report.Warning("the folder directX is missing: DirectX setup will look for it on the CD-ROM drives");
+        report.Warning(
+            "the folder directX is missing: DirectX setup will look for it on the CD-ROM drives");
     if (!disc.Exists("install.exe"))
         report.Warning("install.exe is not in the folder");
 
@@ -448,4 +475,3 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
     std::printf("%d error(s), %d warning(s)\n", report.errors, report.warnings);
     return report.errors ? 1 : 0;
 }
-

@@ -14,7 +14,6 @@
 #include <unistd.h>
 #endif
 
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -98,7 +97,8 @@ std::optional<std::string> Utf16ToUtf8(const std::string& text)
     std::string out;
     for (size_t at = 2; at < text.size(); at += 2) {
         const auto unit = [&](size_t i) {
-            const unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+            const unsigned a = static_cast<unsigned char>(text[i]),
+                           b = static_cast<unsigned char>(text[i + 1]);
             return little ? (b << 8 | a) : (a << 8 | b);
         };
         uint32_t code = unit(at);

@@ -32,7 +32,6 @@ void Replace(const fs::path& from, const fs::path& to);
 // ASCII letters in lower case, as Windows compares file names; other bytes unchanged.
 std::string Lower(std::string text);
 
-
 // UTF-16 text with its byte-order mark (either order) as UTF-8; nothing when it is not well
 // formed.
 std::optional<std::string> Utf16ToUtf8(const std::string& text);

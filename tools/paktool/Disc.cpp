@@ -139,13 +139,13 @@ public:
         opened = fileName;
         file.reset(std::fopen((fs::path(folder) / fileName).string().c_str(), "rb"));
         if (!file)
-            return nullptr;  // the menu skips an archive it cannot open
+            return nullptr; // the menu skips an archive it cannot open
         source = std::make_unique<core::StreamSource>(file.get());
         return source.get();
     }
 
     std::optional<fs::path> loose;
-    std::string opened;  // the archive read last
+    std::string opened; // the archive read last
     File file;
     std::unique_ptr<core::StreamSource> source;
 
@@ -222,7 +222,8 @@ std::vector<std::string> Disc::LanguageTags() const
                 if (name.rfind("lang\\", 0) != 0 || name.size() <= 9 ||
                     name.compare(name.size() - 4, 4, ".txt") != 0)
                     continue;
-                const std::string tag = lang::CanonicalTag(entry.name.substr(5, entry.name.size() - 9));
+                const std::string tag =
+                    lang::CanonicalTag(entry.name.substr(5, entry.name.size() - 9));
                 if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
                     tags.push_back(tag);
             }

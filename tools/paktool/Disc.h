@@ -17,8 +17,8 @@
 struct ArchiveListing {
     std::string path;
     pak::Header header;
-    bool searched = false;  // false: the menu finds nothing in it (header cut short, unknown
-                            // version, empty directory)
+    bool searched = false; // false: the menu finds nothing in it (header cut short, unknown
+                           // version, empty directory)
     std::vector<pak::Entry> entries;
 };
 
@@ -45,9 +45,9 @@ private:
 struct FoundFile {
     enum Status { Found, Missing, Damaged } status = Missing;
     std::string bytes;
-    std::string from;       // "disk" or the archive's file name
-    std::string entryName;  // the entry that matched (may be longer than the request)
-    std::string problem;    // for Damaged: what the archive's reader found
+    std::string from;      // "disk" or the archive's file name
+    std::string entryName; // the entry that matched (may be longer than the request)
+    std::string problem;   // for Damaged: what the archive's reader found
 };
 
 // The files the relaunch copies into the menu's own place: all the relaunched menu can read.
@@ -63,7 +63,7 @@ public:
 
     // What OCFile::Open gives the menu for the name.
     FoundFile Find(const std::string& name) const;
-    bool Exists(const std::string& name) const;  // a loose file or folder
+    bool Exists(const std::string& name) const; // a loose file or folder
     // A loose file or folder at a path inside the disc folder ('\\' or '/' between parts),
     // found part by part as Windows finds it: its path here, or nothing.
     std::optional<std::string> LooseFileAt(const std::string& path) const;

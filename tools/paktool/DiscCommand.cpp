@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace {
 
 struct DiscOptions {
@@ -22,9 +21,13 @@ struct DiscOptions {
 
 DiscOptions ParseDiscOptions(const Arguments& args)
 {
-    const ParsedArguments parsed =
-        ParseArguments(args, {{"-o", true}, {"--files", true}, {"--pictures", true}, {"--exe", true},
-                              {"--force"}, {"--store"}, {"--compress"}});
+    const ParsedArguments parsed = ParseArguments(args, {{"-o", true},
+                                                         {"--files", true},
+                                                         {"--pictures", true},
+                                                         {"--exe", true},
+                                                         {"--force"},
+                                                         {"--store"},
+                                                         {"--compress"}});
     DiscOptions o;
     o.out = parsed.Value("-o");
     o.files = parsed.Value("--files");
@@ -42,10 +45,12 @@ DiscOptions ParseDiscOptions(const Arguments& args)
         o.out = o.out.parent_path();
     const std::string last = o.out.filename().string();
     if (last.empty() || last == "." || last == ".." || o.out == o.out.root_path())
-        throw UsageError("-o " + o.out.string() +
-                         " names no new folder: give the disc folder's own name, such as -o out/disc");
+        throw UsageError(
+            "-o " + o.out.string() +
+            " names no new folder: give the disc folder's own name, such as -o out/disc");
     if (IsMountPoint(o.out))
-        throw std::runtime_error(o.out.string() + " is a mount point: paktool makes the disc folder and "
+        throw std::runtime_error(o.out.string() +
+                                 " is a mount point: paktool makes the disc folder and "
                                  "renames it into place, so name a folder inside it, such as -o " +
                                  (o.out / "disc").string());
     if (o.store && o.compressAll)
@@ -64,7 +69,8 @@ DiscOptions ParseDiscOptions(const Arguments& args)
     if (o.exe.empty()) {
         // Beside paktool, or in the build tree beside paktool's own folder.
         for (const fs::path& candidate :
-             {OwnFolder() / "install.exe", OwnFolder() / ".." / ".." / "i686" / "bin" / "install.exe"}) {
+             {OwnFolder() / "install.exe",
+              OwnFolder() / ".." / ".." / "i686" / "bin" / "install.exe"}) {
             if (fs::is_regular_file(candidate)) {
                 o.exe = candidate.lexically_normal();
                 break;
@@ -116,7 +122,8 @@ std::string SettingsIn932(std::string text, const std::string& shown)
     if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
         const std::optional<std::string> utf8 = Utf16ToUtf8(text);
         if (!utf8)
-            throw std::runtime_error(shown + " is UTF-16 (Notepad's \"Unicode\") but not well formed: "
+            throw std::runtime_error(shown +
+                                     " is UTF-16 (Notepad's \"Unicode\") but not well formed: "
                                      "save it as UTF-8");
         text = "\xEF\xBB\xBF" + *utf8;
     }
@@ -135,10 +142,9 @@ std::string SettingsIn932(std::string text, const std::string& shown)
         const std::optional<std::string> converted = Utf8To932(line);
         if (!converted) {
             const std::string key = KeyOfLine(line);
-            throw std::runtime_error(shown + " line " + std::to_string(number) +
-                                     (key.empty() ? "" : " (" + key + ")") +
-                                     ": code page 932, the menu's encoding, cannot hold " +
-                                     FirstCharacterNot932(line));
+            throw std::runtime_error(
+                shown + " line " + std::to_string(number) + (key.empty() ? "" : " (" + key + ")") +
+                ": code page 932, the menu's encoding, cannot hold " + FirstCharacterNot932(line));
         }
         out += *converted;
         at = end;
@@ -150,7 +156,7 @@ std::string SettingsIn932(std::string text, const std::string& shown)
 std::string EntryName(const std::string& name)
 {
 #ifdef _WIN32
-    return name;  // already in the system's ANSI code page
+    return name; // already in the system's ANSI code page
 #else
     const std::optional<std::string> converted = Utf8To932(name);
     if (!converted)
@@ -228,13 +234,15 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
             const fs::path file(first);
             const std::string tag = lang::CanonicalTag(file.stem().string());
             if (Lower(file.extension().string()) != ".txt" || tag.empty())
-                throw std::runtime_error(path.string() + ": a language pack is named <language tag>.txt, "
+                throw std::runtime_error(path.string() +
+                                         ": a language pack is named <language tag>.txt, "
                                          "such as de.txt or pt-BR.txt");
             const std::string bytes = ReadFile(path);
             try {
                 lang::ParsePack(bytes.data(), bytes.size());
             } catch (const lang::Damaged& e) {
-                throw std::runtime_error(path.string() + " is no language pack the menu reads: " + e.what());
+                throw std::runtime_error(path.string() +
+                                         " is no language pack the menu reads: " + e.what());
             }
             entries.push_back({lang::PackEntryName(tag), bytes, !o.store});
             continue;
@@ -245,7 +253,8 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
             std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
                 return Lower(own) == Lower(picture) && own != "install.ini";
             }) == pictures.end())
-            throw std::runtime_error(path.string() + ": a language's folder holds the menu's own pictures "
+            throw std::runtime_error(path.string() +
+                                     ": a language's folder holds the menu's own pictures "
                                      "(back.png, exit_01.png, ...) and nothing else");
         entries.push_back({lang::PictureEntryName(tag, picture), ReadFile(path), !o.store});
     }
@@ -261,9 +270,11 @@ int MakeDisc(const Arguments& args)
         std::printf("%s\n", done.c_str());
     if (fs::exists(fs::symlink_status(o.out))) {
         if (fs::is_symlink(fs::symlink_status(o.out)) || !fs::is_directory(o.out))
-            throw std::runtime_error(o.out.string() + " is not a folder: paktool disc writes no disc there");
+            throw std::runtime_error(o.out.string() +
+                                     " is not a folder: paktool disc writes no disc there");
         if (!o.force)
-            throw std::runtime_error(o.out.string() + " exists: --force replaces a disc folder paktool made");
+            throw std::runtime_error(o.out.string() +
+                                     " exists: --force replaces a disc folder paktool made");
         RequireOwnDisc(o.out);
     }
     RefuseOverlaps(o);
@@ -278,7 +289,8 @@ int MakeDisc(const Arguments& args)
     if (!o.pictures.empty()) {
         for (const auto& [name, path] : FilesBelow(o.pictures)) {
             if (Lower(name) == "install.ini")
-                throw std::runtime_error(path.string() + ": the settings come from " + iniPath.string());
+                throw std::runtime_error(path.string() + ": the settings come from " +
+                                         iniPath.string());
             entries.push_back({EntryName(name), ReadFile(path), !o.store});
         }
     } else {
@@ -303,7 +315,8 @@ int MakeDisc(const Arguments& args)
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
                 "file(s) from %s\n",
                 archive.entries.size(), o.exe.string().c_str(), copied,
-                o.files.empty() ? "nowhere (no --files, no files folder)" : o.files.string().c_str());
+                o.files.empty() ? "nowhere (no --files, no files folder)"
+                                : o.files.string().c_str());
     StopIfInterrupted();
 
     if (CheckFolder(staging.Path(), o.out.string()) != 0)
@@ -312,8 +325,10 @@ int MakeDisc(const Arguments& args)
 
     const std::vector<std::string> problems = PutInPlace(staging, o.out);
     if (!problems.empty()) {
-        std::fprintf(stderr, "paktool: %s is in place, but the disc it replaced could not be "
-                             "removed whole:\n", o.out.string().c_str());
+        std::fprintf(stderr,
+                     "paktool: %s is in place, but the disc it replaced could not be "
+                     "removed whole:\n",
+                     o.out.string().c_str());
         for (const std::string& p : problems)
             std::fprintf(stderr, "  %s\n", p.c_str());
         return 1;

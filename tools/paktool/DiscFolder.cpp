@@ -29,7 +29,8 @@ extern "C" void OnInterrupt(int)
     g_interrupted = 1;
 }
 
-const char* const kMarkHeader = "made by paktool disc: it replaces this folder only while it holds these names alone\n";
+const char* const kMarkHeader =
+    "made by paktool disc: it replaces this folder only while it holds these names alone\n";
 
 #ifndef _WIN32
 bool DeviceOf(const fs::path& path, dev_t& device)
@@ -85,7 +86,8 @@ std::vector<fs::path> ReadMark(const fs::path& folder)
     size_t at = std::char_traits<char>::length(kMarkHeader);
     while (at < text.size()) {
         const size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string line =
+            text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (!line.empty())
             names.push_back(fs::path(line).lexically_normal());
         at = end == std::string::npos ? text.size() : end + 1;
@@ -190,7 +192,8 @@ void RequireOwnDisc(const fs::path& folder)
     dev_t device = 0;
     DeviceOf(folder, device);
 #endif
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(folder);
+         it != fs::recursive_directory_iterator(); ++it) {
         const fs::path relative = it->path().lexically_relative(folder);
         if (relative == kDiscMark)
             continue;
@@ -247,7 +250,8 @@ std::vector<std::string> RemoveOwnDisc(const fs::path& folder)
 #ifndef _WIN32
         dev_t own = 0;
         if (DeviceOf(path, own) && own != device) {
-            problems.push_back(path.string() + ": another file system is mounted there; left alone");
+            problems.push_back(path.string() +
+                               ": another file system is mounted there; left alone");
             continue;
         }
 #endif
@@ -271,7 +275,8 @@ std::vector<std::string> RecoverInterrupted(const fs::path& target)
     std::vector<fs::path> leftovers;
     for (const auto& entry : fs::directory_iterator(parent)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory() || entry.is_symlink())
+        if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory() ||
+            entry.is_symlink())
             continue;
         // .NAME.KIND-PID-N of a run that no longer runs.
         const std::string rest = name.substr(prefix.size());
@@ -291,16 +296,18 @@ std::vector<std::string> RecoverInterrupted(const fs::path& target)
         const bool old = path.filename().string().find(".old-") != std::string::npos;
         if (old && !fs::exists(target)) {
             fs::rename(path, target);
-            done.push_back("put back " + target.string() + ", which an interrupted run had moved to " +
-                           path.filename().string());
+            done.push_back("put back " + target.string() +
+                           ", which an interrupted run had moved to " + path.filename().string());
         } else if (old) {
             for (const std::string& p : RemoveOwnDisc(path))
                 done.push_back("could not remove " + p);
-            done.push_back("removed " + path.filename().string() + ", the earlier disc an interrupted run replaced");
+            done.push_back("removed " + path.filename().string() +
+                           ", the earlier disc an interrupted run replaced");
         } else {
             std::error_code ignored;
             fs::remove_all(path, ignored);
-            done.push_back("removed " + path.filename().string() + ", what an interrupted run had begun");
+            done.push_back("removed " + path.filename().string() +
+                           ", what an interrupted run had begun");
         }
     }
     return done;

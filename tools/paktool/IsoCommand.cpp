@@ -99,7 +99,8 @@ int MakeIso(const Arguments& args)
     const ParsedArguments parsed = ParseArguments(args, {{"-o", true}, {"--label", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("iso makes one image of one disc folder");
-    const fs::path discFolder = parsed.positional.empty() ? fs::path() : fs::path(parsed.positional[0]);
+    const fs::path discFolder =
+        parsed.positional.empty() ? fs::path() : fs::path(parsed.positional[0]);
     const fs::path out = parsed.Value("-o");
     std::string label = parsed.Value("--label");
     if (discFolder.empty() || out.empty())
@@ -117,7 +118,8 @@ int MakeIso(const Arguments& args)
     walk.refuseLinks = true;
     const std::vector<std::string> problems = NameProblems(WalkTree(discFolder, walk));
     if (!problems.empty()) {
-        std::string text = "names in " + discFolder.string() + " that Windows or the image cannot hold:";
+        std::string text =
+            "names in " + discFolder.string() + " that Windows or the image cannot hold:";
         for (const std::string& p : problems)
             text += "\n  " + p;
         throw std::runtime_error(text);
@@ -138,8 +140,7 @@ int MakeIso(const Arguments& args)
         root = root.parent_path();
     const std::string mark = (root / kDiscMark).string();
     Require(iso_tree_add_exclude(iso.image, mark.c_str()), "libisofs");
-    Require(iso_tree_add_dir_rec(iso.image, iso_image_get_root(iso.image),
-                                 root.c_str()),
+    Require(iso_tree_add_dir_rec(iso.image, iso_image_get_root(iso.image), root.c_str()),
             "cannot read " + discFolder.string());
     Require(iso_write_opts_new(&iso.options, 0), "libisofs");
     // Level 3: files of any size. Joliet for Windows, Rock Ridge for the rest.

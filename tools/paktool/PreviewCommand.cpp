@@ -35,16 +35,17 @@ void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, 
 
 int Preview(const std::vector<std::string>& args)
 {
-    const ParsedArguments parsed =
-        ParseArguments(args, {{"--state", true}, {"--hover", true}, {"--lang", true}, {"--scale", true},
-                              {"-o", true}});
+    const ParsedArguments parsed = ParseArguments(
+        args,
+        {{"--state", true}, {"--hover", true}, {"--lang", true}, {"--scale", true}, {"-o", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("unexpected argument " + parsed.positional[1]);
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
     const std::string state = parsed.Value("--state"), output = parsed.Value("-o");
     std::string hover = parsed.Value("--hover");
     if (folder.empty() || output.empty() || (state != "installed" && state != "not-installed"))
-        throw UsageError("preview needs a disc folder, --state installed|not-installed and -o FILE");
+        throw UsageError(
+            "preview needs a disc folder, --state installed|not-installed and -o FILE");
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
     std::transform(hover.begin(), hover.end(), hover.begin(), ::tolower);
@@ -111,7 +112,8 @@ int Preview(const std::vector<std::string>& args)
     };
     auto background = picture("back.png");
     if (!background || !background->drawn)
-        throw std::runtime_error("back.png cannot be drawn from " + folder + " (paktool check says why)");
+        throw std::runtime_error("back.png cannot be drawn from " + folder +
+                                 " (paktool check says why)");
     picture::RgbPicture canvas = *background;
     const bool installed = state == "installed";
     for (const menu::Button& row : menu::kButtons) {
@@ -123,8 +125,8 @@ int Preview(const std::vector<std::string>& args)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        Paste(canvas, *p, (row.x * percent + 50) / 100, (row.y * percent + 50) / 100, sizePicture->width,
-              sizePicture->height);
+        Paste(canvas, *p, (row.x * percent + 50) / 100, (row.y * percent + 50) / 100,
+              sizePicture->width, sizePicture->height);
     }
     // The publisher's own buttons, in their first pictures.
     const FoundFile settings = disc.Find("install.ini");
@@ -137,10 +139,9 @@ int Preview(const std::vector<std::string>& args)
         }
     }
     WriteFile(output, picture::EncodePng(canvas));
-    std::printf("%s: %d x %d, %s%s%s%s\n", output.c_str(), canvas.width, canvas.height, state.c_str(),
-                hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
+    std::printf("%s: %d x %d, %s%s%s%s\n", output.c_str(), canvas.width, canvas.height,
+                state.c_str(), hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
                 language.empty() ? "" : (", language " + language).c_str(),
                 percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
     return 0;
 }
-

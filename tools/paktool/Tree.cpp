@@ -12,7 +12,7 @@ bool Inside(const fs::path& inner, const fs::path& outer)
     auto ai = a.begin();
     for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
         if (bi->empty() && std::next(bi) == b.end())
-            break;  // a trailing separator
+            break; // a trailing separator
         if (ai == a.end() || *ai != *bi)
             return false;
     }
@@ -27,8 +27,9 @@ void Walk(const fs::path& folder, const fs::path& relative, const TreeOptions& o
     std::vector<fs::directory_entry> entries;
     for (const auto& entry : fs::directory_iterator(folder))
         entries.push_back(entry);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     for (const auto& entry : entries) {
         const fs::path shown = relative / entry.path().filename();
         const bool link = entry.is_symlink();
@@ -43,12 +44,14 @@ void Walk(const fs::path& folder, const fs::path& relative, const TreeOptions& o
         if (fs::is_directory(status)) {
             const fs::path real = fs::canonical(entry.path());
             if (std::find(chain.begin(), chain.end(), real) != chain.end())
-                throw std::runtime_error(entry.path().string() + " is a link into a folder that holds it: a loop");
+                throw std::runtime_error(entry.path().string() +
+                                         " is a link into a folder that holds it: a loop");
             if (link) {
                 for (const fs::path& guarded : options.guarded) {
                     if (!guarded.empty() && Inside(guarded, real))
                         throw std::runtime_error(entry.path().string() + " is a link to " +
-                                                 real.string() + ", which holds " + guarded.string());
+                                                 real.string() + ", which holds " +
+                                                 guarded.string());
                 }
             }
             items.push_back({entry.path(), shown, true});
@@ -76,7 +79,7 @@ std::vector<TreeItem> WalkTree(const fs::path& root, const TreeOptions& options)
 std::vector<std::string> NameProblems(const std::vector<TreeItem>& items)
 {
     std::vector<std::string> problems;
-    std::map<std::pair<fs::path, std::string>, fs::path> seen;  // (folder, folded name) -> first
+    std::map<std::pair<fs::path, std::string>, fs::path> seen; // (folder, folded name) -> first
     for (const TreeItem& item : items) {
         const std::string name = item.relative.filename().string();
         const std::string shown = item.relative.generic_string();
@@ -87,9 +90,10 @@ std::vector<std::string> NameProblems(const std::vector<TreeItem>& items)
         for (const char c : name)
             characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         if (characters > names::kJolietNameLength)
-            problems.push_back(shown + ": " + std::to_string(characters) +
-                               " characters; a disc image's Joliet names (what Windows reads) hold at most " +
-                               std::to_string(names::kJolietNameLength));
+            problems.push_back(
+                shown + ": " + std::to_string(characters) +
+                " characters; a disc image's Joliet names (what Windows reads) hold at most " +
+                std::to_string(names::kJolietNameLength));
         const auto key = std::make_pair(item.relative.parent_path(), names::FoldCase(name));
         const auto [at, fresh] = seen.emplace(key, item.relative);
         if (!fresh)

@@ -7,8 +7,8 @@
 #include "Common.h"
 
 struct TreeItem {
-    fs::path source;       // where the bytes are read (through a link, its target)
-    fs::path relative;     // its place inside the folder, made of the names as they stand
+    fs::path source;   // where the bytes are read (through a link, its target)
+    fs::path relative; // its place inside the folder, made of the names as they stand
     bool directory = false;
 };
 

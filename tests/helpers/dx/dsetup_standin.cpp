@@ -9,8 +9,8 @@ extern "C" __declspec(dllexport) int WINAPI DirectXSetupA(HWND owner, LPSTR fold
 {
     if (const char* record = std::getenv("DSETUP_RECORD")) {
         if (FILE* out = std::fopen(record, "ab")) {
-            std::fprintf(out, "owner=%p\nfolder=%s\nflags=0x%lx\nend\n",
-                         static_cast<void*>(owner), folder, static_cast<unsigned long>(flags));
+            std::fprintf(out, "owner=%p\nfolder=%s\nflags=0x%lx\nend\n", static_cast<void*>(owner),
+                         folder, static_cast<unsigned long>(flags));
             std::fclose(out);
         }
     }

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string content(text, size);
     std::vector<std::string> problems;
     for (const extra::Button& button : extra::ReadButtons(content, rules, &problems)) {
-        extra::IsDiscPath(button.target);
-        extra::IsWebAddress(button.target);
+        extra::TargetProblem(button, rules.isLead);
     }
     ini::AddValue(content, "rename", "nul", "C:\\TEMP\\INSTALL.EXE", rules);
     ini::AddValue(content, "install", "Name", "x", rules);

@@ -1,5 +1,9 @@
 #include "CodePage.h"
 
+#include "Cp932Table.h"
+
+#include <vector>
+
 namespace core {
 
 bool IsCp932LeadByte(unsigned char b)
@@ -58,6 +62,124 @@ bool IsUtf8(const std::string& text)
         at += length;
     }
     return true;
+}
+
+void AppendUtf8(std::string& text, uint32_t c)
+{
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+namespace {
+
+int LeadIndex(unsigned lead)
+{
+    if (lead >= 0x81 && lead <= 0x9F)
+        return static_cast<int>(lead - 0x81);
+    if (lead >= 0xE0 && lead <= 0xFC)
+        return static_cast<int>(lead - 0xE0 + 0x1F);
+    return -1;
+}
+
+// The inverse of the table, made once. Of two codes for one character Windows takes the lower,
+// except that the NEC-selected IBM rows (0xED, 0xEE) give way to IBM's own (0xFA-0xFC).
+const std::vector<uint16_t>& EncodeTable()
+{
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> codes(0x10000, 0);
+        const auto rank = [](uint32_t code) {
+            return (code >> 8 == 0xED || code >> 8 == 0xEE ? 0x10000 : 0) + code;
+        };
+        for (uint32_t code = 0; code < 0x10000; ++code) {
+            const uint32_t c = Cp932ToUnicode(code);
+            if (c == 0 || c > 0xFFFF)
+                continue;
+            if (codes[c] == 0 || rank(code) < rank(codes[c]))
+                codes[c] = static_cast<uint16_t>(code);
+        }
+        // Windows writes these private-use characters as single bytes but reads the bytes as
+        // no character.
+        codes[0xF8F0] = 0xA0;
+        codes[0xF8F1] = 0xFD;
+        codes[0xF8F2] = 0xFE;
+        codes[0xF8F3] = 0xFF;
+        return codes;
+    }();
+    return table;
+}
+
+} // namespace
+
+uint32_t Cp932ToUnicode(uint32_t code)
+{
+    if (code <= 0x80)
+        return code;
+    if (code >= 0xA1 && code <= 0xDF)
+        return 0xFF61 + (code - 0xA1); // half-width katakana
+    if (code < 0x100 || code > 0xFFFF)
+        return 0;
+    const int lead = LeadIndex(code >> 8);
+    const unsigned trail = code & 0xFF;
+    if (lead < 0 || trail < 0x40 || trail > 0xFC)
+        return 0;
+    return kCp932DoubleBytes[lead][trail - 0x40];
+}
+
+uint32_t UnicodeToCp932(uint32_t codePoint)
+{
+    return codePoint < 0x10000 ? EncodeTable()[codePoint] : 0;
+}
+
+std::optional<std::string> Utf8ToCp932(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        uint32_t c = 0;
+        const size_t length = Utf8Length(text, at, &c);
+        if (!length)
+            return std::nullopt;
+        at += length;
+        const uint32_t code = UnicodeToCp932(c);
+        if (code == 0 && c != 0)
+            return std::nullopt;
+        if (code > 0xFF)
+            out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+    return out;
+}
+
+std::optional<std::string> Cp932ToUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = static_cast<unsigned char>(text[at++]);
+        if (IsCp932LeadByte(static_cast<unsigned char>(code))) {
+            if (at == text.size())
+                return std::nullopt;
+            code = code << 8 | static_cast<unsigned char>(text[at++]);
+        }
+        const uint32_t c = Cp932ToUnicode(code);
+        if (c == 0 && code != 0)
+            return std::nullopt;
+        AppendUtf8(out, c);
+    }
+    return out;
 }
 
 } // namespace core

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -17,6 +18,21 @@ bool IsCp932TrailByte(unsigned char byte);
 size_t Utf8Length(const std::string& text, size_t at, uint32_t* codePoint);
 // True for text that is well-formed UTF-8 throughout.
 bool IsUtf8(const std::string& text);
+
+// The UTF-8 form of a code point up to U+10FFFF, appended.
+void AppendUtf8(std::string& text, uint32_t codePoint);
+
+// Code page 932 exactly as Windows converts it without best fit, the same in every build: a
+// character without its own code (U+00A5 YEN SIGN, U+2212 MINUS SIGN, ...) is refused, never
+// replaced by a look-alike. Of the characters with two codes Windows' choice is made.
+// The UTF-8 text in code page 932; nothing when it is not UTF-8 or holds such a character.
+std::optional<std::string> Utf8ToCp932(const std::string& text);
+// Code page 932 text as UTF-8; nothing at a byte or pair that is no character.
+std::optional<std::string> Cp932ToUtf8(const std::string& text);
+// The character of one code (a byte below 0x100, else lead << 8 | trail); 0 for none.
+uint32_t Cp932ToUnicode(uint32_t code);
+// The code of a character (a byte below 0x100, else two bytes); 0 for none (U+0000 is 0 too).
+uint32_t UnicodeToCp932(uint32_t codePoint);
 
 // Lead-byte test handed to the readers: the system's in the program, code page 932's here.
 using LeadByteTest = bool (*)(unsigned char);

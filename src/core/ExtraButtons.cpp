@@ -1,5 +1,7 @@
 #include "ExtraButtons.h"
 
+#include "WindowsNames.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -15,29 +17,77 @@ std::string NameKey(int number)
     return "Button" + std::to_string(number) + "Name";
 }
 
-bool IsDiscPath(const std::string& path)
+std::vector<std::string> PathParts(const std::string& path, core::LeadByteTest isLead)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '\\' || c == '/') {
+            parts.emplace_back();
+        } else if (isLead(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            parts.back() += path.substr(i, 2);
+            ++i;
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+bool IsDiscPath(const std::string& path, core::LeadByteTest isLead)
 {
     if (path.empty() || path.size() > 200)
         return false;
-    std::string part;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        const char c = i < path.size() ? path[i] : '\\';
-        if (c == '\\' || c == '/') {
-            // No leading separator, no empty part, no "." or "..", nothing ending in a dot or
-            // blank (Windows would drop it and name another file).
-            if (part.empty() || part == "." || part == ".." || part.back() == '.' ||
-                part.back() == ' ')
-                return false;
-            part.clear();
-            continue;
-        }
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|')
+    for (const std::string& part : PathParts(path, isLead)) {
+        // No leading separator, no empty part, no "." or "..", nothing ending in a dot or
+        // blank (Windows would drop it and name another file), no device.
+        if (part.empty() || part == "." || part == ".." || part.back() == '.' ||
+            part.back() == ' ' || names::IsDeviceName(part))
             return false;
-        part += c;
+        for (const char c : part) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+                c == '|')
+                return false;
+        }
     }
     return true;
+}
+
+bool RunsOrLeadsElsewhere(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t separator = path.find_last_of("\\/");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return false;
+    const std::string extension = names::FoldCase(path.substr(dot + 1));
+    // What the shell's open verb runs, and the shortcuts that lead anywhere.
+    for (const char* e :
+         {"exe", "com", "bat", "cmd", "pif",         "scr",       "cpl",     "msi",       "msp",
+          "hta", "js",  "jse", "vbs", "vbe",         "wsf",       "wsh",     "ps1",       "reg",
+          "lnk", "url", "scf", "inf", "application", "appref-ms", "website", "library-ms"}) {
+        if (extension == e)
+            return true;
+    }
+    return false;
+}
+
+std::string TargetProblem(const Button& button, core::LeadByteTest isLead)
+{
+    if (button.action == Action::Web) {
+        return IsWebAddress(button.target)
+                   ? ""
+                   : "Web=" + button.target + " is no https address: the menu refuses to open it";
+    }
+    if (!IsDiscPath(button.target, isLead))
+        return button.target +
+               " does not lie inside the disc folder (or names a device): the menu refuses to "
+               "open it";
+    if (button.action == Action::Document && RunsOrLeadsElsewhere(button.target))
+        return "Open=" + button.target +
+               " is a program, script or shortcut, which the shell would run or follow: the "
+               "menu refuses to open it";
+    return "";
 }
 
 bool IsWebAddress(const std::string& address)
@@ -87,8 +137,8 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         bool any = false;
         auto value = [&](const char* key) {
             std::string found;
-            if (ini::FindValue(settings.data(), settings.size(), section.c_str(), key, rules,
-                               found))
+            if (ini::FindValue(settings.data(), settings.size(), section.c_str(), key, rules, found,
+                               ini::Escapes::Raw))
                 any = true;
             return found;
         };
@@ -111,7 +161,7 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
             return true;
         };
         const int targets = !open.empty() + !folder.empty() + !web.empty();
-        if (button.pictures.empty() || !IsDiscPath(button.pictures + "_01.png")) {
+        if (button.pictures.empty() || !IsDiscPath(button.pictures + "_01.png", rules.isLead)) {
             problem(section, "needs Pictures, the prefix of its three pictures (such as manual)");
         } else if (!coordinate(x, button.x) || !coordinate(y, button.y)) {
             problem(section, "needs X and Y, its place in the window, in pixels");
@@ -124,16 +174,9 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
                                               : Action::Web;
             button.target = !open.empty() ? open : !folder.empty() ? folder : web;
             buttons.push_back(button);
-            const bool sound = button.action == Action::Web ? IsWebAddress(button.target)
-                                                            : IsDiscPath(button.target);
-            if (!sound)
-                problem(
-                    section,
-                    button.action == Action::Web
-                        ? "Web=" + button.target +
-                              " is no https address: the menu refuses to open it"
-                        : button.target +
-                              " does not lie inside the disc folder: the menu refuses to open it");
+            const std::string why = TargetProblem(button, rules.isLead);
+            if (!why.empty())
+                problem(section, why);
         }
     }
     return buttons;

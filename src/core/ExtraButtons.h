@@ -10,7 +10,10 @@
 //   Web=https://...      a web address (https only)
 //   Name=Manual          what a screen reader says (language packs: Button1Name ...)
 // Targets on the disc are paths inside the disc folder: relative, no "..", no drive, no
-// stream or device name. Opening is the shell's open verb.
+// stream or device name. Opening is the shell's open verb, so a document that the shell would
+// run or follow elsewhere (a program, a script, a shortcut) is refused: a button opens what
+// lies on the disc, and the https rule holds for what it leads to. The sections are read
+// raw: no \n or \t escapes in their paths.
 
 #include "IniText.h"
 
@@ -43,9 +46,19 @@ struct Button {
 std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRules& rules,
                                 std::vector<std::string>* problems = nullptr);
 
+// The parts of a path between backslashes (or '/'), stepping over whole characters: a trail
+// byte 0x5C (the second half of a double-byte character) splits nothing.
+std::vector<std::string> PathParts(const std::string& path, core::LeadByteTest isLead);
 // A path that stays inside the disc folder: relative, no ".." or "." part, no drive or ':',
-// no leading backslash, no wildcard, no empty part; '/' counts as a backslash.
-bool IsDiscPath(const std::string& path);
+// no leading backslash, no wildcard, no empty part, no device name (CON, nul.txt, COM1 ...) in
+// any part; '/' counts as a backslash.
+bool IsDiscPath(const std::string& path, core::LeadByteTest isLead);
+// A document whose extension the shell runs or follows instead of showing (.exe, .bat, .hta,
+// .lnk, .url, ...).
+bool RunsOrLeadsElsewhere(const std::string& path);
+// Why the menu refuses to open this button's target, in the publisher's words; "" when it
+// opens it (whether it is on the disc is another question).
+std::string TargetProblem(const Button& button, core::LeadByteTest isLead);
 // An https address with a host: "https://" then a host of letters, digits, '-' and '.', an
 // optional port and path; no blank, quote or control character anywhere.
 bool IsWebAddress(const std::string& address);

@@ -99,7 +99,7 @@ const TextRules& Cp932Rules()
 }
 
 bool VisitKeyLines(const char* text, size_t length, const char* section, const TextRules& rules,
-                   const std::function<bool(const KeyLine&)>& visit)
+                   const std::function<bool(const KeyLine&)>& visit, Escapes escapes)
 {
     // The text ends at its first zero byte, as the program's strings do.
     length = static_cast<size_t>(std::find(text, text + length, '\0') - text);
@@ -162,8 +162,10 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
             continue;
 
         std::string keyLine(text + line, lineEnd - line);
-        ReplaceAll(keyLine, "\\n", '\n', rules);
-        ReplaceAll(keyLine, "\\t", '\t', rules);
+        if (escapes == Escapes::Apply) {
+            ReplaceAll(keyLine, "\\n", '\n', rules);
+            ReplaceAll(keyLine, "\\t", '\t', rules);
+        }
         const Text k(keyLine.data(), keyLine.size(), rules);
         size_t start = 0;
         while (start < keyLine.size() && keyLine[start] == '\t')
@@ -189,15 +191,18 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
 }
 
 bool FindValue(const char* text, size_t length, const char* section, const char* key,
-               const TextRules& rules, std::string& value)
+               const TextRules& rules, std::string& value, Escapes escapes)
 {
-    return VisitKeyLines(text, length, section, rules, [&](const KeyLine& line) {
-        if (line.value.empty() ||
-            !rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key)))
-            return false;
-        value = line.value;
-        return true;
-    });
+    return VisitKeyLines(
+        text, length, section, rules,
+        [&](const KeyLine& line) {
+            if (line.value.empty() ||
+                !rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key)))
+                return false;
+            value = line.value;
+            return true;
+        },
+        escapes);
 }
 
 std::string AddValue(const std::string& content, const char* section, const char* key,

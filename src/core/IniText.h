@@ -34,14 +34,20 @@ struct KeyLine {
     size_t lineStart;  // byte offset of the line in the text
 };
 
+// Whether \n and \t in a key line become a line feed and a tab. The sections that hold paths
+// of ours ([Button1] ..) are read raw: docs\notes.txt is a path, not "docs", a line break and
+// "otes.txt". The settings the program has always read keep the escapes.
+enum class Escapes { Apply, Raw };
+
 // Calls visit for every key line that belongs to section, in order, until it returns true.
 // Returns whether a visit returned true.
 bool VisitKeyLines(const char* text, size_t length, const char* section, const TextRules& rules,
-                   const std::function<bool(const KeyLine&)>& visit);
+                   const std::function<bool(const KeyLine&)>& visit,
+                   Escapes escapes = Escapes::Apply);
 
 // The first non-empty value of key in section.
 bool FindValue(const char* text, size_t length, const char* section, const char* key,
-               const TextRules& rules, std::string& value);
+               const TextRules& rules, std::string& value, Escapes escapes = Escapes::Apply);
 
 // The text with key=value added: the key NUL goes to the top of an existing section (entries
 // may repeat, as WININIT.INI's rename section needs); any other key is appended as a new

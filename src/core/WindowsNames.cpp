@@ -11,6 +11,19 @@ std::string FoldCase(std::string name)
     return name;
 }
 
+bool IsDeviceName(const std::string& name)
+{
+    std::string stem = FoldCase(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"}) {
+        if (stem == device)
+            return true;
+    }
+    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 std::string WindowsNameProblem(const std::string& name)
 {
     if (name.empty())
@@ -25,20 +38,11 @@ std::string WindowsNameProblem(const std::string& name)
     if (name.back() == '.' || name.back() == ' ')
         return std::string("a trailing ") + (name.back() == '.' ? "dot" : "blank") +
                ", which Windows drops";
-    // The device names, also with an extension and blanks before it ("nul.txt", "COM1 .x").
-    std::string stem = FoldCase(name.substr(0, name.find('.')));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    static const char* const kDevices[] = {"con", "prn", "aux", "nul"};
-    bool device = false;
-    for (const char* d : kDevices)
-        device = device || stem == d;
-    if (stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
-        stem[3] >= '1' && stem[3] <= '9')
-        device = true;
-    if (device)
-        return "the device name " + name.substr(0, stem.size()) +
+    if (IsDeviceName(name)) {
+        const std::string stem = name.substr(0, name.find('.'));
+        return "the device name " + stem.substr(0, stem.find_last_not_of(' ') + 1) +
                ", which Windows opens as a device";
+    }
     return "";
 }
 

@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "Language.h"
+#include "archive/OCIniFile.h"
 #include "base/Handles.h"
 #include "base/OCPath.h"
 #include "base/SystemFunctions.h"
@@ -268,13 +269,10 @@ void OCMenu::OpenExtra(int index)
     const std::wstring shown = WideFromAnsi(row.target.c_str());
     auto refuse = [&](Text text) { ShowErrorText(window, 0, texts.Format(text, {shown}), texts); };
     OCString path;
-    if (row.action == extra::Action::Web) {
-        if (extra::IsWebAddress(row.target))
-            path.Assign(row.target.c_str());
-        else
-            refuse(Text::ExtraRefused);
-    } else if (!extra::IsDiscPath(row.target)) {
+    if (!extra::TargetProblem(row, SystemRules().isLead).empty()) {
         refuse(Text::ExtraRefused);
+    } else if (row.action == extra::Action::Web) {
+        path.Assign(row.target.c_str());
     } else {
         // On the disc itself, wherever the menu's copy runs from.
         path.Assign(sourceFolder);

@@ -25,9 +25,26 @@ TEST(ExtraButtons, TargetsInsideTheDiscOnly)
         {"manual.pdf ", false},
         {"*.pdf", false},
         {"", false},
+        // Devices in any part, in any case, with or without an extension.
+        {"CON", false},
+        {"nul.txt", false},
+        {"docs\\aux.pdf", false},
+        {"COM1", false},
+        {"LPT1.pdf", false},
+        {"CONIN$", false},
+        {"con\\con", false},
+        {"docs\\Com9 .txt", false},
+        {"console.txt", true},
+        {"com10.txt", true},
+        // A trail byte 0x5C (表 is 0x95 0x5C) is no separator: one part, not "年\x95" and "".
+        {"\x94\x4E\x95\x5C", true},
+        {"docs\\\x83\x7D\x83\x6A\x83\x85\x83\x41\x83\x8B.txt", true},
+        {"\x95\x5C\\..\\x", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(extra::IsDiscPath(c.path), c.inside) << c.path;
+        EXPECT_EQ(extra::IsDiscPath(c.path, core::IsCp932LeadByte), c.inside) << c.path;
+    EXPECT_EQ(extra::PathParts("\x94\x4E\x95\x5C\\a", core::IsCp932LeadByte),
+              (std::vector<std::string>{"\x94\x4E\x95\x5C", "a"}));
 }
 
 TEST(ExtraButtons, WebAddressesAreHttpsWithAHost)
@@ -79,11 +96,44 @@ TEST(ExtraButtons, SectionsReadAndWhatIsWrongWithThem)
     EXPECT_EQ(buttons[1].action, extra::Action::Web);
     EXPECT_EQ(buttons[2].action, extra::Action::Folder); // kept, and refused when pressed
     const std::vector<std::string> expected = {
-        "[Button3] ..\\.. does not lie inside the disc folder: the menu refuses to open it",
+        "[Button3] ..\\.. does not lie inside the disc folder (or names a device): the menu "
+        "refuses to open it",
         "[Button4] needs Pictures, the prefix of its three pictures (such as manual)",
         "[Button5] needs X and Y, its place in the window, in pixels",
         "[Button6] needs one of Open (a document on the disc), Folder (a folder on the disc) or "
         "Web (an https address)",
     };
     EXPECT_EQ(problems, expected);
+}
+
+// The sections are read raw: a path's \n and \t are a backslash and a letter, not a line break
+// or a tab. What the shell would run or follow is refused.
+TEST(ExtraButtons, TargetsReadRawAndProgramsRefused)
+{
+    const std::string settings =
+        "[install]\r\ninstall=setup.exe\\tx\r\n"
+        "[Button1]\r\nPictures=a\r\nX=1\r\nY=1\r\nOpen=docs\\notes.txt\r\n"
+        "[Button2]\r\nPictures=a\r\nX=1\r\nY=1\r\nFolder=extras\\tools\r\n"
+        "[Button3]\r\nPictures=a\r\nX=1\r\nY=1\r\nOpen=setup.EXE\r\n"
+        "[Button4]\r\nPictures=a\r\nX=1\r\nY=1\r\nOpen=docs\\site.url\r\n"
+        "[Button5]\r\nPictures=a\r\nX=1\r\nY=1\r\nOpen=docs.exe\\readme.txt\r\n";
+    std::vector<std::string> problems;
+    const std::vector<extra::Button> buttons =
+        extra::ReadButtons(settings, ini::Cp932Rules(), &problems);
+    ASSERT_EQ(buttons.size(), 5u);
+    EXPECT_EQ(buttons[0].target, "docs\\notes.txt");
+    EXPECT_EQ(buttons[1].target, "extras\\tools");
+    EXPECT_EQ(buttons[4].target, "docs.exe\\readme.txt");
+    const std::vector<std::string> expected = {
+        "[Button3] Open=setup.EXE is a program, script or shortcut, which the shell would run or "
+        "follow: the menu refuses to open it",
+        "[Button4] Open=docs\\site.url is a program, script or shortcut, which the shell would "
+        "run or follow: the menu refuses to open it",
+    };
+    EXPECT_EQ(problems, expected);
+    // The settings the program has always read keep their escapes.
+    std::string install;
+    ASSERT_TRUE(ini::FindValue(settings.data(), settings.size(), "install", "install",
+                               ini::Cp932Rules(), install));
+    EXPECT_EQ(install, "setup.exe");
 }

@@ -68,6 +68,18 @@ sed 's/^Title=.*/Title=Café Quest/' "$root/demo/install.ini" | mk cafe
 refused "line 5 (key Title): code page 932, the menu's encoding, cannot hold é (U+00E9)" \
   disc "$work/cafe" -o "$work/out/cafe-disc" --exe "$bin/install.exe"
 [ ! -e "$work/out" ] || only "$work/out"
+# Characters that other converters turn into look-alikes (¥ into a backslash, which would
+# change the registry key) are refused as Windows' own code page 932 refuses them.
+for c in '¥:U+00A5' '‾:U+203E' '〜:U+301C' '−:U+2212' '‖:U+2016' '—:U+2014' '¢:U+00A2' '£:U+00A3' '¬:U+00AC'; do
+  sed "s/^Brand=.*/Brand=OC${c%%:*}Demo/" "$root/demo/install.ini" | mk lookalike
+  refused "cannot hold ${c%%:*} (${c#*:})" disc "$work/lookalike" -o "$work/out/lookalike" --exe "$bin/install.exe"
+done
+[ ! -e "$work/out" ] || only "$work/out"
+# install= and uninstall= keep the escapes the menu has always read; check says what it runs.
+sed 's/^install=.*/install=setup.exe\\tfast/' "$root/demo/install.ini" | mk escape
+"$paktool" disc "$work/escape" -o "$work/escape-disc" --exe "$bin/install.exe" >"$work/escape.log" ||
+  fail "a disc with an escape in install="
+says "$(cat "$work/escape.log")" 'warning: the setting install=setup.exe\tfast holds \n or \t, which the menu reads as a line break or a tab: it runs "setup.exe"'
 # Already code page 932: stored as it is.
 iconv -f UTF-8 -t CP932 "$root/demo/install.ini" | mk sjis
 "$paktool" disc "$work/sjis" -o "$work/sjis-disc" --exe "$bin/install.exe" >/dev/null || fail "disc from a CP932 install.ini"

@@ -43,6 +43,50 @@ says "$report" "the publisher's buttons: 8" \
   "error: missing_01.png is missing"
 [ -e "$work/disc" ] && fail "the disc was put in place despite the errors"
 
+# Paths read raw (no \n or \t escapes), Japanese names whose second byte is a backslash
+# (表 is 0x95 0x5C): all open on the disc.
+mkdir -p "$src/files/extras/tools" "$src/files/年表"
+echo notes > "$src/files/docs/notes.txt"
+echo tutorial > "$src/files/docs/tutorial.txt"
+echo manual > "$src/files/docs/マニュアル.txt"
+{
+  demo_settings
+  printf '[Button1]\nPictures=manual\nX=10\nY=10\nOpen=docs\\notes.txt\n'
+  printf '[Button2]\nPictures=manual\nX=10\nY=40\nFolder=extras\\tools\n'
+  printf '[Button3]\nPictures=manual\nX=10\nY=70\nOpen=docs\\tutorial.txt\n'
+  printf '[Button4]\nPictures=manual\nX=10\nY=100\nOpen=docs\\マニュアル.txt\n'
+  printf '[Button5]\nPictures=manual\nX=10\nY=130\nFolder=年表\n'
+} > "$src/install.ini"
+report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/raw" 2>&1) || fail "raw paths refused: $report"
+says "$report" "[Button1] opens docs\\notes.txt on the disc" \
+  "[Button2] opens extras\\tools on the disc" \
+  "[Button3] opens docs\\tutorial.txt on the disc" \
+  "[Button4] opens docs\\マニュアル.txt on the disc" \
+  "[Button5] opens 年表 on the disc"
+
+# Devices in any part, and documents the shell would run or follow: refused.
+{
+  demo_settings
+  printf '[Button1]\nPictures=manual\nX=10\nY=10\nOpen=CON\n'
+  printf '[Button2]\nPictures=manual\nX=10\nY=40\nOpen=docs\\aux.pdf\n'
+  printf '[Button3]\nPictures=manual\nX=10\nY=70\nFolder=con\\con\n'
+  printf '[Button4]\nPictures=manual\nX=10\nY=100\nOpen=LPT1.pdf\n'
+  printf '[Button5]\nPictures=manual\nX=10\nY=130\nOpen=CONIN$\n'
+  printf '[Button6]\nPictures=manual\nX=10\nY=160\nOpen=nul.txt\n'
+  printf '[Button7]\nPictures=manual\nX=10\nY=190\nOpen=setup.exe\n'
+  printf '[Button8]\nPictures=manual\nX=10\nY=220\nOpen=docs\\help.URL\n'
+} > "$src/install.ini"
+if report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/devices" 2>&1); then
+  fail "a disc with device and program targets was made"
+fi
+says "$report" "[Button1] CON does not lie inside the disc folder (or names a device)" \
+  "[Button2] docs\\aux.pdf does not lie inside" "[Button3] con\\con does not lie inside" \
+  "[Button4] LPT1.pdf does not lie inside" "[Button5] CONIN\$ does not lie inside" \
+  "[Button6] nul.txt does not lie inside" \
+  "[Button7] Open=setup.exe is a program, script or shortcut" \
+  "[Button8] Open=docs\\help.URL is a program, script or shortcut"
+grep -q "opens" <<<"$report" && fail "check said it opens a target it refused: $report"
+
 # The sound ones only: the disc is made, and preview draws the button.
 {
   demo_settings

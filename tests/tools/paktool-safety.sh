@@ -139,8 +139,24 @@ done
 # 7. An interrupted run: its leftovers are put back or removed by the next run, which says so.
 row leftover-old-said 'sources mygame; disc_of mygame out; mv out .out.old-999999-0' \
   "disc mygame -o out $exe --force" 0 "put back out" "out .out.old-999999-0" '[ ! -e .out.old-999999-0 ]'
-row leftover-staging 'sources mygame; mkdir .out.paktool-999999-0; echo half > .out.paktool-999999-0/install.pak' \
+row leftover-staging 'sources mygame; mkdir .out.paktool-999999-0; echo half > .out.paktool-999999-0/install.pak
+                      echo paktool > .out.paktool-999999-0/.paktool-staging' \
   "disc mygame -o out $exe" 0 "removed .out.paktool-999999-0" "out .out.paktool-999999-0" '[ ! -e .out.paktool-999999-0 ] && [ -d out ]'
+# What only looks like a leftover stays, whole: a staging name without paktool's mark in it, a
+# "process id" that is no number, an earlier disc whose mark names what lies outside it.
+row leftover-unmarked 'sources mygame; mkdir .out.paktool-999999-0; echo mine > .out.paktool-999999-0/notes.txt' \
+  "disc mygame -o out $exe" 0 "left alone .out.paktool-999999-0" out '[ -d out ]'
+row leftover-lookalike 'sources mygame; mkdir .out.paktool-notes-1; echo mine > .out.paktool-notes-1/notes.txt' \
+  "disc mygame -o out $exe" 0 "is ready" out '[ -d out ]'
+row leftover-old-foreign 'sources mygame; disc_of mygame out; cp -r out .out.old-999999-0; echo keep > victim.txt
+                          echo ../victim.txt >> .out.old-999999-0/.paktool-disc' \
+  "disc mygame -o out $exe --force" 0 "left alone .out.old-999999-0" out ""
+
+# 7c. The mark is input: a mark naming what lies outside the disc makes --force remove nothing.
+row mark-sibling 'sources mygame; disc_of mygame out; echo keep > sibling.txt; echo ../sibling.txt >> out/.paktool-disc' \
+  "disc mygame -o out $exe --force" 1 "not a mark of paktool: it names ../sibling.txt" "" ""
+row mark-absolute 'sources mygame; disc_of mygame out; echo keep > abs.txt; echo "$PWD/abs.txt" >> out/.paktool-disc' \
+  "disc mygame -o out $exe --force" 1 "not a mark of paktool" "" ""
 
 # 8. Output folders: a trailing separator is fine; ".", ".." and a mount point refused at once.
 row out-slash 'sources mygame; mkdir -p out' "disc mygame -o out/new/ $exe" 0 "is ready" out/new '[ -f out/new/install.pak ]'
@@ -159,6 +175,22 @@ row extract-keeps 'sources mygame; disc_of mygame disc; mkdir x; echo "; my comm
   "extract disc/install.pak x" 1 "x/install.ini" "" '[ "$(cat x/install.ini)" = "; my comments" ] && [ ! -e x/back.png ]'
 row extract-force 'sources mygame; disc_of mygame disc; mkdir x; echo "; my comments" > x/install.ini' \
   "extract disc/install.pak x --force" 0 "" x '[ "$(cat x/install.ini)" != "; my comments" ]'
+
+# 10b. Two entries of one name: the first, which the menu reads, is written; the second is not
+# written over it.
+row extract-repeated 'python3 -c "
+import struct, sys
+names, data = [b\"a.txt\", b\"A.TXT\"], [b\"first\", b\"second\"]
+directory = 8 + sum(16 + len(n) for n in names)
+out, at = struct.pack(\"<II\", 0, 2), directory
+for n, d in zip(names, data):
+    out += struct.pack(\"<I\", len(n)) + n + struct.pack(\"<III\", at, 0, len(d)); at += len(d)
+sys.stdout.buffer.write(out + b\"\".join(data))" > two.pak' \
+  "extract two.pak x" 1 "A.TXT repeats an earlier entry" x '[ "$(cat x/a.txt)" = first ] && [ ! -e x/A.TXT ]'
+
+# 10c. An image is never written into the folder it images.
+row iso-inside 'sources mygame; disc_of mygame disc' \
+  "iso disc -o disc/game.iso" 1 "lies inside disc" "" '[ ! -e disc/game.iso ] && [ ! -e disc/game.iso.part ]'
 
 # 11. An archive whose version-2 header is cut short, then walked by check: its verdict, no crash.
 row cut-header 'sources mygame; disc_of mygame disc

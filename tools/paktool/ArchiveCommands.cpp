@@ -1,11 +1,14 @@
 // pack, list and extract.
 #include "Arguments.h"
 #include "Common.h"
+#include "core/ExtraButtons.h"
+#include "core/WindowsNames.h"
 #include "Tree.h"
 #include "Disc.h"
 #include "core/PakWriter.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <sstream>
 
@@ -139,13 +142,12 @@ int Extract(const std::vector<std::string>& args)
     // are refused, and nothing that exists is overwritten unless asked.
     std::vector<std::pair<const pak::Entry*, fs::path>> targets;
     std::vector<std::string> existing;
+    std::set<std::string> names;
     int refused = 0;
     for (const pak::Entry& e : archive.entries) {
-        std::string relative = e.name;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
         bool outside = !SafeEntryName(e.name);
         fs::path at = folder;
-        for (const fs::path& part : fs::path(relative)) {
+        for (const std::string& part : extra::PathParts(e.name, core::IsCp932LeadByte)) {
             if (outside)
                 break;
             at /= part;
@@ -157,7 +159,16 @@ int Extract(const std::vector<std::string>& args)
             ++refused;
             continue;
         }
-        const fs::path target = folder / fs::path(relative);
+        // The menu takes the first of entries that Windows names alike: a later one is not
+        // written over it.
+        if (!names.insert(names::FoldCase(e.name)).second) {
+            std::fprintf(stderr,
+                         "refused: %s repeats an earlier entry's name; the menu reads the first\n",
+                         Display(e.name).c_str());
+            ++refused;
+            continue;
+        }
+        const fs::path target = at;
         if (fs::exists(fs::symlink_status(target)))
             existing.push_back(target.string());
         targets.emplace_back(&e, target);

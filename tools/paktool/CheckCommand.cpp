@@ -238,12 +238,12 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
                                button.Picture(1));
             }
         }
+        if (!extra::TargetProblem(button, core::IsCp932LeadByte).empty())
+            continue; // said with the sections' problems
         if (button.action == extra::Action::Web) {
             report.Info(section + "opens " + button.target);
             continue;
         }
-        if (!extra::IsDiscPath(button.target))
-            continue; // said with the sections' problems
         const auto found = disc.LooseFileAt(button.target);
         const bool folder = button.action == extra::Action::Folder;
         if (!found || fs::is_directory(*found) != folder)
@@ -455,6 +455,22 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                          key + " is not in the folder");
         } else {
             report.Info(key + ": " + ProgramOf(setting) + " present");
+        }
+        // The menu reads \n and \t in these two as a line break and a tab, as it always has.
+        std::string raw;
+        if (ini.status == FoundFile::Found &&
+            ini::FindValue(ini.bytes.data(), ini.bytes.size(), "install", key.c_str(),
+                           ini::Cp932Rules(), raw, ini::Escapes::Raw) &&
+            raw != setting) {
+            std::string shown;
+            for (const char c : setting)
+                shown += c == '\n'   ? std::string("<line break>")
+                         : c == '\t' ? std::string("<tab>")
+                                     : std::string(1, c);
+            report.Warning("the setting " + key + "=" + raw +
+                           " holds \\n or \\t, which the menu reads as a line break or a tab: it "
+                           "runs \"" +
+                           shown + "\"");
         }
     }
     for (const char* file : {"DSETUP.dll", "dsetup32.dll"}) {

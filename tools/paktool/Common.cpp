@@ -68,7 +68,7 @@ std::string Display(const std::string& text)
 #ifdef _WIN32
     return text;
 #else
-    return Convert("UTF-8", "CP932", text, 3).value_or(text);
+    return core::Cp932ToUtf8(text).value_or(text);
 #endif
 }
 
@@ -113,21 +113,7 @@ std::optional<std::string> Utf16ToUtf8(const std::string& text)
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
             at += 2;
         }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        core::AppendUtf8(out, code);
     }
     return out;
 }
@@ -136,6 +122,10 @@ std::optional<std::string> Utf8ToCodePage(const std::string& text, unsigned code
 {
     if (text.empty())
         return std::string();
+    // One table in every build: the C library's and the system's converters differ from
+    // Windows' own in places, and would write other bytes than the menu reads.
+    if (codePage == 932)
+        return core::Utf8ToCp932(text);
 #ifdef _WIN32
     const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
                                                static_cast<int>(text.size()), nullptr, 0);

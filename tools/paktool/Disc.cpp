@@ -1,5 +1,7 @@
 #include "Disc.h"
 
+#include "core/ExtraButtons.h"
+
 #include "Common.h"
 
 #include "core/FileLookup.h"
@@ -170,11 +172,10 @@ bool Disc::Exists(const std::string& name) const
 
 std::optional<std::string> Disc::LooseFileAt(const std::string& path) const
 {
-    std::string parts = path;
-    std::replace(parts.begin(), parts.end(), '\\', '/');
     fs::path at = folder;
-    for (const auto& part : fs::path(parts)) {
-        const std::optional<fs::path> next = LooseFile(at.string(), part.string());
+    for (const std::string& part : extra::PathParts(path, core::IsCp932LeadByte)) {
+        // The disc's names are the system's: UTF-8 here, the code page on Windows.
+        const std::optional<fs::path> next = LooseFile(at.string(), Display(part));
         if (!next)
             return std::nullopt;
         at = *next;

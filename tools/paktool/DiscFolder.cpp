@@ -29,6 +29,9 @@ extern "C" void OnInterrupt(int)
     g_interrupted = 1;
 }
 
+// Inside a folder paktool is filling, until it becomes the disc.
+const char* const kStagingMark = ".paktool-staging";
+
 const char* const kMarkHeader =
     "made by paktool disc: it replaces this folder only while it holds these names alone\n";
 
@@ -77,9 +80,27 @@ bool ProcessRuns(long pid)
 }
 #endif
 
+// A name a mark may hold: a relative path that stays inside the folder. A mark is input like
+// any file: one that names anything else was not written by paktool, and nothing is removed
+// for it.
+bool InsideName(const fs::path& name)
+{
+    if (name.empty() || name.has_root_name() || name.has_root_directory())
+        return false;
+    for (const fs::path& part : name) {
+        const std::string text = part.string();
+        if (text.empty() || text == "." || text == ".." || text.find('\\') != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 std::vector<fs::path> ReadMark(const fs::path& folder)
 {
-    const std::string text = ReadFile(folder / kDiscMark);
+    const fs::path markPath = folder / kDiscMark;
+    if (!fs::is_regular_file(fs::symlink_status(markPath)))
+        throw std::runtime_error("no mark of paktool");
+    const std::string text = ReadFile(markPath);
     if (text.compare(0, std::char_traits<char>::length(kMarkHeader), kMarkHeader) != 0)
         throw std::runtime_error("not a mark of paktool");
     std::vector<fs::path> names;
@@ -88,11 +109,42 @@ std::vector<fs::path> ReadMark(const fs::path& folder)
         const size_t end = text.find('\n', at);
         const std::string line =
             text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty())
-            names.push_back(fs::path(line).lexically_normal());
+        if (!line.empty()) {
+            const fs::path name(line);
+            if (!InsideName(name) || name.lexically_normal() != name)
+                throw std::runtime_error("not a mark of paktool: it names " + line +
+                                         ", which is not a name inside the folder");
+            names.push_back(name);
+        }
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return names;
+}
+
+// Whether a path below folder is reached without passing a link or another file system.
+bool ReachedDirectly(const fs::path& folder, const fs::path& name, std::string& why)
+{
+#ifndef _WIN32
+    dev_t device = 0, own = 0;
+    DeviceOf(folder, device);
+#endif
+    fs::path at = folder;
+    for (const fs::path& part : name.parent_path()) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (error || fs::is_symlink(status) || !fs::is_directory(status)) {
+            why = "reached through a link or what is no folder; left alone";
+            return false;
+        }
+#ifndef _WIN32
+        if (DeviceOf(at, own) && own != device) {
+            why = "another file system is mounted on the way; left alone";
+            return false;
+        }
+#endif
+    }
+    return true;
 }
 
 fs::path ParentOf(const fs::path& target)
@@ -139,6 +191,8 @@ Staging::Staging(const fs::path& target, const std::string& kind)
                                              std::to_string(getpid()) + "-" + std::to_string(n));
         if (fs::create_directory(candidate)) {
             path = candidate;
+            // What tells a later run that this folder is paktool's own work.
+            WriteFile(path / kStagingMark, kMarkHeader);
             return;
         }
     }
@@ -167,7 +221,7 @@ void RequireOwnDisc(const fs::path& folder)
     std::vector<fs::path> marked;
     try {
         marked = ReadMark(folder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (found.size() == 5) {
@@ -183,6 +237,7 @@ void RequireOwnDisc(const fs::path& folder)
                                          list += (list.empty() ? "" : ", ") + f;
                                      return list;
                                  }()) +
+                                 "; " + e.what() +
                                  "): --force replaces only a disc folder paktool made; "
                                  "choose a new folder or empty this one yourself");
     }
@@ -243,6 +298,11 @@ std::vector<std::string> RemoveOwnDisc(const fs::path& folder)
 #endif
     for (const fs::path& name : marked) {
         const fs::path path = folder / name;
+        std::string why;
+        if (!ReachedDirectly(folder, name, why)) {
+            problems.push_back(path.string() + ": " + why);
+            continue;
+        }
         std::error_code error;
         const fs::file_status status = fs::symlink_status(path, error);
         if (error || !fs::exists(status))
@@ -265,6 +325,16 @@ std::vector<std::string> RemoveOwnDisc(const fs::path& folder)
     return problems;
 }
 
+namespace {
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 std::vector<std::string> RecoverInterrupted(const fs::path& target)
 {
     std::vector<std::string> done;
@@ -278,36 +348,49 @@ std::vector<std::string> RecoverInterrupted(const fs::path& target)
         if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory() ||
             entry.is_symlink())
             continue;
-        // .NAME.KIND-PID-N of a run that no longer runs.
+        // Exactly .NAME.KIND-PID-N, of a run that no longer runs.
         const std::string rest = name.substr(prefix.size());
         const size_t dash = rest.find('-'), last = rest.rfind('-');
         if (dash == std::string::npos || last == dash)
             continue;
         const std::string kind = rest.substr(0, dash);
-        if (kind != "paktool" && kind != "old")
+        const std::string pid = rest.substr(dash + 1, last - dash - 1);
+        if ((kind != "paktool" && kind != "old") || !AllDigits(pid) ||
+            !AllDigits(rest.substr(last + 1)))
             continue;
-        const long pid = std::strtol(rest.substr(dash + 1, last - dash - 1).c_str(), nullptr, 10);
-        if (ProcessRuns(pid))
+        if (ProcessRuns(std::strtol(pid.c_str(), nullptr, 10)))
             continue;
         leftovers.push_back(entry.path());
     }
     std::sort(leftovers.begin(), leftovers.end());
     for (const fs::path& path : leftovers) {
-        const bool old = path.filename().string().find(".old-") != std::string::npos;
-        if (old && !fs::exists(target)) {
+        const std::string name = path.filename().string();
+        const bool old = name.find(".old-") != std::string::npos;
+        // The same proof of ownership as --force asks: paktool's mark, naming all it holds.
+        try {
+            if (old)
+                RequireOwnDisc(path);
+            else if (!fs::is_regular_file(fs::symlink_status(path / kStagingMark)))
+                throw std::runtime_error("it has no mark of paktool's");
+        } catch (const std::exception& e) {
+            done.push_back("left alone " + name +
+                           ", which looks like what an interrupted run "
+                           "left but was not made by paktool as it is (" +
+                           e.what() + ")");
+            continue;
+        }
+        if (old && !fs::exists(fs::symlink_status(target))) {
             fs::rename(path, target);
             done.push_back("put back " + target.string() +
-                           ", which an interrupted run had moved to " + path.filename().string());
+                           ", which an interrupted run had moved to " + name);
         } else if (old) {
             for (const std::string& p : RemoveOwnDisc(path))
                 done.push_back("could not remove " + p);
-            done.push_back("removed " + path.filename().string() +
-                           ", the earlier disc an interrupted run replaced");
+            done.push_back("removed " + name + ", the earlier disc an interrupted run replaced");
         } else {
             std::error_code ignored;
             fs::remove_all(path, ignored);
-            done.push_back("removed " + path.filename().string() +
-                           ", what an interrupted run had begun");
+            done.push_back("removed " + name + ", what an interrupted run had begun");
         }
     }
     return done;
@@ -318,15 +401,19 @@ std::vector<std::string> PutInPlace(Staging& staged, const fs::path& target)
     std::vector<std::string> problems;
     if (!fs::exists(fs::symlink_status(target))) {
         HoldInterruptions hold;
+        fs::remove(staged.Path() / kStagingMark);
         fs::rename(staged.Path(), target);
         staged.Keep();
         return problems;
     }
+    // A free name beside the target, for the earlier disc to be moved to.
     Staging old(target, "old");
     const fs::path aside = old.Path();
+    fs::remove(aside / kStagingMark);
     fs::remove(aside);
     {
         HoldInterruptions hold;
+        fs::remove(staged.Path() / kStagingMark);
         fs::rename(target, old.Path());
         try {
             fs::rename(staged.Path(), target);

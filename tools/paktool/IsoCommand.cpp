@@ -5,6 +5,7 @@
 #include "DiscFolder.h"
 #include "Tree.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifndef _WIN32
@@ -112,6 +113,16 @@ int MakeIso(const Arguments& args)
 #else
     if (!fs::is_directory(discFolder))
         throw std::runtime_error(discFolder.string() + " is not a folder");
+    // An image inside the folder would be taken into the next image of it.
+    {
+        const fs::path folder = fs::weakly_canonical(discFolder);
+        const fs::path image = fs::weakly_canonical(fs::absolute(out));
+        const auto [end, ignored] =
+            std::mismatch(folder.begin(), folder.end(), image.begin(), image.end());
+        if (end == folder.end())
+            throw std::runtime_error(out.string() + " lies inside " + discFolder.string() +
+                                     ", the folder it images: write the image beside it");
+    }
     // The image holds the folder exactly as Windows will read it: no link is followed out of
     // it, and every name Windows and Joliet hold whole.
     TreeOptions walk;

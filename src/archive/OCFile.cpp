@@ -108,9 +108,10 @@ public:
         DWORD high = 0;
         const DWORD size =
             GetFileSize(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream))), &high);
-        // The C library seeks with a long: an archive of 2 GiB or more cannot be read right.
-        if (high != 0 || (size != INVALID_FILE_SIZE && size > 0x7FFFFFFFu))
-            throw pak::Damaged("an archive of 2 GiB or more");
+        if (high != 0 || (size != INVALID_FILE_SIZE && size > lookup::kLargestArchive)) {
+            file.Close();
+            return nullptr;
+        }
         source.emplace(file.stream, size == INVALID_FILE_SIZE ? 0 : size, 0);
         return &*source;
     }
@@ -166,6 +167,10 @@ bool OCFile::OpenFound(const char* folder, bool archivesOnly, const char* reques
     if (found.where == lookup::Found::Where::Nowhere) {
         Close();
         return true;
+    }
+    if (sizeLimit && found.entry.size > sizeLimit) {
+        Close();
+        ThrowDamaged();
     }
     entry->name.Assign(found.entry.name.c_str());
     entry->offset = found.entry.offset;

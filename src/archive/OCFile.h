@@ -62,6 +62,9 @@ public:
     DWORD memoryLength = 0;
     BYTE* memoryCursor = nullptr;
     bool ownsMemory = false;
+    // Non-zero: an archive entry that states more bytes is damaged data, refused before any
+    // memory is asked for it (a reader with a limit of its own sets it before opening).
+    DWORD sizeLimit = 0;
 
 private:
     friend class ArchiveFolder;

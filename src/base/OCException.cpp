@@ -1,14 +1,12 @@
 #include "OCException.h"
 
-#include "Unicode.h"
+#include "core/CodePage.h"
 
 std::string JapaneseText(texts::Text text)
 {
     const texts::TextEntry& entry = texts::Entry(text);
-    std::string bytes;
-    if (!NarrowTo(WideFrom(entry.japanese, CP_UTF8), 932, bytes))
-        bytes = entry.english;
-    return bytes;
+    // The core's table: no system conversion (Windows 95 has none from UTF-8).
+    return core::Utf8ToCp932(entry.japanese).value_or(entry.english);
 }
 
 OCErrorException::OCErrorException(const char* text) : OCException(GetLastError())

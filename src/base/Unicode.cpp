@@ -1,9 +1,34 @@
 #include "Unicode.h"
 
+#include "core/CodePage.h"
+
+std::wstring WideFromUtf8(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        uint32_t c = 0;
+        const size_t length = core::Utf8Length(text, at, &c);
+        if (!length)
+            return std::wstring();
+        at += length;
+        if (c >= 0x10000) {
+            wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(c);
+        }
+    }
+    return wide;
+}
+
 std::wstring WideFrom(const std::string& text, UINT codePage)
 {
     if (text.empty())
         return std::wstring();
+    // Windows 95 converts no UTF-8 (NT 4 and 98 do): the core reads it on every system.
+    if (codePage == CP_UTF8)
+        return WideFromUtf8(text);
     const int n =
         MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0)

@@ -3,9 +3,10 @@
 // How the menu finds one of its files in its folder, the one rule that the program and paktool
 // (check, preview) share: a loose file of that name first, then the folder's .pak archives in
 // name order (names compared with ASCII letters folded), in each the first entry whose name
-// begins with the requested name. An archive that cannot be opened is passed over; one whose
-// directory is damaged ends the search with pak::Damaged. The platform side only lists and
-// opens files.
+// begins with the requested name. An archive that cannot be opened is passed over, and so is
+// one of 2 GiB or more (the C library seeks with a long, and the menu's own archive is never
+// that large: such a file is a game's data beside it); one whose directory is damaged ends the
+// search with pak::Damaged. The platform side only lists and opens files.
 
 #include "ByteSource.h"
 #include "CodePage.h"
@@ -25,9 +26,12 @@ public:
     // The file names of the folder's archive candidates, in any order.
     virtual std::vector<std::string> ListArchives() = 0;
     // Opens one listed archive for reading; the source stays valid until the next call. Null
-    // when it cannot be opened. May throw pak::Damaged for an archive that cannot be read right.
+    // when it cannot be opened or is larger than kLargestArchive.
     virtual core::ByteSource* OpenArchive(const std::string& fileName) = 0;
 };
+
+// The largest archive the menu reads; OpenArchive passes over a larger file.
+constexpr uint64_t kLargestArchive = 0x7FFFFFFF;
 
 // True for a name that ends in ".pak" (any case).
 bool IsArchiveName(const std::string& fileName);

@@ -23,6 +23,7 @@ OCTexts ChooseTexts(const std::string& playerTag, const std::string& defaultTag)
     for (const std::string& tag : tags) {
         try {
             OCFile file;
+            file.sizeLimit = lang::kMaxPackBytes;
             if (!file.OpenQuietly(lang::PackEntryName(tag).c_str()))
                 continue;
             const DWORD size = file.GetSize();

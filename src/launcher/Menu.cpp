@@ -113,12 +113,12 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
     for (int n = 0; n < ButtonCount(); ++n) {
         const ButtonPictures chosen = ChoosePictures(n);
         OCSkinButton& button = buttons[n];
-        const bool other = chosen.names[0] != button.normalPicture.GetText();
         button.normalPicture.Assign(chosen.names[0].c_str());
         button.highlightPicture.Assign(chosen.names[1].c_str());
         button.clickedPicture.Assign(chosen.names[2].c_str());
-        if (other)
-            button.image.Load(button.normalPicture.GetText(), &filePrompt);
+        // A button sizes itself from the picture it holds: the normal one, whichever it drew
+        // last (a highlighted picture may be of another size, or of the other set).
+        button.image.Load(button.normalPicture.GetText(), &filePrompt);
         button.Place(chosen.x, chosen.y, scale, chosen.scale);
     }
     if (suggested)

@@ -2,20 +2,12 @@
 
 #include "base/Unicode.h"
 
-namespace {
-
-std::wstring WideFromUtf8(const char* text)
-{
-    return WideFrom(text ? text : "", CP_UTF8);
-}
-
-} // namespace
-
 OCTexts::OCTexts(bool japanese) : japanese(japanese)
 {
-    for (const texts::TextEntry& entry : texts::kTexts)
-        values[static_cast<size_t>(entry.id)] =
-            WideFromUtf8(japanese ? entry.japanese : entry.english);
+    for (const texts::TextEntry& entry : texts::kTexts) {
+        const char* text = japanese ? entry.japanese : entry.english;
+        values[static_cast<size_t>(entry.id)] = WideFromUtf8(text ? text : "");
+    }
 }
 
 std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> arguments)

@@ -1,4 +1,5 @@
 #include "archive/OCFile.h"
+#include "base/Handles.h"
 #include "base/OCException.h"
 
 #include "PakFixtures.h"
@@ -163,31 +164,65 @@ TEST(OCFile, ReadAllOfOpenAndClosedFiles)
     EXPECT_EQ(text.cursor, text.text);
 }
 
-TEST(OCFile, ArchivesOf2GiBOrMoreAreDamaged)
+TEST(OCFile, ArchivesOf2GiBOrMoreArePassedOver)
 {
     // The C library seeks with a long: past 2 GiB an entry would be served from the wrong
-    // place. A sound archive made larger (sparse on the disk) is refused as damaged instead.
+    // place, and the menu's own archive is never that large. A game's data archive beside it
+    // (sparse on the disk here) is passed over; the search goes on behind it.
     ScopedTempFolder folder("large");
     ScopedCurrentDirectory current(folder.Path());
+    WritePak("install.pak", {{"back.png", "from install.pak", false}}, 2);
     for (const LONGLONG size : {0x7FFFFFFFLL + 1, 0x100000000LL + 4096}) {
         SCOPED_TRACE(size);
-        WritePak("install.pak", {{"back.png", "picture", false}}, 2);
-        HANDLE file =
-            CreateFileA("install.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER end;
-        end.QuadPart = size;
-        ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(SetEndOfFile(file));
-        CloseHandle(file);
+        WritePak("data.pak", {{"back.png", "from data.pak", false}}, 2);
+        {
+            const OCHandle file(
+                CreateFileA("data.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(file);
+            LARGE_INTEGER end;
+            end.QuadPart = size;
+            ASSERT_TRUE(SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN));
+            ASSERT_TRUE(SetEndOfFile(file.Get()));
+        }
         OCFile pak;
+        ASSERT_TRUE(pak.Open("back.png", OCFileMode::Read));
+        EXPECT_EQ(ReadContent(pak), "from install.pak");
+        pak.Close();
+        DeleteFileA("data.pak");
+    }
+}
+
+TEST(OCFile, EntriesLargerThanTheReadersLimitAreDamagedBeforeUnpacking)
+{
+    // A compressed pack that states 1 MiB: with a 64 KiB limit it is refused on its stated
+    // size, never unpacked; at the limit it opens.
+    ScopedTempFolder folder("limit");
+    ScopedCurrentDirectory current(folder.Path());
+    WritePak("install.pak",
+             {{"big.txt", std::string(1024 * 1024, 'x'), true},
+              {"edge.txt", std::string(64 * 1024, 'y'), true},
+              {"stored.txt", std::string(64 * 1024 + 1, 'z'), false}},
+             2);
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {{"big.txt", false}, {"edge.txt", true}, {"stored.txt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OCFile file;
+        file.sizeLimit = 64 * 1024;
+        if (c.opens) {
+            ASSERT_TRUE(file.OpenQuietly(c.name));
+            EXPECT_EQ(file.GetSize(), 64u * 1024);
+            continue;
+        }
         try {
-            pak.Open("back.png", OCFileMode::Read);
-            ADD_FAILURE() << "opened from an archive of " << size << " bytes";
+            file.OpenQuietly(c.name);
+            ADD_FAILURE() << "opened";
         } catch (const OCErrorException& error) {
             EXPECT_STREQ(error.message.GetText(), "データ解凍に失敗しました。");
         }
-        pak.Close();
-        DeleteFileA("install.pak");
+        EXPECT_EQ(file.memoryData, nullptr);
+        EXPECT_EQ(file.stream, nullptr);
     }
 }

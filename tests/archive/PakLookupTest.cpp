@@ -1,4 +1,5 @@
 #include "archive/OCFile.h"
+#include "base/Handles.h"
 #include "archive/OCPak.h"
 #include "base/OCException.h"
 
@@ -151,6 +152,7 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
         std::function<std::string()> make;
         bool reported; // "データ解凍に失敗しました。"; otherwise the archive is skipped
         const char* request = "back.png";
+        uint64_t extendTo = 0; // zeros behind the bytes, up to this size (sparse on disk)
     };
     const Case cases[] = {
         {"truncated directory", [] { return ValidArchive(2, false).substr(0, 290); }, true},
@@ -243,12 +245,23 @@ TEST(PakLookup, DamagedArchivesAreSkippedOrReported)
              return a + std::string(260, '\0');
          },
          true},
+        // Not the menu's: a game's own data archive beside install.pak.
+        {"a sound archive of 2 GiB", [] { return ValidArchive(2, false); }, false, "back.png",
+         0x80000000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedTempFolder folder("damaged");
         ScopedCurrentDirectory current(folder.Path());
         WriteWholeFile("a.pak", c.make());
+        if (c.extendTo) {
+            const OCHandle big(
+                CreateFileA("a.pak", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            LARGE_INTEGER at;
+            at.QuadPart = static_cast<LONGLONG>(c.extendTo);
+            ASSERT_TRUE(SetFilePointerEx(big.Get(), at, nullptr, FILE_BEGIN) &&
+                        SetEndOfFile(big.Get()));
+        }
         // A sound archive behind it shows whether the search went on.
         WritePak("b.pak", {{"back.png", "from b", false}, {"zzz.png", "from b", false}}, 0);
         ScriptedPrompt prompt;

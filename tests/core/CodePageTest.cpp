@@ -36,8 +36,10 @@ TEST(CodePage932, EveryCodeReadsAsTheSystemReadsIt)
 {
     int differ = 0;
     for (uint32_t code = 1; code < 0x10000; ++code) {
-        const bool single = code < 0x100 && !core::IsCp932LeadByte(static_cast<unsigned char>(code));
-        const bool pair = code >= 0x8100 && core::IsCp932LeadByte(static_cast<unsigned char>(code >> 8));
+        const bool single =
+            code < 0x100 && !core::IsCp932LeadByte(static_cast<unsigned char>(code));
+        const bool pair =
+            code >= 0x8100 && core::IsCp932LeadByte(static_cast<unsigned char>(code >> 8));
         if (!single && !pair)
             continue;
         if (core::Cp932ToUnicode(code) != SystemDecode(code) && ++differ <= 10)
@@ -76,18 +78,20 @@ TEST(CodePage932, TextBothWays)
         {"\xE2\x88\xB5", "\x81\xE6"}, // ∵: JIS's code, not 0x8799 or 0xFA5B
         {"\xE2\x85\xA0", "\x87\x54"}, // Ⅰ: NEC's row, not 0xFA4A
         // Look-alikes that other converters write and Windows refuses.
-        {"OC\xC2\xA5" "Demo", nullptr}, // ¥ would become a backslash
-        {"\xE2\x80\xBE", nullptr},      // ‾ would become ~
-        {"\xE3\x80\x9C", nullptr},      // 〜 (U+301C; Windows' is U+FF5E)
-        {"\xE2\x88\x92", nullptr},      // − (U+2212; Windows' is U+FF0D)
-        {"\xE2\x80\x96", nullptr},      // ‖
-        {"\xE2\x80\x94", nullptr},      // — (U+2014; Windows' is U+2015)
-        {"\xC2\xA2", nullptr},          // ¢
-        {"\xC2\xA3", nullptr},          // £
-        {"\xC2\xAC", nullptr},          // ¬
-        {"caf\xC3\xA9", nullptr},       // é
-        {"\xF0\x9F\x98\x80", nullptr},  // beyond the BMP
-        {"a\xC3", nullptr},             // not UTF-8
+        {"OC\xC2\xA5"
+         "Demo",
+         nullptr},                     // ¥ would become a backslash
+        {"\xE2\x80\xBE", nullptr},     // ‾ would become ~
+        {"\xE3\x80\x9C", nullptr},     // 〜 (U+301C; Windows' is U+FF5E)
+        {"\xE2\x88\x92", nullptr},     // − (U+2212; Windows' is U+FF0D)
+        {"\xE2\x80\x96", nullptr},     // ‖
+        {"\xE2\x80\x94", nullptr},     // — (U+2014; Windows' is U+2015)
+        {"\xC2\xA2", nullptr},         // ¢
+        {"\xC2\xA3", nullptr},         // £
+        {"\xC2\xAC", nullptr},         // ¬
+        {"caf\xC3\xA9", nullptr},      // é
+        {"\xF0\x9F\x98\x80", nullptr}, // beyond the BMP
+        {"a\xC3", nullptr},            // not UTF-8
     };
     for (const auto& c : cases) {
         const auto converted = core::Utf8ToCp932(c.utf8);

@@ -217,3 +217,33 @@ TEST_F(MenuWindow, AMoveToAMonitorOfAnotherScaleRescalesTheMenu)
     EXPECT_EQ(r.right - r.left, 60);
     EXPECT_EQ(menu.ClientWidth(), 420);
 }
+
+TEST_F(MenuWindow, AMoveToAnotherScaleSizesAHighlightedButtonByItsNormalPicture)
+{
+    // EXIT's highlighted picture is smaller than its normal one; the button under the pointer
+    // holds it when the scale changes. With a 2x normal picture and no 2x highlighted one the
+    // set is mixed.
+    const struct {
+        const char* what;
+        bool largerNormal;
+    } cases[] = {{"1x pictures", false}, {"a 2x normal picture only", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(folder / kButtons[4].pictures[1], SolidPng(30, 10, Color(4, 2)));
+        const std::string larger = menu::LargerPicture(kButtons[4].pictures[0]);
+        if (c.largerNormal)
+            WriteWholeFile(folder / larger, SolidPng(120, 40, Color(4, 1)));
+        else
+            DeleteFileA((folder / larger).c_str());
+        RECT suggested = {0, 0, 430, 330};
+        Send(window, 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+        Send(Button(4), WM_MOUSEMOVE);
+        ASSERT_EQ(Face(menu.buttons[4]), Color(4, 2)); // it drew the highlighted picture
+        suggested = {0, 0, 900, 700};
+        Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+        RECT r;
+        GetWindowRect(Button(4), &r);
+        EXPECT_EQ(r.right - r.left, 120);
+        EXPECT_EQ(r.bottom - r.top, 40);
+    }
+}

@@ -123,6 +123,9 @@ row check-loose 'sources mygame; mkdir disc; cp mygame/pictures/* disc/; iconv -
 row check-game-pak 'sources mygame; disc_of mygame disc
                     python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack(\"<IIII\",1,5,1000,5000)+bytes(50))" > disc/data.pak' \
   "check disc" 0 "0 error(s)" "" ""
+# A game's archive of 2 GiB or more (sparse here): passed over by the menu, and check says so.
+row check-game-pak-2g 'sources mygame; disc_of mygame disc; truncate -s 2G disc/data.pak' \
+  "check disc" 0 "data.pak is 2 GiB or more: a menu started directly inside the folder passes over it" disc/data.pak ""
 
 # 6. Names Windows cannot hold: refused by check, disc and iso, each with the name.
 for bad in "Data.bin|data.bin" "a:b?.txt" "new

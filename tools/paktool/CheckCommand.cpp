@@ -1,6 +1,7 @@
 // check: a disc folder read as the menu will read it.
 #include "Arguments.h"
 #include "Common.h"
+#include "core/FileLookup.h"
 #include "Disc.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
@@ -118,10 +119,22 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
 }
 
 // What each archive holds that the menu would trip over.
+bool TooLargeForTheMenu(const std::string& path)
+{
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    return !error && size > lookup::kLargestArchive;
+}
+
 void CheckArchives(const Disc& disc, Report& report)
 {
     for (const std::string& path : disc.ArchivePaths()) {
         const std::string name = fs::path(path).filename().string();
+        if (TooLargeForTheMenu(path)) {
+            report.Error(name + " is 2 GiB or more: the menu passes over it and finds none of "
+                                "its files there");
+            continue;
+        }
         try {
             const ArchiveListing listing = ReadListing(path);
             if (!listing.searched) {
@@ -170,6 +183,12 @@ void CheckNames(const fs::path& folder, Report& report)
 void CompareWithDirectStart(const Disc& relaunched, Report& report)
 {
     const Disc direct(relaunched.Folder(), Disc::View::Direct);
+    for (const std::string& path : direct.ArchivePaths()) {
+        if (TooLargeForTheMenu(path) && fs::path(path).filename() != "install.pak")
+            report.Info(fs::path(path).filename().string() +
+                        " is 2 GiB or more: a menu started directly inside the folder passes "
+                        "over it (a game's own data, never the menu's archive)");
+    }
     const auto where = [](const FoundFile& f) {
         return f.status == FoundFile::Missing   ? std::string("nowhere")
                : f.status == FoundFile::Damaged ? "a damaged " + f.from

@@ -139,7 +139,12 @@ public:
     {
         source.reset();
         opened = fileName;
-        file.reset(std::fopen((fs::path(folder) / fileName).string().c_str(), "rb"));
+        const fs::path path = fs::path(folder) / fileName;
+        std::error_code error;
+        const uintmax_t size = fs::file_size(path, error);
+        if (!error && size > lookup::kLargestArchive)
+            return nullptr; // a game's data: the menu passes over it
+        file.reset(std::fopen(path.string().c_str(), "rb"));
         if (!file)
             return nullptr; // the menu skips an archive it cannot open
         source = std::make_unique<core::StreamSource>(file.get());

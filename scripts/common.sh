@@ -28,14 +28,56 @@ def cmp(a, b):
 print("\n".join(sorted(versions, key=functools.cmp_to_key(cmp), reverse=True)))'
 }
 
-# The deb-src entry that apt-get source needs, beside Debian's own list.
+# apt-get, waiting out a lock that another apt holds (unattended upgrades at a machine's first
+# boot hold it for minutes): up to ten minutes, said once. Its output on stdout.
+apt_get() {
+  local out status waited=0
+  while :; do
+    status=0
+    out=$(DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=60 "$@" 2>&1) || status=$?
+    if [ $status -ne 0 ] && [ $waited -lt 600 ] &&
+       grep -qE 'Could not get lock|Unable to acquire|Unable to lock' <<<"$out"; then
+      [ $waited -eq 0 ] && printf '[apt] another process holds apt'"'"'s lock; waiting for it (up to 10 minutes)\n' >&2
+      sleep 10; waited=$((waited + 10))
+      continue
+    fi
+    printf '%s\n' "$out"
+    return $status
+  done
+}
+
+# The deb-src entries that apt-get source needs, beside Debian's own: in deb822 form where the
+# machine lists its sources so (debian.sources), else as sources.list lines. Returns 1 when they
+# were there already. Nothing is written unless there is something to write.
 ensure_deb_src() {
-  [ -f /etc/apt/sources.list.d/debian-src.sources ] && return 1
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    > /etc/apt/sources.list.d/debian-src.sources.tmp
-  mv /etc/apt/sources.list.d/debian-src.sources.tmp /etc/apt/sources.list.d/debian-src.sources
+  local d822=/etc/apt/sources.list.d/debian.sources d822src=/etc/apt/sources.list.d/debian-src.sources
+  local list=/etc/apt/sources.list listsrc=/etc/apt/sources.list.d/installmenu-src.list
+  if [ -s "$d822" ]; then
+    [ -s "$d822src" ] && return 1
+    sed 's/^Types: deb$/Types: deb-src/' "$d822" > "$d822src.tmp"
+    grep -q '^Types: deb-src' "$d822src.tmp" || { rm -f "$d822src.tmp"; echo "[setup] $d822 names no deb line" >&2; return 2; }
+    mv "$d822src.tmp" "$d822src"
+    return 0
+  fi
+  # An empty deb822 file left by an earlier version of this script.
+  [ -e "$d822src" ] && [ ! -s "$d822src" ] && rm -f "$d822src"
+  if grep -qsE '^deb-src ' "$list" "$listsrc" /etc/apt/sources.list.d/*.list; then return 1; fi
+  grep -sE '^deb ' "$list" /etc/apt/sources.list.d/*.list | sed 's/^[^:]*://; s/^deb /deb-src /' | sort -u > "$listsrc.tmp"
+  [ -s "$listsrc.tmp" ] || { rm -f "$listsrc.tmp"; echo "[setup] no Debian sources found in $list or $d822" >&2; return 2; }
+  mv "$listsrc.tmp" "$listsrc"
   return 0
 }
+
+# The test command and the set-up change the machine (packages, a kernel setting, binfmt_misc,
+# a mounted file system for one test): root only, said at once.
+require_root() {
+  [ "$(id -u)" = 0 ] && return 0
+  echo "$(basename "$0"): run as root: it installs Debian packages, raises vm.mmap_min_addr, registers the 32-bit emulator with binfmt_misc and mounts a small file system for a test" >&2
+  exit 1
+}
+
+# The folder for temporary work: $TMPDIR, else /tmp.
+oc_tmp=${TMPDIR:-/tmp}
 
 # The phase clock: phase NAME starts a phase (ending the one before) with a time-stamped
 # line; phase_table prints every phase's seconds.

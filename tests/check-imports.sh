@@ -10,7 +10,7 @@ actual=$($objdump -p "$exe" | awk '
   /^\t[0-9a-f]+\t? +[0-9]+ +[A-Za-z_]/ && dll != "" { print dll "!" $3 }
 ' | sort -u)
 [ -n "$actual" ] || { echo "no imports read from $exe"; exit 1; }
-expected=$(grep -v '^#' "$allowed" | sed '/^\s*$/d' | sort -u)
+expected=$( (grep -v '^#' "$allowed" || true) | sed '/^\s*$/d' | sort -u)
 unexpected=$(comm -23 <(echo "$actual") <(echo "$expected"))
 count=$(echo "$actual" | wc -l)
 if [ -n "$unexpected" ]; then

@@ -92,7 +92,9 @@ void DecodePng(png_structp png, png_infop info, PngRead& read)
 {
     png_set_read_fn(png, &read, PngReadData);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxDimension, kMaxDimension);
+    // libpng's default bound (a million): a larger picture that is still a PNG reaches the
+    // check below and is refused in the program's words, not as "Invalid IHDR data".
+    png_set_user_limits(png, 1000000, 1000000);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // A fuzzer cannot make checksums: let it past them to the decoder.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AnsiPaths.h"
 #include "base/OCString.h"
 
 // Relaunch mode: copy the disc's files into a place of their own in the temporary folder, start the
@@ -22,3 +23,6 @@ void GetRelaunchPlace(const char* sourceFolder, OCString& place);
 unsigned long HashBytes(const void* bytes, size_t count, unsigned long hash = 2166136261UL);
 // True when folder is exactly the place that a relaunch from sourceFolder makes.
 bool IsRelaunchPlace(const char* folder, const char* sourceFolder);
+// The box for a disc folder that no ANSI call can name (nothing could be copied or started from
+// it), in the player's words. Returns 0, the program's exit code.
+int ShowUnusableFolder(PathFault fault);

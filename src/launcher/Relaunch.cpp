@@ -26,18 +26,6 @@ void GetTemporaryFolder(OCString& temp)
     }
 }
 
-// A folder that no ANSI call can name: nothing could be copied or started from it.
-int ShowUnusableFolder(PathFault fault)
-{
-    const DWORD code = GetLastError();
-    const OCTexts texts = ChooseTextsForThisDisc();
-    // The folder is named in the player's words, not by a path no call can use.
-    const texts::Text what =
-        fault == PathFault::TooLong ? texts::Text::FolderTooLong : texts::Text::UnusableFolder;
-    ShowErrorText(nullptr, code, texts.Format(what, {texts.Get(texts::Text::SetupFolder)}), texts);
-    return 0;
-}
-
 // The serial number of the volume that holds folder ("D:", "D:\\x", "\\\\server\\share\\x"):
 // two discs in one drive are two products. 0 when it cannot be read.
 DWORD VolumeSerial(const char* folder)
@@ -174,6 +162,17 @@ int RunInPlace(const char* sourceFolder)
 }
 
 } // namespace
+
+int ShowUnusableFolder(PathFault fault)
+{
+    const DWORD code = GetLastError();
+    const OCTexts texts = ChooseTextsForThisDisc();
+    // The folder is named in the player's words, not by a path no call can use.
+    const texts::Text what =
+        fault == PathFault::TooLong ? texts::Text::FolderTooLong : texts::Text::UnusableFolder;
+    ShowErrorText(nullptr, code, texts.Format(what, {texts.Get(texts::Text::SetupFolder)}), texts);
+    return 0;
+}
 
 unsigned long HashBytes(const void* bytes, size_t count, unsigned long hash)
 {

@@ -69,6 +69,56 @@ TEST_P(PakVersions, EntriesReadBackWithTheirBytes)
 INSTANTIATE_TEST_SUITE_P(Archives, PakVersions,
                          ::testing::Combine(::testing::Values(0u, 1u, 2u), ::testing::Bool()));
 
+namespace {
+
+// Little-endian 32-bit fields, written here and not by the product's writer.
+std::string Fields(std::initializer_list<uint32_t> values)
+{
+    std::string out;
+    for (const uint32_t v : values) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PakLookup, ArchivesWrittenOutByteForByte)
+{
+    // Each version laid out by hand: a.txt stored ("hello"), b.txt ("world!") stored in version
+    // 0 and a zlib stream of one stored block in versions 1 and 2, whose directory is such a
+    // stream too (78 01, the block's header, the bytes, their Adler-32).
+    const std::string directory = Fields({5}) + "a.txt" + Fields({0, 0, 5, 0, 0}) + Fields({5}) +
+                                  "b.txt" + Fields({5, 0, 6, 1, 17});
+    ASSERT_EQ(directory.size(), 58u);
+    const std::string packedDirectory = std::string("\x78\x01\x01\x3A\x00\xC5\xFF", 7) + directory +
+                                        std::string("\x93\xF0\x04\x0C", 4);
+    const std::string world = std::string("\x78\x01\x01\x06\x00\xF9\xFF", 7) + "world!" +
+                              std::string("\x08\xF0\x02\x4A", 4);
+    const struct {
+        uint32_t version;
+        std::string bytes;
+    } cases[] = {
+        {0, Fields({0, 2}) + Fields({5}) + "a.txt" + Fields({50, 0, 5}) + Fields({5}) + "b.txt" +
+                Fields({55, 0, 6}) + "hello" + "world!"},
+        {1, Fields({1, 2, 58, 69}) + packedDirectory + "hello" + world},
+        {2, Fields({2, 2, 58, 69, 0}) + std::string(256, '\0') + packedDirectory + "hello" + world},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        ScopedTempFolder folder("by hand");
+        ScopedCurrentDirectory current(folder.Path());
+        WriteWholeFile("install.pak", c.bytes);
+        OCFile file;
+        ASSERT_TRUE(file.Open("a.txt", OCFileMode::Read));
+        EXPECT_EQ(ReadAllBytes(file), "hello");
+        ASSERT_TRUE(file.Open("b.txt", OCFileMode::Read));
+        EXPECT_EQ(file.inMemory, c.version != 0);
+        EXPECT_EQ(ReadAllBytes(file), "world!");
+    }
+}
+
 TEST(PakLookup, PrecedenceRules)
 {
     ScopedTempFolder folder("precedence");

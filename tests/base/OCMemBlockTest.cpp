@@ -40,12 +40,16 @@ TEST(OCMemBlock, NewSizeGivesTheOldPagesBack)
     OCMemBlock block;
     block.Allocate(100);
     BYTE* first = block.GetData();
+    // The 64 KiB behind the first block taken (or taken already): the larger block cannot
+    // start where the first one was, so the old pages are seen given back.
+    void* guard = VirtualAlloc(first + 65536, 4096, MEM_RESERVE, PAGE_NOACCESS);
     block.Allocate(70000);
     EXPECT_EQ(block.GetSize(), 70000u);
     EXPECT_TRUE(AllZero(block));
-    if (block.GetData() != first) {
-        EXPECT_FALSE(IsCommitted(first));
-    }
+    EXPECT_NE(block.GetData(), first);
+    EXPECT_FALSE(IsCommitted(first));
+    if (guard)
+        VirtualFree(guard, 0, MEM_RELEASE);
     block.Release();
     EXPECT_EQ(block.GetData(), nullptr);
     EXPECT_EQ(block.GetSize(), 0u);

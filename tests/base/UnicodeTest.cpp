@@ -9,10 +9,11 @@ TEST(Unicode, Utf8ReadAsTheSystemReadsIt)
     const char* const cases[] = {
         "EXIT",
         "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC", // エラー
-        "Caf\xC3\xA9 \xE2\x80\x93 Stra\xC3\x9F" "e",
+        "Caf\xC3\xA9 \xE2\x80\x93 Stra\xC3\x9F"
+        "e",
         "\xD8\xA5\xD9\x86\xD9\x87\xD8\xA7\xD8\xA1", // Arabic
-        "\xF0\x9F\x8E\xAE game",                   // beyond the BMP: a surrogate pair
-        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF",            // U+FFFF, U+10FFFF
+        "\xF0\x9F\x8E\xAE game",                    // beyond the BMP: a surrogate pair
+        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF",             // U+FFFF, U+10FFFF
     };
     for (const char* text : cases) {
         wchar_t system[64] = {};

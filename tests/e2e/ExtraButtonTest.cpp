@@ -29,8 +29,9 @@ DiscOptions WithExtraButtons()
         "[Button2]\r\nPictures=extras\r\nX=10\r\nY=40\r\nFolder=extras\r\n"
         "[Button3]\r\nPictures=site\r\nX=10\r\nY=70\r\nWeb=https://example.com/support?x=1\r\n"
         "[Button4]\r\nPictures=outside\r\nX=10\r\nY=100\r\nOpen=..\\outside.octest\r\n"
-        "[Button5]\r\nPictures=gone\r\nX=10\r\nY=130\r\nOpen=docs\\gone.octest\r\n";
-    for (const char* prefix : {"manual", "extras", "site", "outside", "gone"}) {
+        "[Button5]\r\nPictures=gone\r\nX=10\r\nY=130\r\nOpen=docs\\gone.octest\r\n"
+        "[Button6]\r\nPictures=orphan\r\nX=10\r\nY=160\r\nOpen=docs\\orphan.ocnone\r\n";
+    for (const char* prefix : {"manual", "extras", "site", "outside", "gone", "orphan"}) {
         for (int state = 1; state <= 3; ++state)
             options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
                 SolidPng({60, 20}, kExtraColor[state - 1]);
@@ -46,6 +47,8 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
     CreateDirectoryA((disc.Folder() + "\\docs").c_str(), nullptr);
     CreateDirectoryA((disc.Folder() + "\\extras").c_str(), nullptr);
     WriteWholeFile(disc.Folder() + "\\docs\\manual.octest", "the manual");
+    // On the disc, but no program is registered for its kind: the shell cannot open it.
+    WriteWholeFile(disc.Folder() + "\\docs\\orphan.ocnone", "no program for this");
     WriteWholeFile(disc.Folder() + "\\..\\outside.octest", "not the disc's");
     ScopedTempFolder opened("opened");
     ScopedEnv record("RECORD_FILE", opened / "open.txt");
@@ -74,6 +77,7 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
          Wide932("..\\outside.octest は開きません。ディスクの外を指しているか、https "
                  "のアドレスではありません。")},
         {1104, "", Wide932("docs\\gone.octest が見つかりません。")},
+        {1105, "", Wide932("docs\\orphan.ocnone を開けませんでした。")},
     };
     size_t records = 0;
     for (const auto& c : cases) {
@@ -109,12 +113,13 @@ TEST(ExtraButtons, TheKeyboardRingAndTheHighlightReachThem)
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
     ASSERT_TRUE(run.WaitForButton(kExit));
-    // The ring: after EXIT come the publisher's buttons.
+    // The ring: after EXIT come the publisher's buttons. Each step is read once the focus has
+    // moved.
+    ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() != 0; }, 10000));
     for (int n = 0; n < 8 && run.FocusedId() != kExit; ++n)
-        run.PressKey(VK_TAB);
+        run.PressForFocus(VK_TAB);
     ASSERT_EQ(run.FocusedId(), kExit);
-    run.PressKey(VK_TAB);
-    EXPECT_EQ(run.FocusedId(), 1100);
+    EXPECT_EQ(run.PressForFocus(VK_TAB), 1100);
     EXPECT_TRUE(run.WaitForPixel(Offset(run.ClientOrigin(), 40, 20), kExtraColor[1]));
     // Under the mouse: the highlight moves from button to button.
     run.MoveMouse(Offset(run.ClientOrigin(), 40, 50));

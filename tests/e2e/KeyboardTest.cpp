@@ -25,8 +25,11 @@ void ParkPointer()
 // Presses Tab until the button holds the focus; false when it never does.
 bool TabTo(MenuRun& run, int id)
 {
+    // One step at a time, each read once the focus has moved.
+    if (!WaitUntil([&] { return run.FocusedId() != 0; }, 10000))
+        return false;
     for (int n = 0; n < 6 && run.FocusedId() != id; ++n)
-        run.PressKey(VK_TAB);
+        run.PressForFocus(VK_TAB);
     return run.FocusedId() == id;
 }
 
@@ -39,7 +42,7 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
     ASSERT_TRUE(run.WaitForButton(kInstall));
-    EXPECT_EQ(run.FocusedId(), kInstall);
+    EXPECT_TRUE(run.WaitForFocus(kInstall));
 
     // Tab, Shift+Tab and the arrow keys move over the visible buttons in a ring, and the
     // focused one shows its second picture.
@@ -51,8 +54,8 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
                  {VK_TAB, true, kExit},     {VK_DOWN, false, kInstall}, {VK_RIGHT, false, kDirectX},
                  {VK_UP, false, kInstall},  {VK_LEFT, false, kExit}};
     for (const auto& move : moves) {
-        run.PressKey(move.key, move.shift);
-        EXPECT_EQ(run.FocusedId(), move.focused) << "key " << move.key << " shift " << move.shift;
+        EXPECT_EQ(run.PressForFocus(move.key, move.shift), move.focused)
+            << "key " << move.key << " shift " << move.shift;
         EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(move.focused),
                                      PictureColor(move.focused - kGameStart, 2)))
             << "key " << move.key;
@@ -134,8 +137,9 @@ TEST(Keyboard, ScreenReaderReadsEachButton)
         EXPECT_NE(view.state & STATE_SYSTEM_FOCUSABLE, 0) << b.id;
     }
     // The focus a screen reader announces follows the keyboard.
+    ASSERT_TRUE(run.WaitForFocus(kInstall));
     EXPECT_NE(ReadAccessible(run.Button(kInstall)).state & STATE_SYSTEM_FOCUSED, 0);
-    run.PressKey(VK_TAB);
+    ASSERT_EQ(run.PressForFocus(VK_TAB), kDirectX);
     EXPECT_NE(ReadAccessible(run.Button(kDirectX)).state & STATE_SYSTEM_FOCUSED, 0);
     EXPECT_EQ(ReadAccessible(run.Button(kInstall)).state & STATE_SYSTEM_FOCUSED, 0);
     // The words are never drawn: the face is still the picture.
@@ -158,10 +162,9 @@ TEST(PublishedDisc, MenuStartsFromTheDiscFolder)
     EXPECT_TRUE(run.Visible(kInstall));
     EXPECT_FALSE(run.Visible(kGameStart));
     EXPECT_EQ(ReadAccessible(run.Button(kExit)).name, L"EXIT");
-    ASSERT_TRUE(WaitUntil([&] { return run.FocusedId() == kInstall; }, 10000));
-    run.PressKey(VK_TAB);
-    run.PressKey(VK_TAB);
-    ASSERT_EQ(run.FocusedId(), kExit);
+    ASSERT_TRUE(run.WaitForFocus(kInstall));
+    ASSERT_EQ(run.PressForFocus(VK_TAB), kDirectX);
+    ASSERT_EQ(run.PressForFocus(VK_TAB), kExit);
     run.PressKey(VK_RETURN);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }

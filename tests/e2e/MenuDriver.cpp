@@ -423,7 +423,18 @@ void MenuRun::PressKey(WORD key, bool shift, int downs) const
     if (shift)
         add(VK_SHIFT, true);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-    Sleep(200);
+}
+
+int MenuRun::PressForFocus(WORD key, bool shift) const
+{
+    const int before = FocusedId();
+    PressKey(key, shift);
+    return WaitUntil([&] { return FocusedId() != before; }, 10000) ? FocusedId() : before;
+}
+
+bool MenuRun::WaitForFocus(int id, DWORD timeoutMs) const
+{
+    return WaitUntil([&] { return FocusedId() == id; }, timeoutMs);
 }
 
 bool MenuRun::Settle(DWORD timeoutMs) const

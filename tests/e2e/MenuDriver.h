@@ -115,7 +115,12 @@ public:
     void Click(POINT p) const;
     // A key pressed and let go, with Shift held when asked, on the menu in the foreground.
     // More than one down: the key is held and repeats.
+    // Sends the key presses; the caller waits for what they do.
     void PressKey(WORD key, bool shift = false, int downs = 1) const;
+    // Presses the key and waits until the focus has moved: the control that holds it then (the
+    // one before when it never moves).
+    int PressForFocus(WORD key, bool shift = false) const;
+    bool WaitForFocus(int id, DWORD timeoutMs = 10000) const;
     // Waits until the menu's thread has finished what it was doing and answers messages again.
     bool Settle(DWORD timeoutMs = 20000) const;
     // The control id of the window that holds the menu's keyboard focus, 0 for none.

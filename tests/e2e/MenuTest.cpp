@@ -430,8 +430,12 @@ TEST(Menu, TwoProductsSideBySide)
         EXPECT_EQ(closing.WaitForEnd(), 0);
         EXPECT_FALSE(Exists(places[closes] + "install.pak"));
         EXPECT_TRUE(Exists(places[stays] + "install.pak"));
-        // The other menu still finds its pictures: no prompt, its highlight still drawn.
+        // The other menu still finds its pictures: no prompt, each face drawn anew from its
+        // files after the clean-up (DirectX highlighted and EXIT back to normal first, so that
+        // the highlight seen last is a new drawing, not the one left from before).
         staying.MoveMouse(staying.ButtonCentre(kDirectX));
+        EXPECT_TRUE(staying.WaitForPixel(staying.ButtonCentre(kDirectX), PictureColor(2, 2)));
+        EXPECT_TRUE(staying.WaitForPixel(staying.ButtonCentre(kExit), PictureColor(4, 1)));
         staying.MoveMouse(staying.ButtonCentre(kExit));
         EXPECT_TRUE(staying.WaitForPixel(staying.ButtonCentre(kExit), highlights[stays]));
         EXPECT_TRUE(answerer.Boxes().empty());
@@ -527,14 +531,17 @@ TEST(Menu, Windows98ModeWritesWininit)
         PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_EQ(run.WaitForEnd(), 0);
         char shortPath[MAX_PATH] = {};
-        GetShortPathNameA((disc.Place() + "install.exe").c_str(), shortPath, MAX_PATH);
+        ASSERT_GT(GetShortPathNameA((disc.Place() + "install.exe").c_str(), shortPath, MAX_PATH),
+                  0u)
+            << "the copy to be removed at the restart is gone already";
+        ASSERT_NE(shortPath[0], '\0');
         const std::string content = ReadWholeFile(wininit);
         EXPECT_EQ(content.rfind("[rename]\r\nnul=", 0), 0u) << content;
         size_t entries = 0;
         for (size_t at = 0; (at = content.find("nul=", at)) != std::string::npos; ++at)
             ++entries;
         EXPECT_EQ(entries, static_cast<size_t>(pass)) << content;
-        EXPECT_EQ(content.find(std::string("nul=") + shortPath), 10u) << content;
+        EXPECT_EQ(content.find(std::string("nul=") + shortPath + "\r\n"), 10u) << content;
     }
     DeleteFileA(wininit.c_str());
 }

@@ -1,4 +1,5 @@
 #include "base/OCException.h"
+#include "core/PictureCodec.h"
 #include "graphics/OCImage.h"
 
 #include "PakFixtures.h"
@@ -407,4 +408,52 @@ TEST(Decoding, DamagedBmpsNeverReachPastTheirPixels)
     EXPECT_EQ(other.GetWidth(), 0);
     other.Load("colors.bmp");
     EXPECT_EQ(other.GetWidth(), 0);
+}
+
+TEST(Decoding, PictureLimitsAtTheirBoundaries)
+{
+    // 16384 pixels wide and high, 64 MiB of pixels: at the limit a picture is taken, one pixel
+    // or one row more is refused.
+    const struct {
+        int64_t width, height;
+        int bitCount;
+        bool taken;
+    } sizes[] = {
+        {16384, 1, 24, true},    {16385, 1, 24, false},    {1, 16384, 24, true},
+        {1, 16385, 24, false},   {16384, 1024, 32, true},  {16384, 1025, 32, false},
+        {16384, 1365, 24, true}, {16384, 1366, 24, false}, {0, 0, 24, true},
+        {-1, 1, 24, false},
+    };
+    for (const auto& s : sizes) {
+        uint32_t bytes = 0;
+        EXPECT_EQ(picture::PixelBlockBytes(s.width, s.height, s.bitCount, bytes), s.taken)
+            << s.width << " x " << s.height << " at " << s.bitCount;
+    }
+    uint32_t bytes = 0;
+    ASSERT_TRUE(picture::PixelBlockBytes(16384, 1024, 32, bytes));
+    EXPECT_EQ(bytes, 64u << 20);
+
+    // A PNG one pixel too wide is refused with the words the README promises; at the limit it
+    // loads.
+    ScopedTempFolder folder("limits");
+    ScopedCurrentDirectory current(folder.Path());
+    for (const int width : {16384, 16385}) {
+        PngFixture f;
+        f.width = width;
+        f.height = 1;
+        f.rows.assign(static_cast<size_t>(width) * 3, 9);
+        WriteWholeFile("wide.png", MakePng(f));
+        OCDibImage image;
+        if (width == 16384) {
+            image.Load("wide.png");
+            EXPECT_EQ(image.GetWidth(), 16384);
+            continue;
+        }
+        try {
+            image.Load("wide.png");
+            ADD_FAILURE() << "a picture 16385 pixels wide was taken";
+        } catch (const OCErrorException& e) {
+            EXPECT_STREQ(e.message.GetText(), "ＣＧファイルフォーマット : picture too large\n");
+        }
+    }
 }

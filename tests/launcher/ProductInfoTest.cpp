@@ -1,5 +1,6 @@
 #include "launcher/OCProductInfo.h"
 #include "launcher/StartProgram.h"
+#include "base/SystemFunctions.h"
 #include "base/OCException.h"
 
 #include "PakFixtures.h"
@@ -289,4 +290,33 @@ TEST(RunFromSource, MissingInstallerReturnsAtOnceWithoutMessage)
     EXPECT_LT(GetTickCount() - start, 5000u);
     // A box would have been shown, and answered, before the call returned.
     EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST(OfferRestart, WithoutTheShellsBoxTheProgramAsksItself)
+{
+    // A system whose shell has no restart box (ordinal 59): the program's own question, in the
+    // player's words. Answered No, nothing restarts.
+    struct WithoutShellBox {
+        ShellFunctions& shell = const_cast<ShellFunctions&>(Shell32Functions());
+        decltype(ShellFunctions::restartDialog) kept = shell.restartDialog;
+        WithoutShellBox() { shell.restartDialog = nullptr; }
+        ~WithoutShellBox() { shell.restartDialog = kept; }
+    } without;
+    OCProductInfo product;
+    {
+        MessageBoxAnswerer answerer({IDNO});
+        product.OfferRestart(true, OCTexts(true));
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+        EXPECT_EQ(answerer.Boxes()[0].caption, "確認");
+        EXPECT_EQ(answerer.Boxes()[0].text, "再起動が必要ですが、今再起動しますか？");
+        EXPECT_EQ(answerer.Boxes()[0].buttons, (std::vector<int>{IDYES, IDNO}));
+    }
+    {
+        MessageBoxAnswerer answerer({IDNO});
+        product.OfferRestart(true, OCTexts(false));
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+        EXPECT_EQ(answerer.Boxes()[0].wideCaption, L"Confirm");
+        EXPECT_EQ(answerer.Boxes()[0].wideText,
+                  L"Windows must be restarted. Do you want to restart now?");
+    }
 }

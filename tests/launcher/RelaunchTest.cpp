@@ -1,4 +1,5 @@
 #include "launcher/Launcher.h"
+#include "PakFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,31 @@ TEST(RelaunchModes, FromTheRootOfADriveTheSourceIsTheBareDrive)
     const Record copy = ReadRecords(records / "run.txt")[0];
     ASSERT_EQ(copy.args.size(), 1u) << copy.commandLine;
     EXPECT_EQ(copy.args[0], "E:");
+}
+
+TEST(RelaunchModes, AFolderNoCallCanNameIsSaidInThePlayersWords)
+{
+    // A disc folder without install.ini: the program's own words (Japanese for this player).
+    ScopedTempFolder folder("unnamed");
+    ScopedCurrentDirectory current(folder.Path());
+    const struct {
+        PathFault fault;
+        const char* text;
+    } cases[] = {
+        {PathFault::Unrepresentable,
+         "エラーが発生しました。\nCode 0x7b :セットアップのフォルダの名前を扱えません。\n"
+         "このシステムの文字コードで表せない文字を含み、短い名前 (8.3 形式) もありません。"},
+        {PathFault::TooLong,
+         "エラーが発生しました。\nCode 0xce :セットアップのフォルダのパスが長すぎます。\n"
+         "短い名前 (8.3 形式) もありません。短いパスのフォルダから起動してください。"},
+    };
+    for (const auto& c : cases) {
+        MessageBoxAnswerer answerer({IDOK});
+        SetLastError(c.fault == PathFault::TooLong ? ERROR_FILENAME_EXCED_RANGE
+                                                   : ERROR_INVALID_NAME);
+        EXPECT_EQ(ShowUnusableFolder(c.fault), 0);
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+        EXPECT_EQ(answerer.Boxes()[0].text, c.text);
+        EXPECT_EQ(answerer.Boxes()[0].buttons, std::vector<int>{IDOK});
+    }
 }

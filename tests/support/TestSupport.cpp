@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -313,6 +315,8 @@ MessageBoxAnswerer::~MessageBoxAnswerer()
 {
     stop = true;
     watcher.join();
+    for (const std::string& mismatch : mismatches)
+        ADD_FAILURE() << mismatch;
 }
 
 std::vector<ShownBox> MessageBoxAnswerer::Boxes()
@@ -388,8 +392,14 @@ void MessageBoxAnswerer::Watch()
             }
             const size_t index = boxes.size();
             int answer = answers.empty() ? IDOK : answers[std::min(index, answers.size() - 1)];
-            if (!GetDlgItem(box, answer) && !shown.buttons.empty())
+            if (!GetDlgItem(box, answer) && !shown.buttons.empty()) {
+                // A box of another kind than the test expects: it fails (when the answerer
+                // ends, on the test's thread), and the box is still closed so nothing hangs.
+                if (!answers.empty())
+                    mismatches.push_back("the box \"" + shown.caption + "\" (" + shown.text +
+                                         ") has no button " + std::to_string(answer));
                 answer = shown.buttons.front();
+            }
             if (beforeAnswer)
                 beforeAnswer(index, shown);
             boxes.push_back(shown);

@@ -180,6 +180,7 @@ private:
     std::mutex lock;
     std::vector<ShownBox> boxes;
     std::vector<HWND> answered;
+    std::vector<std::string> mismatches; // boxes without the button asked for
     std::atomic<bool> stop{false};
     std::thread watcher;
 };

@@ -110,6 +110,12 @@ mk clash <"$root/demo/install.ini" && echo x > "$work/clash/files/autorun.inf"
 refused "paktool disc makes this file itself" disc "$work/clash" -o "$work/clash-disc" --exe "$bin/install.exe"
 [ ! -e "$work/clash-disc" ] || fail "a refused disc was left behind"
 
+# Without --exe: the shipping 32-bit program that the build made beside paktool's folder.
+"$paktool" disc "$src" -o "$work/default-exe" >"$work/default-exe.log" 2>&1 ||
+  fail "disc without --exe: $(tail -3 "$work/default-exe.log")"
+cmp -s "$root/build/i686/bin/install.exe" "$work/default-exe/install.exe" ||
+  fail "disc without --exe did not ship build/i686/bin/install.exe"
+
 # Labels: a title longer than Joliet's 16 characters gives way to the name; --label is checked.
 sed 's/^Title=.*/Title=デモクエスト はじまりの島の長い物語/' "$root/demo/install.ini" | mk longtitle
 "$paktool" disc "$work/longtitle" -o "$work/long-disc" --exe "$bin/install.exe" >/dev/null || fail "disc with a long title"

@@ -56,9 +56,10 @@ row() { # name setup "args" code text target after
   fi
 }
 
-exe="--exe $bin/install.exe"
+# Expanded inside each row's eval, so that a blank in the clone's path stays in one argument.
+exe='--exe "$bin/install.exe"'
 disc_of() { # source folder -> a disc folder made by paktool
-  "$paktool" disc "$1" -o "$2" $exe >/dev/null
+  "$paktool" disc "$1" -o "$2" --exe "$bin/install.exe" >/dev/null
 }
 
 # 1. --force replaces only a disc paktool made, and never crosses into another file system.
@@ -214,7 +215,7 @@ s="$work/interrupt"
 mkdir -p "$s" && cd "$s" && sources mygame && disc_of mygame out && cp out/install.pak old.pak
 mkdir -p mygame/files/many && (cd mygame/files/many && for i in $(seq 20000); do echo "$i" > "f$i"; done)
 sed -i "s/^Title=.*/Title=Second/" mygame/install.ini
-"$paktool" disc mygame -o out $exe --force >interrupt.log 2>&1 &
+"$paktool" disc mygame -o out --exe "$bin/install.exe" --force >interrupt.log 2>&1 &
 pid=$!
 for _ in $(seq 3000); do compgen -G "$s/.out.paktool-*" >/dev/null && break; sleep 0.01; done
 kill -INT "$pid"

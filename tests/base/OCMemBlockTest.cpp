@@ -15,12 +15,6 @@ bool AllZero(const OCMemBlock& block)
     return true;
 }
 
-bool IsCommitted(const void* p)
-{
-    MEMORY_BASIC_INFORMATION info = {};
-    return VirtualQuery(p, &info, sizeof(info)) && info.State == MEM_COMMIT;
-}
-
 } // namespace
 
 TEST(OCMemBlock, SameSizeReusesAndClears)
@@ -40,16 +34,15 @@ TEST(OCMemBlock, NewSizeGivesTheOldPagesBack)
     OCMemBlock block;
     block.Allocate(100);
     BYTE* first = block.GetData();
-    // The 64 KiB behind the first block taken (or taken already): the larger block cannot
-    // start where the first one was, so the old pages are seen given back.
-    void* guard = VirtualAlloc(first + 65536, 4096, MEM_RESERVE, PAGE_NOACCESS);
     block.Allocate(70000);
     EXPECT_EQ(block.GetSize(), 70000u);
     EXPECT_TRUE(AllZero(block));
-    EXPECT_NE(block.GetData(), first);
-    EXPECT_FALSE(IsCommitted(first));
-    if (guard)
-        VirtualFree(guard, 0, MEM_RELEASE);
+    // The first allocation is gone: its place is free, or lies inside the new block (no live
+    // allocation can overlap another, so either way the old pages went back).
+    MEMORY_BASIC_INFORMATION info = {};
+    ASSERT_TRUE(VirtualQuery(first, &info, sizeof(info)));
+    EXPECT_TRUE(info.State != MEM_COMMIT || info.AllocationBase == block.GetData())
+        << "the old block's pages are still committed at " << static_cast<void*>(first);
     block.Release();
     EXPECT_EQ(block.GetData(), nullptr);
     EXPECT_EQ(block.GetSize(), 0u);

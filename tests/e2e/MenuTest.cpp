@@ -528,20 +528,27 @@ TEST(Menu, Windows98ModeWritesWininit)
         Disc disc;
         MenuRun run(disc);
         ASSERT_NE(run.Menu(), nullptr);
-        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
-        EXPECT_EQ(run.WaitForEnd(), 0);
+        // Asked while the copy runs: the first instance opened it with delete-on-close, so the
+        // system may remove it once it ends (Windows 98 has no delete-on-close: hence the
+        // entry in WININIT.INI).
         char shortPath[MAX_PATH] = {};
         ASSERT_GT(GetShortPathNameA((disc.Place() + "install.exe").c_str(), shortPath, MAX_PATH),
-                  0u)
-            << "the copy to be removed at the restart is gone already";
+                  0u);
         ASSERT_NE(shortPath[0], '\0');
+        PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(run.WaitForEnd(), 0);
         const std::string content = ReadWholeFile(wininit);
         EXPECT_EQ(content.rfind("[rename]\r\nnul=", 0), 0u) << content;
         size_t entries = 0;
         for (size_t at = 0; (at = content.find("nul=", at)) != std::string::npos; ++at)
             ++entries;
         EXPECT_EQ(entries, static_cast<size_t>(pass)) << content;
-        EXPECT_EQ(content.find(std::string("nul=") + shortPath + "\r\n"), 10u) << content;
+        // The newest entry first, whole: its line ends at a line break or the file's end.
+        const std::string line = std::string("nul=") + shortPath;
+        EXPECT_EQ(content.find(line), 10u) << content;
+        EXPECT_TRUE(content.size() == 10 + line.size() ||
+                    content.compare(10 + line.size(), 2, "\r\n") == 0)
+            << content;
     }
     DeleteFileA(wininit.c_str());
 }

@@ -11,8 +11,7 @@ namespace {
 
 bool IsNtFamily()
 {
-    OCSystemInfo info;
-    return info.GetPlatform() == Platform::NT;
+    return RunningPlatform() == Platform::NT;
 }
 
 // False when a character has no ANSI form.
@@ -116,16 +115,22 @@ bool GetAnsiTempFolder(OCString& out, PathFault* fault)
     const DWORD n = IsNtFamily() && getTempPath ? getTempPath(MAX_PATH + 1, wide) : 0;
     if (fault)
         *fault = PathFault::None;
-    if (n != 0 && n <= MAX_PATH) {
-        if (!ToAnsiPath(wide, out, fault))
-            return false;
-    } else {
-        out.Empty();
-        out.Append(nullptr, 260);
-        GetTempPathA(out.GetCapacity(), out.text);
+    if (n == 0 || n > MAX_PATH) {
+        GetPlainTempFolder(out);
+        return true;
     }
+    if (!ToAnsiPath(wide, out, fault))
+        return false;
     RemoveTrailingBackslash(out);
     return true;
+}
+
+void GetPlainTempFolder(OCString& out)
+{
+    out.Empty();
+    out.Append(nullptr, 260);
+    GetTempPathA(out.GetCapacity(), out.text);
+    RemoveTrailingBackslash(out);
 }
 
 bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault)

@@ -23,6 +23,8 @@ bool ToAnsiPath(const wchar_t* path, OCString& out, PathFault* fault = nullptr);
 bool FitAnsiPath(OCString& path);
 // The temporary folder, without a trailing backslash. False when no usable form exists.
 bool GetAnsiTempFolder(OCString& out, PathFault* fault = nullptr);
+// The temporary folder as GetTempPathA names it, without its trailing backslash, usable or not.
+void GetPlainTempFolder(OCString& out);
 // The full path of a module's file (null: the program's own). False when no usable form
 // exists; out then holds the ANSI call's own answer.
 bool GetAnsiModulePath(OCString& out, HMODULE module, PathFault* fault = nullptr);

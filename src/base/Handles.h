@@ -153,3 +153,51 @@ public:
 private:
     UINT previous;
 };
+
+// A COM interface the program holds a reference to: released in the destructor, never copied.
+// Put() lends the slot to a call that fills it (QueryInterface, CoCreateInstance, ...).
+template <typename Interface>
+class OCComObject {
+public:
+    OCComObject() = default;
+    OCComObject(const OCComObject&) = delete;
+    OCComObject& operator=(const OCComObject&) = delete;
+    ~OCComObject() { Reset(); }
+
+    Interface* Get() const { return object; }
+    Interface* operator->() const { return object; }
+    explicit operator bool() const { return object != nullptr; }
+    // Releases what it holds; the slot for the next object.
+    Interface** Put()
+    {
+        Reset();
+        return &object;
+    }
+    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+    void Reset()
+    {
+        if (object)
+            object->Release();
+        object = nullptr;
+    }
+
+private:
+    Interface* object = nullptr;
+};
+
+// COM on this thread for a scope: CoInitialize on entering, and CoUninitialize on leaving only
+// where it succeeded (every successful call must be paired, a failed one must not be).
+class OCComScope {
+public:
+    OCComScope() : initialised(SUCCEEDED(CoInitialize(nullptr))) {}
+    OCComScope(const OCComScope&) = delete;
+    OCComScope& operator=(const OCComScope&) = delete;
+    ~OCComScope()
+    {
+        if (initialised)
+            CoUninitialize();
+    }
+
+private:
+    bool initialised;
+};

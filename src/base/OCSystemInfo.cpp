@@ -21,6 +21,12 @@ Platform OCSystemInfo::GetPlatform()
     }
 }
 
+Platform RunningPlatform()
+{
+    static const Platform platform = OCSystemInfo().GetPlatform();
+    return platform;
+}
+
 bool OCSystemInfo::Is64BitWindows()
 {
 #ifdef _WIN64

@@ -21,3 +21,7 @@ public:
     // language from Windows 2000 on; before, and on the 9x family, the system's language.
     std::string GetLanguageTag();
 };
+
+// The family this program runs on, asked of the system once per process: it cannot change
+// while the program runs. (OCSystemInfo itself keeps nothing.)
+Platform RunningPlatform();

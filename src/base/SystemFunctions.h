@@ -7,23 +7,27 @@
 // as stubs, IsWow64Process came with XP SP2, RestartDialog is exported by number only). Each
 // library's group is looked up once, on its first use; a null member is a function that
 // system does not have.
+// Where the system header declares a function as the program calls it, its type comes from
+// the header (decltype), so the compiler checks every call.
 struct KernelFunctions {
-    DWORD(WINAPI* getTempPathW)(DWORD, LPWSTR);
-    DWORD(WINAPI* getModuleFileNameW)(HMODULE, LPWSTR, DWORD);
-    DWORD(WINAPI* getShortPathNameW)(LPCWSTR, LPWSTR, DWORD);
-    BOOL(WINAPI* isWow64Process)(HANDLE, PBOOL);
-    LANGID(WINAPI* getUserDefaultUILanguage)(); // Windows 2000 and later
+    decltype(&::GetTempPathW) getTempPathW;
+    decltype(&::GetModuleFileNameW) getModuleFileNameW;
+    decltype(&::GetShortPathNameW) getShortPathNameW;
+    decltype(&::IsWow64Process) isWow64Process;                     // XP SP2 and later
+    decltype(&::GetUserDefaultUILanguage) getUserDefaultUILanguage; // Windows 2000 and later
 };
 struct UserFunctions {
-    int(WINAPI* messageBoxW)(HWND, LPCWSTR, LPCWSTR, UINT);
-    LRESULT(WINAPI* defWindowProcW)(HWND, UINT, WPARAM, LPARAM);
-    // SetWindowLongPtrW on 64 bits, SetWindowLongW on 32.
+    decltype(&::MessageBoxW) messageBoxW;
+    decltype(&::DefWindowProcW) defWindowProcW;
+    // SetWindowLongPtrW on 64 bits; on 32 the header makes that name a macro for
+    // SetWindowLongW, whose LONG is the same size as a LONG_PTR there.
     LONG_PTR(WINAPI* setWindowLongPtrW)(HWND, int, LONG_PTR);
-    LRESULT(WINAPI* callWindowProcW)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
-    UINT(WINAPI* getDpiForWindow)(HWND); // Windows 10 1607 and later
+    decltype(&::CallWindowProcW) callWindowProcW;
+    decltype(&::GetDpiForWindow) getDpiForWindow; // Windows 10 1607 and later
 };
 struct ShellFunctions {
-    // Ordinal 59: the shell's "restart now?" box; the text is ANSI on 9x, UTF-16 on NT.
+    // Ordinal 59, RestartDialog, which no header of the toolchain declares (it is exported by
+    // number only); the text is ANSI on 9x and UTF-16 on NT, hence the untyped pointer.
     int(WINAPI* restartDialog)(HWND, const void*, DWORD);
 };
 

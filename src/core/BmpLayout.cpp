@@ -1,20 +1,15 @@
 #include "BmpLayout.h"
 
+#include "ByteOrder.h"
+
 #include "PictureCodec.h"
 
 namespace bmp {
 
 namespace {
 
-uint32_t U32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+using core::LoadU16;
+using core::LoadU32;
 
 void Put32(uint8_t* p, uint32_t v)
 {
@@ -33,17 +28,17 @@ void Put16(uint8_t* p, uint16_t v)
 InfoHeader ParseInfoHeader(const uint8_t* b)
 {
     InfoHeader h;
-    h.size = U32(b);
-    h.width = static_cast<int32_t>(U32(b + 4));
-    h.height = static_cast<int32_t>(U32(b + 8));
-    h.planes = U16(b + 12);
-    h.bitCount = U16(b + 14);
-    h.compression = U32(b + 16);
-    h.sizeImage = U32(b + 20);
-    h.xPelsPerMeter = static_cast<int32_t>(U32(b + 24));
-    h.yPelsPerMeter = static_cast<int32_t>(U32(b + 28));
-    h.clrUsed = U32(b + 32);
-    h.clrImportant = U32(b + 36);
+    h.size = LoadU32(b);
+    h.width = static_cast<int32_t>(LoadU32(b + 4));
+    h.height = static_cast<int32_t>(LoadU32(b + 8));
+    h.planes = LoadU16(b + 12);
+    h.bitCount = LoadU16(b + 14);
+    h.compression = LoadU32(b + 16);
+    h.sizeImage = LoadU32(b + 20);
+    h.xPelsPerMeter = static_cast<int32_t>(LoadU32(b + 24));
+    h.yPelsPerMeter = static_cast<int32_t>(LoadU32(b + 28));
+    h.clrUsed = LoadU32(b + 32);
+    h.clrImportant = LoadU32(b + 36);
     return h;
 }
 
@@ -81,8 +76,8 @@ Verdict MakePlan(const uint8_t* first, size_t count, uint64_t fileSize, Plan& pl
     plan = Plan();
     if (count < kFileHeaderLength + kInfoHeaderLength)
         return Verdict::Unsupported;
-    const uint32_t fileSizeStated = U32(first + 2);
-    const uint32_t offBits = U32(first + 10);
+    const uint32_t fileSizeStated = LoadU32(first + 2);
+    const uint32_t offBits = LoadU32(first + 10);
     InfoHeader h = ParseInfoHeader(first + kFileHeaderLength);
     // The 40-byte header is what the picture is read by; the larger V2 to V5 headers begin
     // with it. The old 12-byte core header is refused.

@@ -52,6 +52,18 @@ size_t Utf8Length(const std::string& text, size_t at, uint32_t* codePoint)
     return length;
 }
 
+size_t Utf16Length(const std::string& text)
+{
+    size_t units = 0;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t c = 0;
+        const size_t length = Utf8Length(text, at, &c);
+        units += length == 4 ? 2 : 1;
+        at += length ? length : 1;
+    }
+    return units;
+}
+
 bool IsUtf8(const std::string& text)
 {
     uint32_t ignored;
@@ -62,6 +74,20 @@ bool IsUtf8(const std::string& text)
         at += length;
     }
     return true;
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = LowerAscii(c);
+    return text;
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = UpperAscii(c);
+    return text;
 }
 
 void AppendUtf8(std::string& text, uint32_t c)

@@ -18,6 +18,9 @@ bool IsCp932TrailByte(unsigned char byte);
 size_t Utf8Length(const std::string& text, size_t at, uint32_t* codePoint);
 // True for text that is well-formed UTF-8 throughout.
 bool IsUtf8(const std::string& text);
+// The UTF-16 units of UTF-8 text (a character past U+FFFF takes two): what Joliet's names and
+// labels are counted in. A byte that starts no character counts as one.
+size_t Utf16Length(const std::string& text);
 
 // The UTF-8 form of a code point up to U+10FFFF, appended.
 void AppendUtf8(std::string& text, uint32_t codePoint);
@@ -33,6 +36,19 @@ std::optional<std::string> Cp932ToUtf8(const std::string& text);
 uint32_t Cp932ToUnicode(uint32_t code);
 // The code of a character (a byte below 0x100, else two bytes); 0 for none (U+0000 is 0 too).
 uint32_t UnicodeToCp932(uint32_t codePoint);
+
+// ASCII letters folded, every other byte as it is: how Windows compares names and keys, and
+// never the C library's locale.
+inline char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+inline char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+std::string LowerAscii(std::string text);
+std::string UpperAscii(std::string text);
 
 // Lead-byte test handed to the readers: the system's in the program, code page 932's here.
 using LeadByteTest = bool (*)(unsigned char);

@@ -4,25 +4,9 @@
 
 namespace lookup {
 
-namespace {
-
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(const std::string& text)
-{
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
-    return folded;
-}
-
-} // namespace
-
 bool IsArchiveName(const std::string& fileName)
 {
-    return fileName.size() > 4 && Folded(fileName.substr(fileName.size() - 4)) == ".pak";
+    return fileName.size() > 4 && core::LowerAscii(fileName.substr(fileName.size() - 4)) == ".pak";
 }
 
 std::vector<std::string> SearchOrder(std::vector<std::string> fileNames)
@@ -33,7 +17,7 @@ std::vector<std::string> SearchOrder(std::vector<std::string> fileNames)
     // Names that differ only in case cannot both exist on Windows; the bytes break the tie
     // elsewhere so that every platform searches in the same order.
     std::sort(fileNames.begin(), fileNames.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a), fb = Folded(b);
+        const std::string fa = core::LowerAscii(a), fb = core::LowerAscii(b);
         return fa != fb ? fa < fb : a < b;
     });
     return fileNames;

@@ -30,6 +30,13 @@ public:
     virtual core::ByteSource* OpenArchive(const std::string& fileName) = 0;
 };
 
+// The files a relaunch copies into the temporary folder, in the order it copies them (the
+// program last): the only ones the relaunched menu finds beside it. kProgramFile is the
+// program itself, which removes its own copy only at the next restart.
+constexpr const char* kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak",
+                                          "install.exe"};
+constexpr const char* kProgramFile = "install.exe";
+
 // The largest archive the menu reads; OpenArchive passes over a larger file.
 constexpr uint64_t kLargestArchive = 0x7FFFFFFF;
 

@@ -83,8 +83,7 @@ bool FoldedEqual(const char* a, size_t aLength, const char* b, size_t bLength)
     if (aLength != bLength)
         return false;
     for (size_t i = 0; i < aLength; ++i) {
-        const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+        if (core::LowerAscii(a[i]) != core::LowerAscii(b[i]))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "LanguagePack.h"
 
+#include "TextFormat.h"
+
 #include "CodePage.h"
 #include "ExtraButtons.h"
 #include "MenuLayout.h"
@@ -100,19 +102,15 @@ Pack ParsePack(const void* data, size_t size)
 std::vector<std::string> Conversions(const std::string& text)
 {
     std::vector<std::string> found;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%')
-            continue;
-        size_t k = i + 1;
-        if (k < text.size() && text[k] == '%') {
-            i = k;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '%') {
+            ++i;
             continue;
         }
-        // Flags, width, precision and length are part of the conversion.
-        while (k < text.size() && std::strchr("-+ #0123456789.*hlLqjzt", text[k]))
-            ++k;
-        found.push_back(text.substr(i + 1, k < text.size() ? k - i : k - i - 1));
-        i = k;
+        const size_t end = texts::ConversionEnd(text, i);
+        if (text.compare(i, 2, "%%") != 0)
+            found.push_back(text.substr(i + 1, end - i - 1));
+        i = end;
     }
     return found;
 }
@@ -127,7 +125,7 @@ std::string CanonicalTag(const std::string& tag)
     std::string language, region;
     size_t i = 0;
     while (i < tag.size() && std::isalpha(static_cast<unsigned char>(tag[i])))
-        language += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[i++])));
+        language += core::LowerAscii(tag[i++]);
     if (language.size() < 2 || language.size() > 3)
         return "";
     if (i == tag.size())
@@ -136,7 +134,7 @@ std::string CanonicalTag(const std::string& tag)
         return "";
     ++i;
     while (i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])))
-        region += static_cast<char>(std::toupper(static_cast<unsigned char>(tag[i++])));
+        region += core::UpperAscii(tag[i++]);
     const bool letters = region.size() == 2 &&
                          std::isalpha(static_cast<unsigned char>(region[0])) &&
                          std::isalpha(static_cast<unsigned char>(region[1]));
@@ -171,20 +169,48 @@ std::string PictureEntryName(const std::string& tag, const std::string& name)
     return "lang\\" + tag + "\\" + name;
 }
 
+KeyRole ClassifyKey(const std::string& key)
+{
+    KeyRole role;
+    if (key == "Title") {
+        role.kind = KeyRole::Kind::Title;
+    } else if (const texts::TextEntry* entry = texts::FindEntry(key.c_str())) {
+        role.kind = KeyRole::Kind::Text;
+        role.index = static_cast<int>(entry->id);
+    } else {
+        for (int n = 0; n < menu::kButtonCount; ++n) {
+            if (key == menu::kButtons[n].nameSetting) {
+                role.kind = KeyRole::Kind::ButtonName;
+                role.index = n;
+            }
+        }
+        // The publisher's own buttons' names: Button1Name .. Button8Name.
+        for (int n = 0; n < extra::kMaxButtons; ++n) {
+            if (key == extra::NameKey(n + 1)) {
+                role.kind = KeyRole::Kind::ExtraButtonName;
+                role.index = n;
+            }
+        }
+    }
+    return role;
+}
+
 bool IsKnownKey(const std::string& key)
 {
-    if (key == "Title" || texts::FindEntry(key.c_str()))
-        return true;
-    // The publisher's own buttons' names: Button1Name .. Button8Name.
-    for (int number = 1; number <= extra::kMaxButtons; ++number) {
-        if (key == extra::NameKey(number))
-            return true;
-    }
+    return ClassifyKey(key).kind != KeyRole::Kind::Unknown;
+}
+
+std::vector<KnownKey> KnownKeys()
+{
+    std::vector<KnownKey> keys = {{"Title", ""}};
     for (const menu::Button& button : menu::kButtons) {
-        if (key == button.nameSetting)
-            return true;
+        keys.push_back({button.nameSetting, core::UpperAscii(button.key)});
     }
-    return false;
+    for (const texts::TextEntry& entry : texts::kTexts)
+        keys.push_back({entry.key, entry.english});
+    for (int n = 1; n <= extra::kMaxButtons; ++n)
+        keys.push_back({extra::NameKey(n), "", false});
+    return keys;
 }
 
 const char* FormatOriginal(const std::string& key)

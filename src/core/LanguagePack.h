@@ -50,8 +50,23 @@ std::vector<std::string> Candidates(const std::string& tag);
 std::string PackEntryName(const std::string& tag);                             // lang\de.txt
 std::string PictureEntryName(const std::string& tag, const std::string& name); // lang\de\back.png
 
+// What a pack's key stands for: the one rule for the program, paktool's check and its list.
+struct KeyRole {
+    enum class Kind { Unknown, Title, Text, ButtonName, ExtraButtonName } kind = Kind::Unknown;
+    int index = 0; // Text: the text's id; ButtonName: 0 .. 4; ExtraButtonName: 0 .. 7
+};
+KeyRole ClassifyKey(const std::string& key);
 // The keys a pack may hold: Title, the five buttons' names and the program's texts.
 bool IsKnownKey(const std::string& key);
+
+struct KnownKey {
+    std::string key;
+    std::string english;   // the program's English words; "" for the disc's own (Title ...)
+    bool everyPack = true; // false for the publisher's buttons' names, which a disc may lack
+};
+// Every key in this order: Title, the five buttons' names, the program's texts, the
+// publisher's buttons' names.
+std::vector<KnownKey> KnownKeys();
 // The original a value of the key must keep the conversions of; null for keys that are no
 // format (the title, the buttons' names).
 const char* FormatOriginal(const std::string& key);

@@ -1,5 +1,9 @@
 #include "MenuLayout.h"
 
+#include "CodePage.h"
+#include "PlayerTexts.h"
+#include "TextFormat.h"
+
 namespace menu {
 
 const Button kButtons[kButtonCount] = {
@@ -57,12 +61,12 @@ std::string LargerPicture(const std::string& name)
 
 std::string WindowTitle(const std::string& title, const std::string& version)
 {
-    // " インストーラー" in code page 932, whatever the compiler's own character set.
-    static const char kSuffix[] = "\x20\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5B\x83\x89\x81\x5B";
-    std::string text = title + kSuffix;
-    if (!version.empty())
-        text += " (Ver." + version + ")";
-    return text;
+    // The program's own Japanese words, in code page 932.
+    const auto words = [](texts::Text id) {
+        return core::Utf8ToCp932(texts::Entry(id).japanese).value_or("");
+    };
+    return texts::WindowTitle(title, version, words(texts::Text::TitleFormat),
+                              words(texts::Text::VersionFormat));
 }
 
 } // namespace menu

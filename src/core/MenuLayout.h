@@ -26,7 +26,8 @@ bool IsVisible(const Button& button, bool installed);
 // A picture's 2x form, for scaled screens: back.png -> back@2x.png.
 std::string LargerPicture(const std::string& name);
 
-// The settings' Title, the menu's own words and, when set, the Version: code page 932 bytes.
+// The settings' Title and, when set, the Version in the program's own Japanese words (code
+// page 932 bytes), as OCProductInfo keeps it. What a player sees: texts::WindowTitle.
 std::string WindowTitle(const std::string& title, const std::string& version);
 
 } // namespace menu

@@ -1,5 +1,7 @@
 #include "PakArchive.h"
 
+#include "ByteOrder.h"
+
 #include <algorithm>
 #include <zlib.h>
 
@@ -12,7 +14,7 @@ bool ReadU32(core::ByteSource& source, uint32_t& value)
     uint8_t b[4];
     if (source.Read(b, 4) != 4)
         return false;
-    value = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    value = core::LoadU32(b);
     return true;
 }
 
@@ -213,15 +215,6 @@ void Directory::Finish()
     inflater.reset();
 }
 
-namespace {
-
-uint32_t U32At(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-} // namespace
-
 bool Directory::Next(Entry& entry)
 {
     if (!archive || read >= header.entryCount || (header.version != 0 && !inflater)) {
@@ -247,7 +240,7 @@ bool Directory::Next(Entry& entry)
             Finish();
             return false;
         }
-        const uint32_t length = U32At(&window[begin]);
+        const uint32_t length = core::LoadU32(&window[begin]);
         // In 64 bits: on 32-bit systems 4 + length + the fields wraps for a length near 4 GiB.
         const uint64_t wanted = uint64_t(4) + length + EntryFieldsLength(header.version);
         if (wanted > header.directorySize || !Fill(static_cast<size_t>(wanted))) {
@@ -257,7 +250,7 @@ bool Directory::Next(Entry& entry)
         entry.name.assign(reinterpret_cast<const char*>(&window[begin + 4]), length);
         begin += 4 + length;
         for (uint32_t i = 0; i < fieldCount; ++i, begin += 4)
-            fields[i] = U32At(&window[begin]);
+            fields[i] = core::LoadU32(&window[begin]);
     }
     const size_t zero = entry.name.find('\0');
     if (zero != std::string::npos)
@@ -288,10 +281,7 @@ bool NameMatches(const char* entryName, const char* requested, core::LeadByteTes
             i += 2;
             continue;
         }
-        const auto fold = [](unsigned char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-        };
-        if (fold(have) != fold(want))
+        if (core::LowerAscii(static_cast<char>(have)) != core::LowerAscii(static_cast<char>(want)))
             return false;
         ++i;
     }

@@ -1,5 +1,7 @@
 #include "PakWriter.h"
 
+#include "ByteOrder.h"
+
 #include <stdexcept>
 #include <zlib.h>
 
@@ -13,10 +15,9 @@ void PutU32(std::string& out, uint32_t value)
 
 uint32_t GetU32(const std::string& bytes, size_t offset)
 {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + i));
-    return value;
+    if (offset > bytes.size() || bytes.size() - offset < 4)
+        throw std::out_of_range("GetU32 past the end");
+    return core::LoadU32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
 }
 
 std::string Deflate(const std::string& bytes)

@@ -32,18 +32,56 @@ std::string DamagedText(const char* message)
     return std::string(kPngErrorPrefix) + " : " + (message ? message : "") + "\n";
 }
 
+namespace {
+
+bool IsPng(const uint8_t* first)
+{
+    return png_sig_cmp(first, 0, 8) == 0;
+}
+
+bool IsBmp(const uint8_t* first)
+{
+    return first[0] == 0x42 && first[1] == 0x4D; // "BM"
+}
+
+bool IsJfif(const uint8_t* first)
+{
+    static const uint8_t kJfif[10] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
+    return std::memcmp(first, kJfif, 10) == 0;
+}
+
+} // namespace
+
+const FormatRow kFormats[3] = {
+    {Format::Png, "PNG", IsPng, 8, ReadPng},
+    {Format::Bmp, "BMP", IsBmp, 0, nullptr},
+    {Format::Jpeg, "JPEG", IsJfif, 0, ReadJpeg},
+};
+
 Format DetectFormat(const uint8_t* first, size_t count)
 {
     if (count < 10)
         return Format::None;
-    if (png_sig_cmp(first, 0, 8) == 0)
-        return Format::Png;
-    if (first[0] == 0x42 && first[1] == 0x4D)
-        return Format::Bmp;
-    static const uint8_t kJfif[10] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'};
-    if (std::memcmp(first, kJfif, 10) == 0)
-        return Format::Jpeg;
+    for (const FormatRow& row : kFormats) {
+        if (row.matches(first))
+            return row.format;
+    }
     return Format::None;
+}
+
+const FormatRow* FindFormat(Format format)
+{
+    for (const FormatRow& row : kFormats) {
+        if (row.format == format)
+            return &row;
+    }
+    return nullptr;
+}
+
+Outcome Decode(const FormatRow& row, core::ByteSource& source, Target& target)
+{
+    source.Seek(row.start);
+    return row.read(source, target);
 }
 
 namespace {

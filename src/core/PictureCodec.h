@@ -40,9 +40,26 @@ public:
 
 enum class Format { None, Png, Bmp, Jpeg };
 
-// Tests the first 10 bytes of a file, in the order PNG, BMP, JPEG (JFIF APP0). Fewer than 10
-// bytes match nothing.
+struct Outcome;
+
+// The picture formats, one row each, in the order their first bytes are tested: the one table
+// the program and paktool decode through. A format is known by its first 10 bytes; its
+// decoder starts `start` bytes into the file and fills a Target. BMP has no decoder here: its
+// file already is a device-independent bitmap, which the platform lays out with
+// bmp::MakePlan (the program) or DecodeBmp (paktool).
+struct FormatRow {
+    Format format;
+    const char* name;
+    bool (*matches)(const uint8_t* first); // the first 10 bytes
+    size_t start;
+    Outcome (*read)(core::ByteSource& source, Target& target); // null for BMP
+};
+extern const FormatRow kFormats[3];
+
+// Tests the first 10 bytes of a file, in the table's order. Fewer than 10 bytes match nothing.
 Format DetectFormat(const uint8_t* first, size_t count);
+// The row of a format; null for Format::None.
+const FormatRow* FindFormat(Format format);
 
 struct Outcome {
     // Set when the picture is refused as damaged: the whole text the user sees,
@@ -58,6 +75,9 @@ Outcome ReadPng(core::ByteSource& source, Target& target);
 // the standard error stream); rows decoded before the error stay. Only a picture beyond the
 // limits is damaged.
 Outcome ReadJpeg(core::ByteSource& source, Target& target);
+
+// A picture of a format with a decoder, read from the start of source through its row.
+Outcome Decode(const FormatRow& row, core::ByteSource& source, Target& target);
 
 // The damaged-picture text for a message.
 std::string DamagedText(const char* message);

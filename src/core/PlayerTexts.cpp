@@ -4,8 +4,9 @@
 
 namespace texts {
 
-// u8 literals: UTF-8 whatever character set the compiler writes other strings in.
-const TextEntry kTexts[kTextCount] = {
+// u8 literals: UTF-8 whatever character set the compiler writes other strings in. Read by
+// position: row i is text i, which the compiler checks below.
+extern constexpr TextEntry kTexts[kTextCount] = {
     {Text::TitleFormat, "TitleFormat", u8"%s インストーラー", u8"%s Setup"},
     {Text::VersionFormat, "VersionFormat", u8" (Ver.%s)", u8" (Ver.%s)"},
     {Text::ErrorBox, "ErrorBox", u8"エラーが発生しました。\nCode 0x%x :%s",
@@ -75,6 +76,21 @@ const TextEntry kTexts[kTextCount] = {
     {Text::ExtraCannotOpen, "ExtraCannotOpen", u8"%s を開けませんでした。",
      u8"%s could not be opened."},
 };
+
+namespace {
+
+constexpr bool InOrder()
+{
+    for (size_t i = 0; i < kTextCount; ++i) {
+        if (static_cast<size_t>(kTexts[i].id) != i || !kTexts[i].key || !kTexts[i].japanese ||
+            !kTexts[i].english)
+            return false;
+    }
+    return true;
+}
+static_assert(InOrder(), "every text has its row, in the order of Text, with both words");
+
+} // namespace
 
 const TextEntry& Entry(Text id)
 {

@@ -139,18 +139,13 @@ RgbPicture DecodePicture(const std::string& bytes)
         return DecodeBmp(bytes);
     if (format == Format::None)
         return RgbPicture();
+    const FormatRow& row = *FindFormat(format);
     core::MemorySource source(data, bytes.size());
     RgbTarget target;
-    Outcome outcome;
-    if (format == Format::Png) {
-        source.Seek(8);
-        outcome = ReadPng(source, target);
-    } else {
-        outcome = ReadJpeg(source, target);
-    }
+    const Outcome outcome = Decode(row, source, target);
     if (outcome.damaged)
         throw DamagedPicture{outcome.text};
-    return target.Picture(format == Format::Png ? "PNG" : "JPEG");
+    return target.Picture(row.name);
 }
 
 std::string EncodePng(const RgbPicture& picture)

@@ -1,14 +1,14 @@
 #include "WindowsNames.h"
 
+#include "CodePage.h"
+
 #include <cstring>
 
 namespace names {
 
 std::string FoldCase(std::string name)
 {
-    for (char& c : name)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return name;
+    return core::LowerAscii(std::move(name));
 }
 
 bool IsDeviceName(const std::string& name)

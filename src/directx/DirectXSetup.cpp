@@ -107,9 +107,8 @@ bool ShowSystemRestartPrompt(HWND owner, const std::wstring& reason)
     const auto restart = Shell32Functions().restartDialog;
     if (!restart)
         return false;
-    OCSystemInfo info;
     BYTE text[1024] = {};
-    RestartPromptText(info.GetPlatform(), reason, text, sizeof(text));
+    RestartPromptText(RunningPlatform(), reason, text, sizeof(text));
     restart(owner, text, EWX_REBOOT);
     return true;
 }

@@ -45,15 +45,6 @@ struct Libraries {
     OCModule dpnhpast;
 };
 
-template <typename T>
-void SafeRelease(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 const DWORD kPassed = 0xFFFFFFFF;
 
 DWORD Fail(const char* message, DWORD result)
@@ -68,26 +59,16 @@ DWORD ProbeDirectDraw(HMODULE ddraw)
     auto create = FetchFunction<DirectDrawCreateFunction>(ddraw, "DirectDrawCreate");
     if (!create)
         return Fail("Couldn't GetProcAddress DirectDrawCreate\r\n", 0);
-    IDirectDraw* draw = nullptr;
-    if (FAILED(create(nullptr, &draw, nullptr)) || !draw)
+    // Released in reverse order on every way out: the surface, then the object.
+    OCComObject<IDirectDraw> draw;
+    if (FAILED(create(nullptr, draw.Put(), nullptr)) || !draw)
         return Fail("Couldn't create DDraw\r\n", 0);
+    OCComObject<IDirectDrawSurface> surface;
 
-    struct Releaser {
-        IDirectDraw*& draw;
-        IDirectDrawSurface*& surface;
-        ~Releaser()
-        {
-            SafeRelease(surface);
-            SafeRelease(draw);
-        }
-    };
-    IDirectDrawSurface* surface = nullptr;
-    Releaser releaser{draw, surface};
-
-    IUnknown* unknown = nullptr;
-    if (FAILED(draw->QueryInterface(kIID_IDirectDraw2, reinterpret_cast<void**>(&unknown))))
+    OCComObject<IUnknown> unknown;
+    if (FAILED(draw->QueryInterface(kIID_IDirectDraw2, unknown.PutVoid())))
         return Fail("Couldn't QI DDraw2\r\n", 0x100);
-    SafeRelease(unknown);
+    unknown.Reset();
 
     bool hasCreate = false;
     {
@@ -105,16 +86,12 @@ DWORD ProbeDirectDraw(HMODULE ddraw)
     description.dwSize = sizeof(description);
     description.dwFlags = DDSD_CAPS;
     description.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    if (FAILED(draw->CreateSurface(&description, &surface, nullptr)) || !surface)
+    if (FAILED(draw->CreateSurface(&description, surface.Put(), nullptr)) || !surface)
         return Fail("Couldn't CreateSurface\r\n", 0);
-    if (FAILED(
-            surface->QueryInterface(kIID_IDirectDrawSurface3, reinterpret_cast<void**>(&unknown))))
+    if (FAILED(surface->QueryInterface(kIID_IDirectDrawSurface3, unknown.PutVoid())))
         return Fail("Couldn't QI DDS3\r\n", 0x300);
-    SafeRelease(unknown);
-    if (FAILED(
-            surface->QueryInterface(kIID_IDirectDrawSurface4, reinterpret_cast<void**>(&unknown))))
+    if (FAILED(surface->QueryInterface(kIID_IDirectDrawSurface4, unknown.PutVoid())))
         return Fail("Couldn't QI DDS4\r\n", 0x500);
-    SafeRelease(unknown);
     return kPassed;
 }
 
@@ -130,14 +107,14 @@ DWORD GetDirectXVersion()
     if (drawResult != kPassed)
         return drawResult;
 
-    // COM is uninitialised again whether or not the object could be made.
-    const HRESULT initialised = CoInitialize(nullptr);
-    IUnknown* music = nullptr;
-    const HRESULT created = CoCreateInstance(kCLSID_DirectMusic, nullptr, CLSCTX_INPROC_SERVER,
-                                             kIID_IDirectMusic, reinterpret_cast<void**>(&music));
-    SafeRelease(music);
-    if (SUCCEEDED(initialised))
-        CoUninitialize();
+    HRESULT created;
+    {
+        // The object is released before COM is uninitialised again.
+        OCComScope com;
+        OCComObject<IUnknown> music;
+        created = CoCreateInstance(kCLSID_DirectMusic, nullptr, CLSCTX_INPROC_SERVER,
+                                   kIID_IDirectMusic, music.PutVoid());
+    }
     if (FAILED(created))
         return Fail("Couldn't create CLSID_DirectMusic\r\n", 0x600);
 
@@ -145,10 +122,9 @@ DWORD GetDirectXVersion()
         FetchFunction<DirectDrawCreateExFunction>(libraries.ddraw.Get(), "DirectDrawCreateEx");
     if (!createEx)
         return Fail("Couldn't GetProcAddress DirectDrawCreateEx\r\n", 0x601);
-    IUnknown* draw7 = nullptr;
-    if (FAILED(createEx(nullptr, reinterpret_cast<void**>(&draw7), kIID_IDirectDraw7, nullptr)))
+    OCComObject<IUnknown> draw7;
+    if (FAILED(createEx(nullptr, draw7.PutVoid(), kIID_IDirectDraw7, nullptr)))
         return Fail("Couldn't DirectDrawCreateEx\r\n", 0x601);
-    SafeRelease(draw7);
 
     libraries.d3d8 = LoadSystemLibrary("D3D8.DLL");
     if (!libraries.d3d8)

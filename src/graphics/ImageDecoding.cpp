@@ -62,17 +62,25 @@ private:
 
 } // namespace
 
-void ReadPng(OCImage& image, core::ByteSource& file)
+namespace {
+
+// A format with a decoder in the core, through its row of the format table.
+void ReadThrough(OCImage& image, core::ByteSource& file, const picture::FormatRow& row)
 {
     ImageTarget target(image);
-    target.Finish(picture::ReadPng(file, target));
+    target.Finish(picture::Decode(row, file, target));
+}
+
+} // namespace
+
+void ReadPng(OCImage& image, core::ByteSource& file)
+{
+    ReadThrough(image, file, *picture::FindFormat(picture::Format::Png));
 }
 
 void ReadJpeg(OCImage& image, core::ByteSource& file)
 {
-    file.Seek(0);
-    ImageTarget target(image);
-    target.Finish(picture::ReadJpeg(file, target));
+    ReadThrough(image, file, *picture::FindFormat(picture::Format::Jpeg));
 }
 
 void ReadBmp(OCImage& image, core::ByteSource& file)
@@ -115,19 +123,13 @@ void DecodePicture(OCImage& image, core::ByteSource& source)
 {
     BYTE first[10] = {};
     const size_t count = source.Read(first, sizeof(first));
-    switch (picture::DetectFormat(first, count)) {
-    case picture::Format::Png:
-        source.Seek(8);
-        ::ReadPng(image, source);
-        break;
-    case picture::Format::Bmp:
-        ::ReadBmp(image, source);
-        break;
-    case picture::Format::Jpeg:
-        ::ReadJpeg(image, source);
-        break;
-    case picture::Format::None:
+    const picture::Format format = picture::DetectFormat(first, count);
+    const picture::FormatRow* row = picture::FindFormat(format);
+    if (!row) {
         source.Seek(0);
-        break;
+    } else if (!row->read) {
+        ::ReadBmp(image, source); // a bitmap already: laid out for GDI as it is
+    } else {
+        ReadThrough(image, source, *row);
     }
 }

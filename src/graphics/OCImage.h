@@ -72,8 +72,8 @@ DWORD ColorCount(const BITMAPINFOHEADER* header);
 namespace core {
 class ByteSource;
 }
-// The steps of Load: the source stands behind the 8 signature bytes for PNG, anywhere for
-// the others.
+// The steps of Load, each through its row of the core's format table (which places the
+// source where the decoder starts).
 void ReadPng(OCImage& image, core::ByteSource& file);
 void ReadBmp(OCImage& image, core::ByteSource& file);
 void ReadJpeg(OCImage& image, core::ByteSource& file);

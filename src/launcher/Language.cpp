@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include "core/TextFormat.h"
+
 #include "OCProductInfo.h"
 #include "archive/OCIniFile.h"
 #include "base/OCSystemInfo.h"
@@ -17,9 +19,8 @@ OCTexts ChooseTexts(const std::string& playerTag, const std::string& defaultTag)
     const std::string fallback = lang::CanonicalTag(defaultTag);
     if (!fallback.empty())
         tags.push_back(fallback);
-    OCSystemInfo info;
     // The 9x family shows ANSI text only: a pack that its code page cannot hold is not used.
-    const bool ansiOnly = info.GetPlatform() != Platform::NT;
+    const bool ansiOnly = RunningPlatform() != Platform::NT;
     for (const std::string& tag : tags) {
         try {
             OCFile file;
@@ -67,8 +68,6 @@ std::wstring WindowTitleFor(const OCTexts& texts, const char* title932, const ch
 {
     const std::wstring title =
         texts.title.empty() ? WideFrom(title932 ? title932 : "", 932) : texts.title;
-    std::wstring text = texts.Format(texts::Text::TitleFormat, {title});
-    if (version && *version)
-        text += texts.Format(texts::Text::VersionFormat, {WideFromAnsi(version)});
-    return text;
+    return texts::WindowTitle(title, WideFromAnsi(version), texts.Get(texts::Text::TitleFormat),
+                              texts.Get(texts::Text::VersionFormat));
 }

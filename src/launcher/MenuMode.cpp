@@ -9,6 +9,7 @@
 #include "base/OCException.h"
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
+#include "core/FileLookup.h"
 #include "ui/Prompts.h"
 
 #include <cstring>
@@ -16,12 +17,9 @@
 
 namespace {
 
-const char* const kTemporaryFiles[] = {"%s\\install.pak", "%s\\DSETUP.dll", "%s\\dsetup32.dll"};
-
 void ScheduleRemoval(const OCString& module, const OCString& place, const OCTexts& texts)
 {
-    OCSystemInfo info;
-    switch (info.GetPlatform()) {
+    switch (RunningPlatform()) {
     case Platform::Windows9x: {
         // Windows 95/98/Me delete each NUL entry of WININIT.INI's [rename] at their next start;
         // they remove no folders there, so the empty place stays.
@@ -60,12 +58,8 @@ void ScheduleRemoval(const OCString& module, const OCString& place, const OCText
 // Asked at the start, while the disc that started it is still in its drive.
 bool RunsFromItsPlace(const char* sourceFolder)
 {
-    OCString module;
-    GetModulePath(module, nullptr);
-    OCPath path;
-    path.Assign(module.text);
     OCString folder;
-    path.GetDirectory(folder);
+    GetModuleFolder(folder, nullptr);
     return IsRelaunchPlace(folder.GetText(), sourceFolder);
 }
 
@@ -76,15 +70,15 @@ void DeleteTemporaryFiles(bool fromItsPlace, const OCTexts& texts)
 {
     if (!fromItsPlace)
         return;
-    OCString module;
+    OCString module, place;
     GetModulePath(module, nullptr);
-    OCPath path;
-    path.Assign(module.text);
-    OCString place;
-    path.GetDirectory(place);
-    for (const char* format : kTemporaryFiles) {
+    GetModuleFolder(place, nullptr);
+    // The relaunch's copies but the program, which cannot delete itself while it runs.
+    for (const char* name : lookup::kRelaunchFiles) {
+        if (std::strcmp(name, lookup::kProgramFile) == 0)
+            continue;
         OCString file;
-        file.Format(format, place.GetText());
+        file.Format("%s\\%s", place.GetText(), name);
         SetFileAttributesA(file.GetText(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(file.GetText());
     }

@@ -9,22 +9,11 @@
 #include "ui/Prompts.h"
 
 #include <cstring>
+#include "core/FileLookup.h"
 
 namespace {
 
-const char* const kRelaunchFiles[] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
-
 const char* const kPlacePrefix = "OCM";
-
-void GetTemporaryFolder(OCString& temp)
-{
-    if (!GetAnsiTempFolder(temp)) {
-        temp.Empty();
-        temp.Append(nullptr, 260);
-        GetTempPathA(temp.GetCapacity(), temp.text);
-        RemoveTrailingBackslash(temp);
-    }
-}
 
 // The serial number of the volume that holds folder ("D:", "D:\\x", "\\\\server\\share\\x"):
 // two discs in one drive are two products. 0 when it cannot be read.
@@ -110,7 +99,7 @@ void RemoveCopies(const char* place)
     if (!DeleteFileA(program.GetText()) &&
         GetFileAttributesA(program.GetText()) != INVALID_FILE_ATTRIBUTES)
         return;
-    for (const char* file : kRelaunchFiles) {
+    for (const char* file : lookup::kRelaunchFiles) {
         OCString destination;
         destination.Format("%s\\%s", place, file);
         SetFileAttributesA(destination.GetText(), FILE_ATTRIBUTE_NORMAL);
@@ -131,7 +120,7 @@ bool MakeCopies(const char* place)
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             return false;
     }
-    for (const char* file : kRelaunchFiles) {
+    for (const char* file : lookup::kRelaunchFiles) {
         OCString destination;
         destination.Format("%s\\%s", place, file);
         // A read-only copy left by an earlier run must not stop this one.
@@ -197,7 +186,8 @@ void GetRelaunchPlace(const char* sourceFolder, OCString& place)
     const unsigned long hash = HashBytes(serialBytes, sizeof(serialBytes),
                                          HashBytes(upper.GetText(), lstrlenA(upper.GetText())));
     OCString temp;
-    GetTemporaryFolder(temp);
+    if (!GetAnsiTempFolder(temp))
+        GetPlainTempFolder(temp);
     place.Format("%s\\%s%08lX", temp.GetText(), kPlacePrefix, hash);
 }
 

@@ -6,8 +6,7 @@
 
 bool ShowsTextAsUtf16()
 {
-    OCSystemInfo info;
-    return info.GetPlatform() == Platform::NT;
+    return RunningPlatform() == Platform::NT;
 }
 
 namespace {

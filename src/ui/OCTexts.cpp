@@ -1,6 +1,7 @@
 #include "OCTexts.h"
 
 #include "base/Unicode.h"
+#include "core/TextFormat.h"
 
 OCTexts::OCTexts(bool japanese) : japanese(japanese)
 {
@@ -8,30 +9,6 @@ OCTexts::OCTexts(bool japanese) : japanese(japanese)
         const char* text = japanese ? entry.japanese : entry.english;
         values[static_cast<size_t>(entry.id)] = WideFromUtf8(text ? text : "");
     }
-}
-
-std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> arguments)
-{
-    std::wstring out;
-    auto next = arguments.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != L'%') {
-            out += format[i];
-            continue;
-        }
-        size_t k = i + 1;
-        if (k < format.size() && format[k] == L'%') {
-            out += L'%';
-            i = k;
-            continue;
-        }
-        while (k < format.size() && wcschr(L"-+ #0123456789.*hlLqjzt", format[k]))
-            ++k;
-        if (next != arguments.end())
-            out += *next++;
-        i = k;
-    }
-    return out;
 }
 
 std::wstring WideFromAnsi(const char* text)
@@ -56,7 +33,7 @@ UINT OCTexts::BoxFlags() const
 
 std::wstring OCTexts::Format(texts::Text id, std::initializer_list<std::wstring> arguments) const
 {
-    return FillIn(Get(id), arguments);
+    return texts::FillIn(Get(id), arguments);
 }
 
 std::wstring OCTexts::ErrorText(const OCErrorException& error) const
@@ -78,22 +55,24 @@ bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansi
     OCTexts taken(*this);
     for (const auto& [key, value] : pack.values) {
         std::wstring* slot = nullptr;
-        if (key == "Title") {
+        const lang::KeyRole role = lang::ClassifyKey(key);
+        switch (role.kind) {
+        case lang::KeyRole::Kind::Title:
             slot = &taken.title;
-        } else if (const texts::TextEntry* entry = texts::FindEntry(key.c_str())) {
+            break;
+        case lang::KeyRole::Kind::Text:
             // A format that takes other arguments than the program passes is left out.
-            if (!lang::SameConversions(entry->japanese, value))
-                continue;
-            slot = &taken.values[static_cast<size_t>(entry->id)];
-        } else {
-            for (int n = 0; n < menu::kButtonCount; ++n) {
-                if (key == menu::kButtons[n].nameSetting)
-                    slot = &taken.buttonNames[n];
-            }
-            for (int n = 0; n < extra::kMaxButtons; ++n) {
-                if (key == extra::NameKey(n + 1))
-                    slot = &taken.extraNames[n];
-            }
+            if (lang::SameConversions(lang::FormatOriginal(key), value))
+                slot = &taken.values[static_cast<size_t>(role.index)];
+            break;
+        case lang::KeyRole::Kind::ButtonName:
+            slot = &taken.buttonNames[static_cast<size_t>(role.index)];
+            break;
+        case lang::KeyRole::Kind::ExtraButtonName:
+            slot = &taken.extraNames[static_cast<size_t>(role.index)];
+            break;
+        case lang::KeyRole::Kind::Unknown:
+            break;
         }
         if (!slot || pack.Find(key) != &value)
             continue; // unknown, or a key stated again

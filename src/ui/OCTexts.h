@@ -45,7 +45,5 @@ private:
     std::wstring values[texts::kTextCount];
 };
 
-// The text with its conversions filled in order ("%%" is a percent sign).
-std::wstring FillIn(const std::wstring& format, std::initializer_list<std::wstring> arguments);
 // Bytes of the system's ANSI code page (file names, command lines) as UTF-16.
 std::wstring WideFromAnsi(const char* text);

@@ -227,7 +227,8 @@ TEST(Paktool, CheckReportsEachFault)
         const ToolRun check = Paktool("check " + Quote(good.Path()));
         EXPECT_EQ(check.exitCode, 0u) << check.output;
         EXPECT_NE(check.output.find("0 error(s)"), std::string::npos) << check.output;
-        EXPECT_NE(check.output.find("window title: 表n インストーラー (Ver.1)"), std::string::npos)
+        EXPECT_NE(check.output.find("window title, a Japanese player: 表n インストーラー (Ver.1)"),
+                  std::string::npos)
             << check.output;
     }
     struct Fault {

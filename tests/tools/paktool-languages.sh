@@ -19,7 +19,11 @@ disc() { "$paktool" "${args[@]}"; }
 # The demo's packs: German complete with its own EXIT pictures, English incomplete.
 report=$(disc) || fail "the demo's languages were refused: $report"
 says "$report" "languages: de, en" "de: 37 key(s), 3 picture(s) of its own" \
-  "warning: en: 27 of 36 words missing (the program's own serve): VersionFormat, ErrorBox"
+  "warning: en: 27 of 36 words missing (the program's own serve): VersionFormat, ErrorBox" \
+  "window title, a Japanese player: デモクエスト インストーラー (Ver.1.0)" \
+  "window title, any other player: デモクエスト Setup (Ver.1.0)" \
+  "de: window title: Demo-Abenteuer – Installation (Version 1.0)" \
+  "en: window title: Demo Quest Setup (Ver.1.0)"
 grep -q "warning: de" <<<"$report" && fail "the complete German pack was warned about: $report"
 "$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01.png' || fail "no lang\\de\\exit_01.png entry"
 # extract gives the packs back as they were written: UTF-8, byte for byte.

@@ -17,4 +17,25 @@ for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do
 "$paktool" preview "$work/disc" --state installed --hover exit -o "$work/menu.png" >/dev/null
 file "$work/menu.png" | grep -q 'PNG image data, 400 x 300'
 if "$paktool" check "$work/nothing" >/dev/null 2>&1; then echo "check of a missing folder passed"; exit 1; fi
+
+# Every option the commands read is in the help (the help comes from the table that parses).
+help=$("$paktool" --help | grep -E '^  paktool |^          [^ ]')  # the synopses
+options=$(grep -ohE 'parsed\.(Has|Value)\("[^"]+"' "$root"/tools/paktool/*.cpp | grep -oE '"[^"]+"' | tr -d '"' | sort -u)
+[ "$(printf '%s\n' "$options" | grep -c .)" -ge 10 ] || { echo "the commands' options were not found: $options"; exit 1; }
+for o in $options; do
+  grep -qE -- "(^| |\[)$o( |\]|$)" <<<"$help" || { echo "paktool --help does not show $o"; exit 1; }
+done
+
+# The language keys in docs/language-keys.md are what paktool keys prints, which is a pack the
+# reader takes.
+"$paktool" keys > "$work/keys.txt"
+sed -n '/^```ini$/,/^```$/p' "$root/docs/language-keys.md" | sed '1d;$d' | diff - "$work/keys.txt" ||
+  { echo "docs/language-keys.md differs from paktool keys (write it anew from its output)"; exit 1; }
+mkdir -p "$work/src/lang" && cp -r "$root/demo/pictures" "$root/demo/install.ini" "$work/src/"
+mkdir -p "$work/src/files" && for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$work/src/files/$f"; done
+cp "$work/keys.txt" "$work/src/lang/fr.txt"
+"$paktool" disc "$work/src" -o "$work/keys-disc" --exe "$work/disc/install.exe" > "$work/keys.log" ||
+  { cat "$work/keys.log"; echo "a disc with the keys' pack was refused"; exit 1; }
+grep -q "fr: 1 of [0-9]* words missing (the program's own serve): Title$" "$work/keys.log" ||
+  { grep fr: "$work/keys.log"; echo "check did not say that the template lacks only the disc's own words"; exit 1; }
 echo "1 passed, 0 failed"

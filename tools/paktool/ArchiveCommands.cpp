@@ -20,10 +20,8 @@
 #include <unistd.h>
 #endif
 
-int Pack(const std::vector<std::string>& args)
+int Pack(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed =
-        ParseArguments(args, {{"--store"}, {"--compress"}, {"--version", true}});
     const bool store = parsed.Has("--store"), compressAll = parsed.Has("--compress");
     const std::string versionText = parsed.Value("--version", "2");
     if (versionText != "0" && versionText != "1" && versionText != "2")
@@ -81,15 +79,15 @@ int Pack(const std::vector<std::string>& args)
     return 0;
 }
 
-int List(const std::vector<std::string>& args)
+int List(const ParsedArguments& parsed)
 {
-    if (ParseArguments(args, {}).positional.size() != 1)
+    if (parsed.positional.size() != 1)
         throw UsageError("list needs one archive");
-    const ArchiveListing archive = ReadListing(args[1]);
-    std::printf("%s: version %u, %zu entries\n", args[1].c_str(), archive.header.version,
-                archive.entries.size());
+    const ArchiveListing archive = ReadListing(parsed.positional[0]);
+    std::printf("%s: version %u, %zu entries\n", parsed.positional[0].c_str(),
+                archive.header.version, archive.entries.size());
     if (!archive.searched)
-        throw std::runtime_error(args[1] +
+        throw std::runtime_error(parsed.positional[0] +
                                  " is not an archive the menu reads: " + WhyNotSearched(archive));
     if (archive.entries.size() < archive.header.entryCount)
         std::printf("its directory ends after %zu of the %u entries it states\n",
@@ -125,9 +123,8 @@ bool SafeEntryName(const std::string& name)
 
 } // namespace
 
-int Extract(const std::vector<std::string>& args)
+int Extract(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed = ParseArguments(args, {{"--force"}});
     const std::vector<std::string>& loose = parsed.positional;
     const bool force = parsed.Has("--force");
     if (loose.size() != 2)

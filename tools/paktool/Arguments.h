@@ -11,6 +11,8 @@
 struct OptionSpec {
     std::string name;        // "-o", "--force"
     bool takesValue = false; // the next argument is its value
+    std::string placeholder; // the value's name in the help ("DISC"), or the choices
+    bool required = false;   // shown without brackets in the help
 };
 
 struct ParsedArguments {
@@ -29,3 +31,13 @@ struct ParsedArguments {
 // args[0] is the command. Throws UsageError for an option the command does not know, an
 // option without its value, or an option given twice.
 ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options);
+
+// The commands, each given its command line as its row of the command table parsed it.
+int Pack(const ParsedArguments& parsed);
+int List(const ParsedArguments& parsed);
+int Extract(const ParsedArguments& parsed);
+int Check(const ParsedArguments& parsed);
+int Preview(const ParsedArguments& parsed);
+int MakeDisc(const ParsedArguments& parsed);
+int MakeIso(const ParsedArguments& parsed);
+int Keys(const ParsedArguments& parsed);

@@ -2,6 +2,7 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "core/FileLookup.h"
+#include "core/TextFormat.h"
 #include "Disc.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
@@ -32,11 +33,12 @@ struct Report {
         std::printf("warning: %s\n", Display(text).c_str());
     }
     void Info(const std::string& text) { std::printf("  %s\n", Display(text).c_str()); }
+    void InfoUtf8(const std::string& text) { std::printf("  %s\n", DisplayUtf8(text).c_str()); }
     // Texts of language packs are UTF-8 already.
     void WarningUtf8(const std::string& text)
     {
         ++warnings;
-        std::printf("warning: %s\n", text.c_str());
+        std::printf("warning: %s\n", DisplayUtf8(text).c_str());
     }
 };
 
@@ -273,19 +275,46 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
     }
 }
 
+// The window title a player sees (UTF-8): the settings' title and version in the program's
+// own words (Japanese for a Japanese player, else English), or in a pack's where it has them.
+std::string PlayerTitle(const std::string& title932, const std::string& version932, bool japanese,
+                        const lang::Pack* pack = nullptr)
+{
+    const auto own = [&](texts::Text id) {
+        return std::string(japanese ? texts::Entry(id).japanese : texts::Entry(id).english);
+    };
+    std::string title = core::Cp932ToUtf8(title932).value_or(title932),
+                titleFormat = own(texts::Text::TitleFormat),
+                versionFormat = own(texts::Text::VersionFormat);
+    if (pack) {
+        if (const std::string* t = pack->Find("Title"); t && !t->empty())
+            title = *t;
+        for (auto [key, format] :
+             {std::pair<const char*, std::string*>{"TitleFormat", &titleFormat},
+              {"VersionFormat", &versionFormat}}) {
+            const std::string* value = pack->Find(key);
+            if (value && lang::SameConversions(lang::FormatOriginal(key), *value))
+                *format = *value;
+        }
+    }
+    return texts::WindowTitle(title, core::Cp932ToUtf8(version932).value_or(version932),
+                              titleFormat, versionFormat);
+}
+
 // Each language pack as the menu will take it, against the program's own texts and the
 // disc's default pictures.
-void CheckLanguages(const Disc& disc, Report& report)
+void CheckLanguages(const Disc& disc, const std::string& title, const std::string& version,
+                    Report& report)
 {
     const std::vector<std::string> tags = disc.LanguageTags();
     std::printf("languages: %s\n",
                 tags.empty() ? "none (players read the program's own Japanese or English words)"
                              : Joined(tags).c_str());
-    std::vector<std::string> known = {"Title"};
-    for (const menu::Button& row : menu::kButtons)
-        known.push_back(row.nameSetting);
-    for (const texts::TextEntry& entry : texts::kTexts)
-        known.push_back(entry.key);
+    std::vector<std::string> known;
+    for (const lang::KnownKey& k : lang::KnownKeys()) {
+        if (k.everyPack)
+            known.push_back(k.key);
+    }
     for (const std::string& tag : tags) {
         const FoundFile found = disc.Find(lang::PackEntryName(tag));
         if (found.status != FoundFile::Found) {
@@ -301,6 +330,8 @@ void CheckLanguages(const Disc& disc, Report& report)
                          "): the menu shows its damaged-data error and uses its own words");
             continue;
         }
+        report.InfoUtf8(tag + ": window title: " +
+                        PlayerTitle(title, version, tag.compare(0, 2, "ja") == 0, &pack));
         std::vector<std::string> missing, unknown, seen;
         for (const std::string& key : known) {
             if (!pack.Find(key))
@@ -364,9 +395,8 @@ void CheckLanguages(const Disc& disc, Report& report)
 
 } // namespace
 
-int Check(const std::vector<std::string>& args)
+int Check(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed = ParseArguments(args, {});
     if (parsed.positional.size() != 1)
         throw UsageError("check needs a disc folder");
     const std::string& folder = parsed.positional[0];
@@ -410,11 +440,10 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
         guid = brand;
     for (const char* key : {"Name", "Brand", "Title", "Version", "GUID", "install", "uninstall"})
         report.Info(std::string(key) + " = " + (value(key).empty() ? "(not set)" : value(key)));
-    report.Info("window title: " + menu::WindowTitle(title, version));
+    report.InfoUtf8("window title, a Japanese player: " + PlayerTitle(title, version, true));
+    report.InfoUtf8("window title, any other player: " + PlayerTitle(title, version, false));
     for (const menu::Button& row : menu::kButtons) {
-        std::string own = row.key;
-        for (char& c : own)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        const std::string own = core::UpperAscii(row.key);
         const std::string words = value(row.nameSetting);
         report.Info(std::string(row.nameSetting) + " (what a screen reader says): " +
                     (words.empty() ? own + ", the menu's own word" : words));
@@ -503,7 +532,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
     if (!disc.Exists("install.exe"))
         report.Warning("install.exe is not in the folder");
 
-    CheckLanguages(disc, report);
+    CheckLanguages(disc, title, version, report);
     CheckNames(folder, report);
     CompareWithDirectStart(disc, report);
 

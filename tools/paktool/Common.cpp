@@ -72,6 +72,15 @@ std::string Display(const std::string& text)
 #endif
 }
 
+std::string DisplayUtf8(const std::string& text)
+{
+#ifdef _WIN32
+    return Utf8ToCodePage(text, GetACP()).value_or(text);
+#else
+    return text;
+#endif
+}
+
 void Replace(const fs::path& from, const fs::path& to)
 {
 #ifdef _WIN32
@@ -80,13 +89,6 @@ void Replace(const fs::path& from, const fs::path& to)
 #else
     fs::rename(from, to);
 #endif
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
 }
 
 std::optional<std::string> Utf16ToUtf8(const std::string& text)

@@ -26,11 +26,14 @@ std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
 // Settings and entry names are code page 932 bytes; a terminal outside Windows wants UTF-8.
 std::string Display(const std::string& text);
+// UTF-8 text (language packs, the program's words) as the terminal shows it: as it is outside
+// Windows, in the console's ANSI code page on Windows where it holds it.
+std::string DisplayUtf8(const std::string& text);
 // Replaces an existing file in one step.
 void Replace(const fs::path& from, const fs::path& to);
 
 // ASCII letters in lower case, as Windows compares file names; other bytes unchanged.
-std::string Lower(std::string text);
+using core::LowerAscii;
 
 // UTF-16 text with its byte-order mark (either order) as UTF-8; nothing when it is not well
 // formed.
@@ -49,12 +52,5 @@ std::string FirstCharacterNot932(const std::string& text);
 fs::path OwnFolder();
 
 using Arguments = std::vector<std::string>;
-int Pack(const Arguments& args);
-int List(const Arguments& args);
-int Extract(const Arguments& args);
-int Check(const Arguments& args);
-int Preview(const Arguments& args);
-int MakeDisc(const Arguments& args);
-int MakeIso(const Arguments& args);
 // check's report on a folder, named as shown; 1 when it found an error.
 int CheckFolder(const fs::path& folder, const std::string& shown);

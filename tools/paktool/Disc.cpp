@@ -33,7 +33,7 @@ std::optional<fs::path> LooseFile(const std::string& folder, const std::string& 
 {
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
-        if (Lower(item.path().filename().string()) == Lower(name))
+        if (LowerAscii(item.path().filename().string()) == LowerAscii(name))
             return item.path();
     }
     return std::nullopt;
@@ -94,14 +94,12 @@ std::string ArchiveReader::Read(const pak::Entry& entry)
     return pak::ReadEntry(*source, entry);
 }
 
-const char* const kRelaunchCopies[4] = {"DSETUP.dll", "dsetup32.dll", "install.pak", "install.exe"};
-
 namespace {
 
 bool IsRelaunchCopy(const std::string& name)
 {
-    for (const char* copy : kRelaunchCopies) {
-        if (Lower(name) == Lower(copy))
+    for (const char* copy : lookup::kRelaunchFiles) {
+        if (LowerAscii(name) == LowerAscii(copy))
             return true;
     }
     return false;
@@ -130,7 +128,7 @@ public:
         for (const auto& item : fs::directory_iterator(folder, error)) {
             const std::string name = item.path().filename().string();
             if (item.is_regular_file() &&
-                (view == Disc::View::Direct || Lower(name) == "install.pak"))
+                (view == Disc::View::Direct || LowerAscii(name) == "install.pak"))
                 names.push_back(name);
         }
         return names;
@@ -224,7 +222,7 @@ std::vector<std::string> Disc::LanguageTags() const
     for (const std::string& path : archives) {
         try {
             for (const pak::Entry& entry : ReadListing(path).entries) {
-                const std::string name = Lower(entry.name);
+                const std::string name = LowerAscii(entry.name);
                 if (name.rfind("lang\\", 0) != 0 || name.size() <= 9 ||
                     name.compare(name.size() - 4, 4, ".txt") != 0)
                     continue;

@@ -50,9 +50,6 @@ struct FoundFile {
     std::string problem;   // for Damaged: what the archive's reader found
 };
 
-// The files the relaunch copies into the menu's own place: all the relaunched menu can read.
-extern const char* const kRelaunchCopies[4];
-
 class Disc {
 public:
     // Relaunched: the disc as the menu reads it after its relaunch (the usual start): only the

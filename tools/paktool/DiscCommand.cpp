@@ -19,15 +19,8 @@ struct DiscOptions {
     bool force = false, store = false, compressAll = false;
 };
 
-DiscOptions ParseDiscOptions(const Arguments& args)
+DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed = ParseArguments(args, {{"-o", true},
-                                                         {"--files", true},
-                                                         {"--pictures", true},
-                                                         {"--exe", true},
-                                                         {"--force"},
-                                                         {"--store"},
-                                                         {"--compress"}});
     DiscOptions o;
     o.out = parsed.Value("-o");
     o.files = parsed.Value("--files");
@@ -185,9 +178,9 @@ size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs:
     for (const TreeItem& item : items) {
         StopIfInterrupted();
         if (std::next(item.relative.begin()) == item.relative.end()) {
-            const std::string name = Lower(item.relative.string());
+            const std::string name = LowerAscii(item.relative.string());
             if (name == "install.exe" || name == "install.pak" || name == "autorun.inf" ||
-                name == Lower(kDiscMark))
+                name == LowerAscii(kDiscMark))
                 throw std::runtime_error(item.source.string() +
                                          ": paktool disc makes this file itself; remove it from " +
                                          from.string());
@@ -233,7 +226,7 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         if (slash == std::string::npos) {
             const fs::path file(first);
             const std::string tag = lang::CanonicalTag(file.stem().string());
-            if (Lower(file.extension().string()) != ".txt" || tag.empty())
+            if (LowerAscii(file.extension().string()) != ".txt" || tag.empty())
                 throw std::runtime_error(path.string() +
                                          ": a language pack is named <language tag>.txt, "
                                          "such as de.txt or pt-BR.txt");
@@ -251,7 +244,7 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         const std::string picture = name.substr(slash + 1);
         if (tag.empty() || picture.find('\\') != std::string::npos ||
             std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
-                return Lower(own) == Lower(picture) && own != "install.ini";
+                return LowerAscii(own) == LowerAscii(picture) && own != "install.ini";
             }) == pictures.end())
             throw std::runtime_error(path.string() +
                                      ": a language's folder holds the menu's own pictures "
@@ -262,9 +255,9 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
 
 } // namespace
 
-int MakeDisc(const Arguments& args)
+int MakeDisc(const ParsedArguments& parsed)
 {
-    const DiscOptions o = ParseDiscOptions(args);
+    const DiscOptions o = ParseDiscOptions(parsed);
     CatchInterruptions();
     for (const std::string& done : RecoverInterrupted(o.out))
         std::printf("%s\n", done.c_str());
@@ -288,7 +281,7 @@ int MakeDisc(const Arguments& args)
     entries.push_back({"install.ini", settings, !o.store});
     if (!o.pictures.empty()) {
         for (const auto& [name, path] : FilesBelow(o.pictures)) {
-            if (Lower(name) == "install.ini")
+            if (LowerAscii(name) == "install.ini")
                 throw std::runtime_error(path.string() + ": the settings come from " +
                                          iniPath.string());
             entries.push_back({EntryName(name), ReadFile(path), !o.store});
@@ -325,6 +318,7 @@ int MakeDisc(const Arguments& args)
 
     const std::vector<std::string> problems = PutInPlace(staging, o.out);
     if (!problems.empty()) {
+        std::fflush(stdout);
         std::fprintf(stderr,
                      "paktool: %s is in place, but the disc it replaced could not be "
                      "removed whole:\n",

@@ -23,28 +23,19 @@ namespace {
 // Joliet keeps at most 16 characters of a volume label.
 constexpr size_t kJolietLabelLength = 16;
 
-size_t CharacterCount(const std::string& utf8)
-{
-    size_t count = 0;
-    for (char c : utf8)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 // The label: the product's title where it fits, else its name in ISO 9660's letters, else a
 // plain word.
 std::string ChooseLabel(const Disc& disc, std::string* why)
 {
     const std::string title = Display(ReadSetting(disc, "Title").value_or(""));
-    if (!title.empty() && IsUtf8(title) && CharacterCount(title) <= kJolietLabelLength) {
+    if (!title.empty() && IsUtf8(title) && core::Utf16Length(title) <= kJolietLabelLength) {
         *why = "the product's title";
         return title;
     }
     std::string name = ReadSetting(disc, "Name").value_or("");
     for (char& c : name) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+        c = core::UpperAscii(c);
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             c = '_';
     }
     if (!name.empty() && name.size() <= kJolietLabelLength) {
@@ -95,9 +86,8 @@ struct IsoSession {
 
 } // namespace
 
-int MakeIso(const Arguments& args)
+int MakeIso(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed = ParseArguments(args, {{"-o", true}, {"--label", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("iso makes one image of one disc folder");
     const fs::path discFolder =
@@ -138,7 +128,7 @@ int MakeIso(const Arguments& args)
     std::string why = "--label";
     if (label.empty())
         label = ChooseLabel(Disc(discFolder.string()), &why);
-    else if (!IsUtf8(label) || CharacterCount(label) > kJolietLabelLength)
+    else if (!IsUtf8(label) || core::Utf16Length(label) > kJolietLabelLength)
         throw std::runtime_error("--label takes at most 16 characters");
 
     IsoSession iso;

@@ -33,11 +33,8 @@ void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, 
 
 } // namespace
 
-int Preview(const std::vector<std::string>& args)
+int Preview(const ParsedArguments& parsed)
 {
-    const ParsedArguments parsed = ParseArguments(
-        args,
-        {{"--state", true}, {"--hover", true}, {"--lang", true}, {"--scale", true}, {"-o", true}});
     if (parsed.positional.size() > 1)
         throw UsageError("unexpected argument " + parsed.positional[1]);
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
@@ -48,7 +45,7 @@ int Preview(const std::vector<std::string>& args)
             "preview needs a disc folder, --state installed|not-installed and -o FILE");
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
-    std::transform(hover.begin(), hover.end(), hover.begin(), ::tolower);
+    hover = core::LowerAscii(hover);
     if (!hover.empty() && std::none_of(std::begin(menu::kButtons), std::end(menu::kButtons),
                                        [&](const menu::Button& b) { return hover == b.key; }))
         throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");

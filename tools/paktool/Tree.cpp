@@ -86,9 +86,7 @@ std::vector<std::string> NameProblems(const std::vector<TreeItem>& items)
         const std::string why = names::WindowsNameProblem(name);
         if (!why.empty())
             problems.push_back(shown + ": Windows cannot hold this name (" + why + ")");
-        size_t characters = 0;
-        for (const char c : name)
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        const size_t characters = core::Utf16Length(name);
         if (characters > names::kJolietNameLength)
             problems.push_back(
                 shown + ": " + std::to_string(characters) +

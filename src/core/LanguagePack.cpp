@@ -169,6 +169,21 @@ std::string PictureEntryName(const std::string& tag, const std::string& name)
     return "lang\\" + tag + "\\" + name;
 }
 
+std::vector<PictureSource> PictureSources(const std::string& tag, const std::string& name,
+                                          bool larger)
+{
+    std::vector<PictureSource> sources;
+    for (const std::string& base :
+         {tag.empty() ? std::string() : PictureEntryName(tag, name), name}) {
+        if (base.empty())
+            continue;
+        if (larger)
+            sources.push_back({menu::LargerPicture(base), 200});
+        sources.push_back({base, 100});
+    }
+    return sources;
+}
+
 KeyRole ClassifyKey(const std::string& key)
 {
     KeyRole role;

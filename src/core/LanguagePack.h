@@ -49,6 +49,16 @@ std::vector<std::string> Candidates(const std::string& tag);
 
 std::string PackEntryName(const std::string& tag);                             // lang\de.txt
 std::string PictureEntryName(const std::string& tag, const std::string& name); // lang\de\back.png
+// Where a picture may come from, in the order the menu, preview and check try them: the
+// player's language's own 2x form, its own picture, the disc's 2x form, the disc's picture. The
+// 2x forms only on a screen above 100 %; the language's only with a tag. A language's own
+// picture so wins over the disc's default 2x one (drawn at the scale).
+struct PictureSource {
+    std::string entry; // the name to open
+    int scale;         // the picture's own: 100, or 200 for a 2x form
+};
+std::vector<PictureSource> PictureSources(const std::string& tag, const std::string& name,
+                                          bool larger);
 
 // What a pack's key stands for: the one rule for the program, paktool's check and its list.
 struct KeyRole {

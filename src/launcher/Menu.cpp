@@ -38,19 +38,23 @@ OCMenu::OCMenu(const char* folder, const OCTexts& texts)
     sourceFolder.Assign(folder ? folder : "");
 }
 
-std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
+std::string OCMenu::ScaledPicture(const char* name, int& pictureScale, bool larger) const
 {
-    pictureScale = 100;
-    if (scale > 100) {
-        // The 2x set where the disc has one: back.png -> back@2x.png.
-        const std::string found = Picture(LargerPicture(name).c_str());
+    for (const lang::PictureSource& source : lang::PictureSources(texts.tag, name, larger)) {
         OCFile file;
-        if (file.OpenQuietly(found.c_str())) {
-            pictureScale = 200;
-            return found;
+        if (file.OpenQuietly(source.entry.c_str())) {
+            pictureScale = source.scale;
+            return source.entry;
         }
     }
-    return Picture(name);
+    // Found nowhere: the name itself, which the file prompt then asks for.
+    pictureScale = 100;
+    return name;
+}
+
+std::string OCMenu::ScaledPicture(const char* name, int& pictureScale) const
+{
+    return ScaledPicture(name, pictureScale, scale > 100);
 }
 
 int OCMenu::ClientWidth() const
@@ -90,8 +94,7 @@ OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
     chosen.names[0] = ScaledPicture(names[0].c_str(), chosen.scale);
     for (int state = 1; state < 3; ++state) {
         int ignored = 100;
-        chosen.names[state] = chosen.scale == 200 ? ScaledPicture(names[state].c_str(), ignored)
-                                                  : Picture(names[state].c_str());
+        chosen.names[state] = ScaledPicture(names[state].c_str(), ignored, chosen.scale == 200);
     }
     return chosen;
 }
@@ -126,17 +129,6 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
-}
-
-std::string OCMenu::Picture(const char* name) const
-{
-    if (!texts.tag.empty()) {
-        const std::string own = lang::PictureEntryName(texts.tag, name);
-        OCFile file;
-        if (file.OpenQuietly(own.c_str()))
-            return own;
-    }
-    return name;
 }
 
 void OCMenu::Busy()

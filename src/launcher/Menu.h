@@ -33,11 +33,12 @@ public:
     OCSkinButton buttons[kMenuButtonCount + extra::kMaxButtons];
     int ButtonCount() const;
     OCFileBoxPrompt filePrompt;
-    // The pictures' names: the language pack's own where it brings one.
-    std::string Picture(const char* name) const;
-    // The picture for the screen's scale: its 2x form (name@2x.png) where the disc has one and
-    // the screen is scaled up (pictureScale 200), else the picture itself (100).
+    // The picture for the screen's scale as lang::PictureSources orders them (the language's
+    // own first, 2x forms only on a screen scaled up): its name, and in pictureScale its own
+    // scale (200 for a 2x form, else 100).
     std::string ScaledPicture(const char* name, int& pictureScale) const;
+    // The same with 2x forms or without.
+    std::string ScaledPicture(const char* name, int& pictureScale, bool larger) const;
 
     int scale = 100; // the screen's, in percent of 96 dots per inch
     int backgroundScale = 100;

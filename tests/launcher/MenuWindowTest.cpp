@@ -247,3 +247,33 @@ TEST_F(MenuWindow, AMoveToAnotherScaleSizesAHighlightedButtonByItsNormalPicture)
         EXPECT_EQ(r.bottom - r.top, 40);
     }
 }
+
+TEST_F(MenuWindow, ALanguagesOwnPictureWinsOverTheDiscs2xForm)
+{
+    // A German player's own EXIT, and the disc's default EXIT in a 2x form: on a scaled screen
+    // the player sees the German one drawn larger, not the default's 2x picture.
+    CreateDirectoryA((folder / "lang").c_str(), nullptr);
+    CreateDirectoryA((folder / "lang\\de").c_str(), nullptr);
+    WriteWholeFile(folder / "lang\\de\\exit_01.png", SolidPng(60, 20, RGB(1, 2, 3)));
+    WriteWholeFile(folder / menu::LargerPicture(kButtons[4].pictures[0]),
+                   SolidPng(120, 40, Color(4, 1)));
+    texts.tag = "de";
+    const struct {
+        int dpi;
+        const char* normal;
+    } cases[] = {{192, "lang\\de\\exit_01.png"}, {96, "lang\\de\\exit_01.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        RECT suggested = {0, 0, 900, 700};
+        Send(window, 0x02E0, MAKEWPARAM(c.dpi, c.dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), c.normal);
+        RECT r;
+        GetWindowRect(Button(4), &r);
+        EXPECT_EQ(r.right - r.left, 60 * c.dpi / 96);
+    }
+    // Its own 2x form comes first of all.
+    WriteWholeFile(folder / "lang\\de\\exit_01@2x.png", SolidPng(120, 40, RGB(4, 5, 6)));
+    RECT suggested = {0, 0, 900, 700};
+    Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
+}

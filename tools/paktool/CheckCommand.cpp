@@ -380,6 +380,17 @@ void CheckLanguages(const Disc& disc, const std::string& title, const std::strin
                     " x " + std::to_string(ownPicture->height) + ", " + name + " is " +
                     std::to_string(standard->width) + " x " + std::to_string(standard->height));
             }
+            // On a scaled screen the language's own picture wins over the disc's 2x form.
+            const auto has = [&](const std::string& entry) {
+                const FoundFile f = disc.Find(entry);
+                return f.status == FoundFile::Found && f.entryName.size() == entry.size();
+            };
+            const std::string larger = menu::LargerPicture(name);
+            if (ownPicture && has(larger) && !has(lang::PictureEntryName(tag, larger)))
+                report.Info(tag + ": " + own.entryName +
+                            " has no 2x form of its own: on scaled screens its players see it "
+                            "drawn larger, not the disc's " +
+                            larger);
         }
         report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " +
                     std::to_string(pictures) + " picture(s) of its own, from " + found.entryName +

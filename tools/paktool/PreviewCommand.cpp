@@ -82,25 +82,17 @@ int Preview(const ParsedArguments& parsed)
             std::printf("no pack for %s on the disc: its players see the default pictures\n",
                         candidates[0].c_str());
     }
-    auto unscaled = [&](const std::string& name) {
-        if (!language.empty()) {
-            if (auto own = DecodeFromDisc(disc, lang::PictureEntryName(language, name)))
-                return own;
-        }
-        return DecodeFromDisc(disc, name);
-    };
-    // As the menu takes them on a scaled screen: the 2x form where the disc has one, and
-    // drawn at the scale.
+    // As the menu takes them: in the order of lang::PictureSources, drawn at the scale.
     auto picture = [&](const std::string& name) -> std::optional<picture::RgbPicture> {
         int pictureScale = 100;
         std::optional<picture::RgbPicture> p;
-        if (percent > 100) {
-            p = unscaled(menu::LargerPicture(name));
-            if (p)
-                pictureScale = 200;
+        for (const lang::PictureSource& source :
+             lang::PictureSources(language, name, percent > 100)) {
+            if ((p = DecodeFromDisc(disc, source.entry))) {
+                pictureScale = source.scale;
+                break;
+            }
         }
-        if (!p)
-            p = unscaled(name);
         if (!p || !p->drawn || percent == pictureScale)
             return p;
         // Rounded as the menu's MulDiv rounds.

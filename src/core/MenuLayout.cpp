@@ -59,6 +59,67 @@ std::string LargerPicture(const std::string& name)
     return larger;
 }
 
+Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
+                  std::vector<std::string>* problems)
+{
+    Layout layout;
+    for (int n = 0; n < kButtonCount; ++n) {
+        layout.x[n] = kButtons[n].x;
+        layout.y[n] = kButtons[n].y;
+        layout.hidden[n] = false;
+    }
+    const auto problem = [&](const std::string& text) {
+        if (problems)
+            problems->push_back("[Layout] " + text);
+    };
+    ini::VisitKeyLines(
+        settings.data(), settings.size(), "Layout", rules,
+        [&](const ini::KeyLine& line) {
+            int n = 0;
+            while (n < kButtonCount && core::LowerAscii(line.key) != kButtons[n].key)
+                ++n;
+            if (n == kButtonCount) {
+                problem(line.key + " is no button: the keys are GameStart, Install, DirectX, "
+                                   "Uninstall and Exit");
+                return false;
+            }
+            const std::string value = core::LowerAscii(line.value);
+            if (value == "hidden") {
+                if (kButtons[n].id == kDirectX)
+                    layout.hidden[n] = true;
+                else
+                    problem(line.key + "=hidden: only the DirectX button may be hidden");
+                return false;
+            }
+            // "X,Y": two whole numbers of at most five digits.
+            const size_t comma = value.find(',');
+            const auto number = [](const std::string& text, int& out) {
+                if (text.empty() || text.size() > 5 ||
+                    text.find_first_not_of("0123456789") != std::string::npos)
+                    return false;
+                out = std::stoi(text);
+                return true;
+            };
+            int x = 0, y = 0;
+            if (comma == std::string::npos || !number(value.substr(0, comma), x) ||
+                !number(value.substr(comma + 1), y)) {
+                problem(line.key + "=" + line.value +
+                        ": a place is X,Y in pixels (such as 238,147), or hidden for DirectX");
+                return false;
+            }
+            layout.x[n] = x;
+            layout.y[n] = y;
+            return false;
+        },
+        ini::Escapes::Raw);
+    return layout;
+}
+
+bool IsShown(const Layout& layout, int n, bool installed)
+{
+    return IsVisible(kButtons[n], installed) && !layout.hidden[n];
+}
+
 std::string WindowTitle(const std::string& title, const std::string& version)
 {
     // The program's own Japanese words, in code page 932.

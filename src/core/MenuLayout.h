@@ -3,7 +3,10 @@
 // The menu's layout, shared by the program and the tool's preview and check: its buttons,
 // where they sit, which show in which install state, and the window title.
 
+#include "IniText.h"
+
 #include <string>
+#include <vector>
 
 namespace menu {
 
@@ -22,6 +25,21 @@ extern const Button kButtons[kButtonCount];
 
 // Installed: GAMESTART, DIRECTX, UNINSTALL and EXIT; otherwise INSTALL, DIRECTX and EXIT.
 bool IsVisible(const Button& button, bool installed);
+
+// Where the publisher puts the five buttons, from install.ini's section [Layout] (read raw, as
+// the publisher's other sections): a key per button, its name as paktool --hover takes it,
+// GameStart=238,147 (its place in the client area at 100 %), and DirectX=hidden for a disc that
+// ships no DirectX. Without the section, the places of kButtons and every button shown.
+struct Layout {
+    int x[kButtonCount];
+    int y[kButtonCount];
+    bool hidden[kButtonCount];
+};
+// A wrong line is left out (that button keeps its place) and said in problems.
+Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
+                  std::vector<std::string>* problems = nullptr);
+// IsVisible, and not hidden by the layout.
+bool IsShown(const Layout& layout, int n, bool installed);
 
 // A picture's 2x form, for scaled screens: back.png -> back@2x.png.
 std::string LargerPicture(const std::string& name);

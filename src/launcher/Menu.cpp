@@ -88,8 +88,8 @@ OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
                                   fixed ? kButtons[n].pictures[1] : row->Picture(2),
                                   fixed ? kButtons[n].pictures[2] : row->Picture(3)};
     ButtonPictures chosen;
-    chosen.x = fixed ? kButtons[n].x : row->x;
-    chosen.y = fixed ? kButtons[n].y : row->y;
+    chosen.x = fixed ? product.layout.x[n] : row->x;
+    chosen.y = fixed ? product.layout.y[n] : row->y;
     // The set of the normal picture serves all three states.
     chosen.names[0] = ScaledPicture(names[0].c_str(), chosen.scale);
     for (int state = 1; state < 3; ++state) {
@@ -147,8 +147,9 @@ void OCMenu::Back(bool show)
 // The buttons that fit the install state show, the others hide.
 void OCMenu::ShowButtonsFor(bool installed)
 {
-    for (const Button& button : kButtons)
-        ShowWindow(GetDlgItem(window, button.id), IsVisible(button, installed) ? SW_SHOW : SW_HIDE);
+    for (int n = 0; n < kButtonCount; ++n)
+        ShowWindow(GetDlgItem(window, kButtons[n].id),
+                   IsShown(product.layout, n, installed) ? SW_SHOW : SW_HIDE);
 }
 
 BOOL OCMenu::Open()

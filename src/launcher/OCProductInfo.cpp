@@ -58,6 +58,7 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         for (int n = 0; n < menu::kButtonCount; ++n)
             ini.FindValue("install", menu::kButtons[n].nameSetting, buttonNames[n], content);
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
+        layout = menu::ReadLayout(content.GetText(), SystemRules());
     }
     if (guid.IsEmpty())
         guid.Assign(brand);

@@ -42,6 +42,8 @@ public:
     OCString buttonNames[menu::kButtonCount];
     // The publisher's own buttons (sections [Button1] .. [Button8]).
     std::vector<extra::Button> extraButtons;
+    // The five buttons' places and the hidden DirectX button ([Layout]).
+    menu::Layout layout = menu::ReadLayout("", ini::Cp932Rules());
 };
 
 extern const char* const kSettingsFile;

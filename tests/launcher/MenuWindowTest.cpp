@@ -60,7 +60,8 @@ protected:
     {
         WriteWholeFile(folder / "install.ini",
                        "[install]\r\nName=OC In-Process\r\nBrand=OCTest\r\nTitle=テスト\r\n"
-                       "GUID={OC-IN-PROCESS-NOT-INSTALLED}\r\nVersion=1.0\r\n");
+                       "GUID={OC-IN-PROCESS-NOT-INSTALLED}\r\nVersion=1.0\r\n" +
+                           moreSettings);
         WriteWholeFile(folder / "back.png", SolidPng(420, 300, RGB(10, 20, 30)));
         for (int b = 0; b < kMenuButtonCount; ++b) {
             for (int p = 0; p < 3; ++p)
@@ -84,6 +85,7 @@ protected:
         Settle(&menu);
     }
 
+    std::string moreSettings; // behind the [install] section, set before SetUp runs
     ScopedTempFolder folder{"in-process menu"};
     ScopedCurrentDirectory current{folder.Path()};
     OCTexts texts{true};
@@ -276,4 +278,34 @@ TEST_F(MenuWindow, ALanguagesOwnPictureWinsOverTheDiscs2xForm)
     RECT suggested = {0, 0, 900, 700};
     Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
+}
+
+// A publisher's layout: EXIT moved, DIRECTX hidden in every state.
+class MenuWindowLayout : public MenuWindow {
+protected:
+    void SetUp() override
+    {
+        moreSettings = "[Layout]\r\nExit=20,250\r\nDirectX=hidden\r\n";
+        MenuWindow::SetUp();
+    }
+};
+
+TEST_F(MenuWindowLayout, TheFiveButtonsWhereThePublisherPutsThem)
+{
+    RECT r;
+    GetWindowRect(Button(4), &r);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(r.left - origin.x, 20);
+    EXPECT_EQ(r.top - origin.y, 250);
+    EXPECT_FALSE(IsWindowVisible(Button(2)));
+    EXPECT_TRUE(IsWindowVisible(Button(1)));
+    // At 200 % the place doubles with the rest.
+    RECT suggested = {0, 0, 900, 700};
+    Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(Button(4), &r);
+    origin = {0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(r.left - origin.x, 40);
+    EXPECT_EQ(r.top - origin.y, 500);
 }

@@ -67,6 +67,8 @@ cmp -s "$work/pak/install.ini" "$work/bom-pak/install.ini" || fail "the byte-ord
 sed 's/^Title=.*/Title=Café Quest/' "$root/demo/install.ini" | mk cafe
 refused "line 5 (key Title): code page 932, the menu's encoding, cannot hold é (U+00E9)" \
   disc "$work/cafe" -o "$work/out/cafe-disc" --exe "$bin/install.exe"
+refused "belong in the language packs (SOURCE/lang/<tag>.txt" \
+  disc "$work/cafe" -o "$work/out/cafe-disc" --exe "$bin/install.exe"
 [ ! -e "$work/out" ] || only "$work/out"
 # Characters that other converters turn into look-alikes (¥ into a backslash, which would
 # change the registry key) are refused as Windows' own code page 932 refuses them.

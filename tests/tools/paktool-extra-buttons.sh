@@ -40,7 +40,7 @@ says "$report" "the publisher's buttons: 8" \
   "error: [Button5] the document docs\\gone.pdf is not on the disc" \
   "error: install.ini [Button6] Web=http://example.com is no https address" \
   "warning: [Button7] wide_02.png is not the size of wide_01.png" \
-  "error: missing_01.png is missing"
+  "error: missing_01.png is missing: add $src/pictures/missing_01.png"
 [ -e "$work/disc" ] && fail "the disc was put in place despite the errors"
 
 # Paths read raw (no \n or \t escapes), Japanese names whose second byte is a backslash
@@ -99,5 +99,20 @@ demo_settings > "$src/install.ini"
 "$paktool" disc "$src" --exe "$work/install.exe" -o "$work/plain" >/dev/null
 "$paktool" preview "$work/plain" --state not-installed -o "$work/without.png" >/dev/null
 cmp -s "$work/with.png" "$work/without.png" && fail "preview did not draw the publisher's button"
+
+# The five buttons' places and a hidden DIRECTX ([Layout]): check says them, preview draws
+# them, a disc without the DirectX files is then no warning, and a wrong line is an error.
+rm -f "$src/files/DSETUP.dll" "$src/files/dsetup32.dll"; rm -rf "$src/files/directX"
+{ demo_settings; printf '[Layout]\nDirectX=hidden\nExit=20,250\n'; } > "$src/install.ini"
+report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/layout" 2>&1) || fail "a layout was refused: $report"
+says "$report" "[Layout] DIRECTX is hidden: players never see it" "[Layout] EXIT at (20, 250)" "0 warning(s)"
+"$paktool" preview "$work/layout" --state not-installed -o "$work/layout.png" >/dev/null
+cmp -s "$work/layout.png" "$work/without.png" && fail "preview did not draw the layout"
+{ demo_settings; printf '[Layout]\nInstall=hidden\nExit=20\nFoo=1,2\n'; } > "$src/install.ini"
+if report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/bad-layout" 2>&1); then
+  fail "a wrong layout was taken"
+fi
+says "$report" "[Layout] Install=hidden: only the DirectX button may be hidden" \
+  "[Layout] Exit=20: a place is X,Y in pixels" "[Layout] Foo is no button"
 
 finish

@@ -25,6 +25,9 @@ says "$report" "languages: de, en" "de: 37 key(s), 3 picture(s) of its own" \
   "de: window title: Demo-Abenteuer – Installation (Version 1.0)" \
   "en: window title: Demo Quest Setup (Ver.1.0)"
 grep -q "warning: de" <<<"$report" && fail "the complete German pack was warned about: $report"
+# For build pipelines: --strict fails on those warnings, without it check passes.
+"$paktool" check "$work/disc" >/dev/null || fail "check failed on warnings alone"
+refused "(--strict: the warnings fail it)" check "$work/disc" --strict
 "$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01.png' || fail "no lang\\de\\exit_01.png entry"
 # extract gives the packs back as they were written: UTF-8, byte for byte.
 "$paktool" extract "$work/disc/install.pak" "$work/extracted" >/dev/null

@@ -22,6 +22,9 @@ namespace {
 struct Report {
     int errors = 0;
     int warnings = 0;
+    // Where the disc's pictures come from, when paktool disc checks what it made: a missing
+    // one is named as the publisher's file.
+    std::string picturesFrom;
     void Error(const std::string& text)
     {
         ++errors;
@@ -90,8 +93,10 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
     }
     if (found.status == FoundFile::Missing) {
         if (report)
-            report->Error(name +
-                          " is missing: neither a file in the folder nor an entry in its archives");
+            report->Error(name + (report->picturesFrom.empty()
+                                      ? " is missing: neither a file in the folder nor an entry "
+                                        "in its archives"
+                                      : " is missing: add " + report->picturesFrom + "/" + name));
         return std::nullopt;
     }
     if (report && found.entryName != name && found.from != "disk") {
@@ -413,13 +418,15 @@ int Check(const ParsedArguments& parsed)
     const std::string& folder = parsed.positional[0];
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
-    return CheckFolder(folder, folder);
+    return CheckFolder(folder, folder, parsed.Has("--strict"));
 }
 
-int CheckFolder(const fs::path& folder, const std::string& shown)
+int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
+                const std::string& picturesFrom)
 {
     Disc disc(folder.string());
     Report report;
+    report.picturesFrom = picturesFrom;
     std::printf("checking %s\n", shown.c_str());
     CheckArchives(disc, report);
 
@@ -471,9 +478,26 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
     if (title.empty())
         report.Warning("Title is not set: the window title begins with a blank");
 
+    std::vector<std::string> layoutProblems;
+    const menu::Layout layout = menu::ReadLayout(ini.status == FoundFile::Found ? ini.bytes : "",
+                                                 ini::Cp932Rules(), &layoutProblems);
+    for (const std::string& problem : layoutProblems)
+        report.Error("install.ini " + problem);
+    for (int b = 0; b < menu::kButtonCount; ++b) {
+        const menu::Button& row = menu::kButtons[b];
+        const std::string own = core::UpperAscii(row.key);
+        if (layout.hidden[b])
+            report.Info("[Layout] " + own + " is hidden: players never see it");
+        else if (layout.x[b] != row.x || layout.y[b] != row.y)
+            report.Info("[Layout] " + own + " at (" + std::to_string(layout.x[b]) + ", " +
+                        std::to_string(layout.y[b]) + ")");
+    }
+
     std::printf("pictures:\n");
     const auto background = LoadPicture(disc, "back.png", &report);
-    for (const menu::Button& row : menu::kButtons) {
+    for (int b = 0; b < menu::kButtonCount; ++b) {
+        const menu::Button& row = menu::kButtons[b];
+        const int x = layout.x[b], y = layout.y[b];
         std::optional<picture::RgbPicture> first;
         for (int n = 1; n <= 3; ++n) {
             const std::string file = row.pictures[n - 1];
@@ -482,12 +506,11 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                 continue;
             if (n == 1) {
                 first = p;
-                if (background && (row.x + p->width > background->width ||
-                                   row.y + p->height > background->height)) {
-                    report.Error(file + " at (" + std::to_string(row.x) + ", " +
-                                 std::to_string(row.y) + ") reaches outside the " +
-                                 std::to_string(background->width) + " x " +
-                                 std::to_string(background->height) + " background");
+                if (background && !layout.hidden[b] &&
+                    (x + p->width > background->width || y + p->height > background->height)) {
+                    report.Error(file + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                 ") reaches outside the " + std::to_string(background->width) +
+                                 " x " + std::to_string(background->height) + " background");
                 }
             } else if (first && (p->width != first->width || p->height != first->height)) {
                 report.Warning(
@@ -532,12 +555,13 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
                            shown + "\"");
         }
     }
+    const bool directX = !layout.hidden[menu::kDirectX - menu::kGameStart];
     for (const char* file : {"DSETUP.dll", "dsetup32.dll"}) {
-        if (!disc.Exists(file))
+        if (directX && !disc.Exists(file))
             report.Warning(std::string(file) +
                            " is missing: the DIRECTX button will say the setup files are missing");
     }
-    if (!disc.Exists("directX"))
+    if (directX && !disc.Exists("directX"))
         report.Warning(
             "the folder directX is missing: DirectX setup will look for it on the CD-ROM drives");
     if (!disc.Exists("install.exe"))
@@ -547,6 +571,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown)
     CheckNames(folder, report);
     CompareWithDirectStart(disc, report);
 
-    std::printf("%d error(s), %d warning(s)\n", report.errors, report.warnings);
-    return report.errors ? 1 : 0;
+    std::printf("%d error(s), %d warning(s)%s\n", report.errors, report.warnings,
+                strict && report.warnings ? " (--strict: the warnings fail it)" : "");
+    return report.errors || (strict && report.warnings) ? 1 : 0;
 }

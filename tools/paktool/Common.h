@@ -53,4 +53,7 @@ fs::path OwnFolder();
 
 using Arguments = std::vector<std::string>;
 // check's report on a folder, named as shown; 1 when it found an error.
-int CheckFolder(const fs::path& folder, const std::string& shown);
+// strict: a warning fails it too (build pipelines).
+// picturesFrom: the publisher's folder of pictures, to name a missing one by.
+int CheckFolder(const fs::path& folder, const std::string& shown, bool strict = false,
+                const std::string& picturesFrom = "");

@@ -137,7 +137,10 @@ std::string SettingsIn932(std::string text, const std::string& shown)
             const std::string key = KeyOfLine(line);
             throw std::runtime_error(
                 shown + " line " + std::to_string(number) + (key.empty() ? "" : " (" + key + ")") +
-                ": code page 932, the menu's encoding, cannot hold " + FirstCharacterNot932(line));
+                ": code page 932, the menu's encoding, cannot hold " + FirstCharacterNot932(line) +
+                ". Words in the players' own languages belong in the language packs "
+                "(SOURCE/lang/<tag>.txt, such as Title=Café Quest in fr.txt), and Language= in "
+                "install.ini names the pack of players whose language has none");
         }
         out += *converted;
         at = end;
@@ -312,7 +315,9 @@ int MakeDisc(const ParsedArguments& parsed)
                                 : o.files.string().c_str());
     StopIfInterrupted();
 
-    if (CheckFolder(staging.Path(), o.out.string()) != 0)
+    const fs::path picturesFrom = o.pictures.empty() ? o.source : o.pictures;
+    if (CheckFolder(staging.Path(), o.out.string(), parsed.Has("--strict"),
+                    picturesFrom.generic_string()) != 0)
         throw std::runtime_error("the check found errors: " + o.out.string() + " was not written");
     StopIfInterrupted();
 

@@ -105,8 +105,12 @@ int Preview(const ParsedArguments& parsed)
                                  " (paktool check says why)");
     picture::RgbPicture canvas = *background;
     const bool installed = state == "installed";
-    for (const menu::Button& row : menu::kButtons) {
-        if (!menu::IsVisible(row, installed))
+    const FoundFile settings = disc.Find("install.ini");
+    const menu::Layout layout = menu::ReadLayout(
+        settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
+    for (int n = 0; n < menu::kButtonCount; ++n) {
+        const menu::Button& row = menu::kButtons[n];
+        if (!menu::IsShown(layout, n, installed))
             continue;
         const std::string file = row.pictures[hover == row.key ? 1 : 0];
         auto sizePicture = picture(row.pictures[0]);
@@ -114,11 +118,10 @@ int Preview(const ParsedArguments& parsed)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        Paste(canvas, *p, (row.x * percent + 50) / 100, (row.y * percent + 50) / 100,
+        Paste(canvas, *p, (layout.x[n] * percent + 50) / 100, (layout.y[n] * percent + 50) / 100,
               sizePicture->width, sizePicture->height);
     }
     // The publisher's own buttons, in their first pictures.
-    const FoundFile settings = disc.Find("install.ini");
     if (settings.status == FoundFile::Found) {
         for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
             auto p = picture(button.Picture(1));

@@ -31,7 +31,8 @@ const Command kCommands[] = {
       {"--exe", true, "FILE"},
       {"--force"},
       {"--store"},
-      {"--compress"}},
+      {"--compress"},
+      {"--strict"}},
      R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
       menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or
@@ -45,7 +46,8 @@ const Command kCommands[] = {
       (de.txt, pt-BR.txt; paktool keys lists its keys), and a folder per language of its
       own pictures (lang/de/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>.
       --store stores every entry, --compress compresses every entry (otherwise each is
-      compressed when that makes it smaller).
+      compressed when that makes it smaller). --strict: a warning of the check fails the
+      disc too.
       Then runs check on the result. DISC is made in a folder beside it and renamed into
       place only when check finds no error: a failure or Ctrl+C leaves no half disc, and a
       later run puts back or removes what an interrupted one left (only what it can prove
@@ -92,7 +94,7 @@ const Command kCommands[] = {
     {"check",
      Check,
      "DISC_DIR",
-     {},
+     {{"--strict"}},
      R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
       the DirectX libraries are copied for it: the first entry of install.pak that begins
       with a name), warns where a menu started directly inside the folder (loose files
@@ -102,7 +104,7 @@ const Command kCommands[] = {
       and uninstaller, the DirectX files, and each language pack: missing and unknown keys,
       texts whose %s/%x differ from the program's, pictures of another size than the
       default ones, and characters Windows 98 of that language cannot show. Exits with 1
-      when it found an error.
+      when it found an error, or with --strict any warning (for build pipelines).
       Example: paktool check disc)"},
     {"preview",
      Preview,

@@ -11,7 +11,7 @@ cp -r "$root/demo/pictures" "$src/"
 for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
 echo "the manual" > "$src/files/docs/Manual.txt"
 echo x > "$work/install.exe"
-for state in 1 2 3; do cp "$root/demo/pictures/exit_01.png" "$src/pictures/manual_0$state.png"; done  # narrower than the demo's
+for state in 1 2 3; do cp "$root/demo/pictures/exit_0$state.png" "$src/pictures/manual_0$state.png"; done  # narrower than the demo's
 cp "$root/demo/pictures/back.png" "$src/pictures/wide_01.png"
 cp "$root/demo/pictures/exit_01.png" "$src/pictures/wide_02.png"
 cp "$root/demo/pictures/exit_01.png" "$src/pictures/wide_03.png"
@@ -99,6 +99,12 @@ demo_settings > "$src/install.ini"
 "$paktool" disc "$src" --exe "$work/install.exe" -o "$work/plain" >/dev/null
 "$paktool" preview "$work/plain" --state not-installed -o "$work/without.png" >/dev/null
 cmp -s "$work/with.png" "$work/without.png" && fail "preview did not draw the publisher's button"
+# Under the pointer it shows its second picture.
+"$paktool" preview "$work/disc" --state not-installed --hover button1 -o "$work/hover.png" >/dev/null ||
+  fail "preview --hover button1 was refused"
+cmp -s "$work/with.png" "$work/hover.png" && fail "preview --hover button1 drew the normal picture"
+refused "--hover takes gamestart, install, directx, uninstall, exit or button1 .. button8" \
+  preview "$work/disc" --state not-installed --hover button9 -o "$work/x.png"
 
 # The five buttons' places and a hidden DIRECTX ([Layout]): check says them, preview draws
 # them, a disc without the DirectX files is then no warning, and a wrong line is an error.

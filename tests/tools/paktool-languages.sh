@@ -42,7 +42,8 @@ mkdir -p "$src/lang/fr"
 cp "$root/demo/pictures/back.png" "$src/lang/fr/exit_01.png"
 report=$(disc)
 says "$report" "warning: fr: Title is stated again: the menu takes the first" \
-  "warning: fr: unknown key(s), which the menu ignores: Titel" \
+  "warning: fr: unknown key(s), which the menu ignores: Titel (Title?)" \
+  "warning: fr: 28 message text(s) missing or left out: those boxes show the program's English beside the buttons Windows writes in the player's language: ErrorBox, ReadErrorCaption" \
   "warning: fr: CannotOpen = \"%d introuvable\" takes other arguments than the program's" \
   "warning: fr: ExitButton holds → (U+2192), which Windows 98 and Me of this language (code page 1252) cannot show" \
   "warning: fr: lang\\fr\\exit_01.png is 400 x 300, exit_01.png is 110 x 22"

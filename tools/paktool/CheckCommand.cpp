@@ -280,6 +280,37 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
     }
 }
 
+// The known key a misspelt one most likely means: the same letters in another case, or at
+// most two letters apart; "" for none.
+std::string LikelyKey(const std::string& key, const std::vector<std::string>& known)
+{
+    const std::string folded = core::LowerAscii(key);
+    std::string best;
+    size_t bestDistance = 3;
+    for (const std::string& candidate : known) {
+        const std::string other = core::LowerAscii(candidate);
+        // Levenshtein distance, one row at a time.
+        std::vector<size_t> row(other.size() + 1);
+        for (size_t j = 0; j <= other.size(); ++j)
+            row[j] = j;
+        for (size_t i = 1; i <= folded.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= other.size(); ++j) {
+                const size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                                   diagonal + (folded[i - 1] == other[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (row[other.size()] < bestDistance) {
+            bestDistance = row[other.size()];
+            best = candidate;
+        }
+    }
+    return best;
+}
+
 // The window title a player sees (UTF-8): the settings' title and version in the program's
 // own words (Japanese for a Japanese player, else English), or in a pack's where it has them.
 std::string PlayerTitle(const std::string& title932, const std::string& version932, bool japanese,
@@ -337,7 +368,7 @@ void CheckLanguages(const Disc& disc, const std::string& title, const std::strin
         }
         report.InfoUtf8(tag + ": window title: " +
                         PlayerTitle(title, version, tag.compare(0, 2, "ja") == 0, &pack));
-        std::vector<std::string> missing, unknown, seen;
+        std::vector<std::string> missing, unknown, seen, leftOut;
         for (const std::string& key : known) {
             if (!pack.Find(key))
                 missing.push_back(key);
@@ -354,6 +385,8 @@ void CheckLanguages(const Disc& disc, const std::string& title, const std::strin
                 continue;
             }
             if (const char* original = lang::FormatOriginal(key)) {
+                if (!lang::SameConversions(original, value))
+                    leftOut.push_back(key);
                 if (!lang::SameConversions(original, value))
                     report.WarningUtf8(tag + ": " + key + " = \"" + value +
                                        "\" takes other arguments than the program's \"" + original +
@@ -404,8 +437,33 @@ void CheckLanguages(const Disc& disc, const std::string& title, const std::strin
             report.Warning(tag + ": " + std::to_string(missing.size()) + " of " +
                            std::to_string(known.size()) +
                            " words missing (the program's own serve): " + Joined(missing));
-        if (!unknown.empty())
+        if (!unknown.empty()) {
+            for (std::string& key : unknown) {
+                const std::string likely = LikelyKey(key, known);
+                if (!likely.empty())
+                    key += " (" + likely + "?)";
+            }
             report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
+        }
+        // Windows writes a box's buttons in the player's language; a box whose words the pack
+        // lacks shows the program's own beside them. English and Japanese players read the
+        // program's own words in their language.
+        const std::string language = tag.substr(0, tag.find('-'));
+        std::vector<std::string> mixed, fallingBack = missing;
+        fallingBack.insert(fallingBack.end(), leftOut.begin(), leftOut.end());
+        for (const std::string& key : fallingBack) {
+            const lang::KeyRole role = lang::ClassifyKey(key);
+            if (role.kind == lang::KeyRole::Kind::Text &&
+                role.index != static_cast<int>(texts::Text::TitleFormat) &&
+                role.index != static_cast<int>(texts::Text::VersionFormat))
+                mixed.push_back(key);
+        }
+        if (!mixed.empty() && language != "en" && language != "ja")
+            report.Warning(
+                tag + ": " + std::to_string(mixed.size()) +
+                " message text(s) missing or left out: those boxes show the program's English "
+                "beside the buttons Windows writes in the player's language: " +
+                Joined(mixed));
     }
 }
 

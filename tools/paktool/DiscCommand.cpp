@@ -139,7 +139,7 @@ std::string SettingsIn932(std::string text, const std::string& shown)
                 shown + " line " + std::to_string(number) + (key.empty() ? "" : " (" + key + ")") +
                 ": code page 932, the menu's encoding, cannot hold " + FirstCharacterNot932(line) +
                 ". Words in the players' own languages belong in the language packs "
-                "(SOURCE/lang/<tag>.txt, such as Title=Café Quest in fr.txt), and Language= in "
+                "(SOURCE/lang/<tag>.txt, such as Title= in fr.txt), and Language= in "
                 "install.ini names the pack of players whose language has none");
         }
         out += *converted;

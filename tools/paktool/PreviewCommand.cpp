@@ -46,9 +46,14 @@ int Preview(const ParsedArguments& parsed)
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
     hover = core::LowerAscii(hover);
-    if (!hover.empty() && std::none_of(std::begin(menu::kButtons), std::end(menu::kButtons),
-                                       [&](const menu::Button& b) { return hover == b.key; }))
-        throw UsageError("--hover takes gamestart, install, directx, uninstall or exit");
+    // The five by name, the publisher's own as button1 .. button8.
+    const bool ownButton = hover.size() == 7 && hover.compare(0, 6, "button") == 0 &&
+                           hover[6] >= '1' && hover[6] < '1' + extra::kMaxButtons;
+    if (!hover.empty() && !ownButton &&
+        std::none_of(std::begin(menu::kButtons), std::end(menu::kButtons),
+                     [&](const menu::Button& b) { return hover == b.key; }))
+        throw UsageError(
+            "--hover takes gamestart, install, directx, uninstall, exit or button1 .. button8");
 
     // The screen's scale in percent: "2", "1.5" or "150%".
     int percent = 100;
@@ -121,10 +126,11 @@ int Preview(const ParsedArguments& parsed)
         Paste(canvas, *p, (layout.x[n] * percent + 50) / 100, (layout.y[n] * percent + 50) / 100,
               sizePicture->width, sizePicture->height);
     }
-    // The publisher's own buttons, in their first pictures.
+    // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
         for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
-            auto p = picture(button.Picture(1));
+            const bool hovered = hover == "button" + std::to_string(button.number);
+            auto p = picture(button.Picture(hovered ? 2 : 1));
             if (p && p->drawn)
                 Paste(canvas, *p, (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
                       p->width, p->height);

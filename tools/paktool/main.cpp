@@ -116,7 +116,8 @@ const Command kCommands[] = {
       {"--scale", true, "FACTOR"}},
      R"(Draws the menu's client area as the menu draws it: the background and the buttons
       shown in that state, each in its first picture, or its second for the hovered one.
-      BUTTON is one of gamestart, install, directx, uninstall, exit. --lang draws what a
+      BUTTON is one of gamestart, install, directx, uninstall, exit, or button1 .. button8
+      for the publisher's own ([Button1] .. in install.ini). --lang draws what a
       player of that language sees (the pack's own pictures where it has them). --scale
       draws it at a screen's scale (2, 1.5 or 150%), with the 2x pictures where the disc
       has them.

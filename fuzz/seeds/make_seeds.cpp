@@ -82,6 +82,26 @@ int main(int argc, char** argv)
                                    "CannotOpen=Die Datei %s kann nicht ge\xC3\xB6"
                                    "ffnet werden.\r\n"
                                    "ErrorBox=Fehler.\\nCode 0x%x: %s\r\nExitButton=Beenden\r\n");
+    // A PE32 header with a certificate table entry (a signed program's shape), and one
+    // without.
+    {
+        std::string pe(0x200, '\0');
+        pe[0] = 'M';
+        pe[1] = 'Z';
+        pe[0x3C] = 0x40;
+        pe.replace(0x40, 4, std::string("PE\0\0", 4));
+        pe[0x40 + 20] = static_cast<char>(0xE0); // the optional header's size
+        pe[0x58] = 0x0B;                         // PE32 magic 0x10B
+        pe[0x59] = 0x01;
+        pe[0x58 + 92] = 16; // sixteen data directories
+        const size_t certificate = 0x58 + 96 + 4 * 8;
+        pe[certificate] = 0x80; // at 0x180
+        pe[certificate + 1] = 0x01;
+        pe[certificate + 4] = 0x40; // 64 bytes
+        Write(out / "pe" / "signed", pe);
+        pe[certificate + 4] = 0;
+        Write(out / "pe" / "unsigned", pe);
+    }
     Write(out / "lang" / "formats", "de-AT\nErrorBox=%s %x\nCannotOpen=%%s %5.2ls\nx\n=y\n");
     Write(out / "text" / "utf8",
           "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");

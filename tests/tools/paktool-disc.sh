@@ -25,13 +25,16 @@ echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
 rm -rf "$out" && mkdir -p "$out"
 "$paktool" disc "$src" -o "$out/disc" --exe "$bin/install.exe" >"$work/disc.log" ||
   { cat "$work/disc.log"; fail "paktool disc on the demo's sources"; }
-grep -q '^0 error(s), 0 warning(s)$' "$work/disc.log" || fail "the check's verdict is not in the output"
+# The stand-ins are unsigned programs: check warns for each, and for nothing else.
+grep -q '^0 error(s), 5 warning(s)$' "$work/disc.log" || fail "the check's verdict: $(tail -1 "$work/disc.log")"
+[ "$(grep -c '^warning: .* is unsigned: Windows names no publisher' "$work/disc.log")" = 5 ] ||
+  fail "not five unsigned programs: $(grep '^warning' "$work/disc.log")"
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
 only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak manual.txt setup.exe uninst.exe
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
-printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\n' | iconv -t CP932 |
+printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\naction=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"
 "$paktool" extract "$out/disc/install.pak" "$work/pak" >/dev/null
 iconv -f UTF-8 -t CP932 "$root/demo/install.ini" | cmp -s - "$work/pak/install.ini" ||

@@ -41,3 +41,4 @@ int Preview(const ParsedArguments& parsed);
 int MakeDisc(const ParsedArguments& parsed);
 int MakeIso(const ParsedArguments& parsed);
 int Keys(const ParsedArguments& parsed);
+int Sign(const ParsedArguments& parsed);

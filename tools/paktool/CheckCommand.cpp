@@ -1,6 +1,7 @@
 // check: a disc folder read as the menu will read it.
 #include "Arguments.h"
 #include "Common.h"
+#include "Sign.h"
 #include "core/FileLookup.h"
 #include "core/TextFormat.h"
 #include "Disc.h"
@@ -309,6 +310,78 @@ std::string LikelyKey(const std::string& key, const std::vector<std::string>& kn
         }
     }
     return best;
+}
+
+// What Windows will say of each program on the disc: signed (by whom, time-stamped or not),
+// unsigned, or signed but changed since.
+void CheckSignatures(const Disc& disc, const std::vector<std::string>& programs, Report& report)
+{
+    std::vector<std::string> seen;
+    for (const std::string& program : programs) {
+        const auto path = disc.LooseFileAt(program);
+        if (program.empty() || !path ||
+            std::find(seen.begin(), seen.end(), LowerAscii(program)) != seen.end())
+            continue;
+        seen.push_back(LowerAscii(program));
+        const Signature s = InspectSignature(*path);
+        switch (s.state) {
+        case Signature::State::NotPe:
+            break;
+        case Signature::State::Unsigned:
+            report.Warning(program + " is unsigned: Windows names no publisher for it "
+                                     "(SmartScreen: \"unknown publisher\"), and Smart App "
+                                     "Control on a new Windows 11 blocks it (paktool sign)");
+            break;
+        case Signature::State::Matches:
+            report.Info(program + ": signed by " + (s.subject.empty() ? "?" : s.subject) +
+                        (s.timestamped ? ", time-stamped"
+                                       : ", no time stamp (it stops counting when the "
+                                         "certificate expires)"));
+            break;
+        case Signature::State::Broken:
+            report.Error(program + " was changed after it was signed: its signature no longer "
+                                   "matches, and Windows treats it as damaged or unsigned");
+            break;
+        case Signature::State::CannotTell:
+            report.Info(program + " is signed; without osslsigncode paktool cannot tell whether "
+                                  "the signature still matches");
+            break;
+        }
+    }
+}
+
+// The disc's own icon (icon.ico, which autorun.inf names): a real ICO with the sizes
+// Explorer shows.
+void CheckIcon(const fs::path& folder, Report& report)
+{
+    const fs::path path = folder / "icon.ico";
+    if (!fs::is_regular_file(path))
+        return;
+    const std::string bytes = ReadFile(path);
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    if (bytes.size() < 6 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0 ||
+        bytes.size() < 6 + 16 * static_cast<size_t>(u16(4))) {
+        report.Error("icon.ico is no icon file: Explorer shows the disc without its icon");
+        return;
+    }
+    std::vector<int> sizes;
+    for (unsigned n = 0; n < u16(4); ++n) {
+        const unsigned char width = static_cast<unsigned char>(bytes[6 + 16 * n]);
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    std::string missing;
+    for (const int wanted : {16, 32, 48}) {
+        if (std::find(sizes.begin(), sizes.end(), wanted) == sizes.end())
+            missing += (missing.empty() ? "" : ", ") + std::to_string(wanted);
+    }
+    if (!missing.empty())
+        report.Warning("icon.ico lacks the sizes " + missing +
+                       " that Explorer shows: Windows scales another, blurred");
+    else
+        report.Info("icon.ico: the disc's icon, " + std::to_string(sizes.size()) + " size(s)");
 }
 
 // The window title a player sees (UTF-8): the settings' title and version in the program's
@@ -624,6 +697,11 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
             "the folder directX is missing: DirectX setup will look for it on the CD-ROM drives");
     if (!disc.Exists("install.exe"))
         report.Warning("install.exe is not in the folder");
+    CheckSignatures(
+        disc,
+        {"install.exe", ProgramOf(install), ProgramOf(uninstall), "DSETUP.dll", "dsetup32.dll"},
+        report);
+    CheckIcon(folder, report);
 
     CheckLanguages(disc, title, version, report);
     CheckNames(folder, report);

@@ -1,6 +1,7 @@
 // disc: a whole disc folder from a publisher's sources in one step.
 #include "Arguments.h"
 #include "Common.h"
+#include "Sign.h"
 #include "Disc.h"
 #include "DiscFolder.h"
 #include "Tree.h"
@@ -15,8 +16,9 @@
 namespace {
 
 struct DiscOptions {
-    fs::path source, out, files, pictures, exe;
-    bool force = false, store = false, compressAll = false;
+    fs::path source, out, files, pictures, exe, icon;
+    bool force = false, store = false, compressAll = false, sign = false;
+    SignOptions signing;
 };
 
 DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
@@ -29,6 +31,13 @@ DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
     o.force = parsed.Has("--force");
     o.store = parsed.Has("--store");
     o.compressAll = parsed.Has("--compress");
+    o.icon = parsed.Value("--icon");
+    o.sign = parsed.Has("--sign");
+    o.signing = ReadSignOptions(parsed);
+    if (o.sign != o.signing.given)
+        throw UsageError(o.sign ? "--sign needs the options of sign: --pkcs12 FILE, or a token's "
+                                  "--pkcs11-module, --key and --cert"
+                                : "signing options without --sign");
     const std::vector<std::string>& loose = parsed.positional;
     if (loose.size() != 1 || o.out.empty())
         throw UsageError("disc needs a source folder and -o DISC");
@@ -199,7 +208,7 @@ size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs:
     return count;
 }
 
-std::string AutorunText(const std::string& settings)
+std::string AutorunText(const std::string& settings, bool ownIcon)
 {
     std::string label;
     ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(), label);
@@ -208,9 +217,12 @@ std::string AutorunText(const std::string& settings)
     label.erase(std::remove_if(label.begin(), label.end(),
                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
                 label.end());
-    std::string text = "[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\n";
+    // The disc's own icon beside the program keeps install.exe byte for byte as built (or
+    // signed). action= is what AutoPlay offers for the disc.
+    std::string text = std::string("[autorun]\r\nopen=install.exe\r\nicon=") +
+                       (ownIcon ? "icon.ico" : "install.exe,0") + "\r\n";
     if (!label.empty())
-        text += "label=" + label + "\r\n";
+        text += "label=" + label + "\r\naction=" + label + "\r\n";
     return text;
 }
 
@@ -304,9 +316,23 @@ int MakeDisc(const ParsedArguments& parsed)
     WriteFile(staging.Path() / "install.pak", archive.bytes);
     fs::copy_file(o.exe, staging.Path() / "install.exe");
     std::vector<fs::path> made = {"install.pak", "install.exe", "autorun.inf"};
+    const fs::path icon = !o.icon.empty() ? o.icon : o.source / "icon.ico";
+    const bool ownIcon = fs::is_regular_file(icon);
+    if (!o.icon.empty() && !ownIcon)
+        throw std::runtime_error(o.icon.string() + " is not a file");
+    if (ownIcon) {
+        fs::copy_file(icon, staging.Path() / "icon.ico");
+        made.push_back("icon.ico");
+    }
     const size_t copied =
         o.files.empty() ? 0 : CopyFiles(o.files, staging.Path(), {o.source, o.out}, made);
-    WriteFile(staging.Path() / "autorun.inf", AutorunText(settings));
+    WriteFile(staging.Path() / "autorun.inf", AutorunText(settings, ownIcon));
+    if (o.sign) {
+        std::string title;
+        ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(),
+                       title);
+        SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""));
+    }
     WriteDiscMark(staging.Path(), made);
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
                 "file(s) from %s\n",

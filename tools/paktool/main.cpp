@@ -5,6 +5,7 @@
 
 #include "Arguments.h"
 #include "Common.h"
+#include "Sign.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,18 +22,26 @@ struct Command {
     const char* help; // the paragraph under the synopsis, lines indented by six
 };
 
+// The options of one command and those it shares with another.
+std::vector<OptionSpec> With(std::vector<OptionSpec> own, const std::vector<OptionSpec>& more)
+{
+    own.insert(own.end(), more.begin(), more.end());
+    return own;
+}
+
 const Command kCommands[] = {
-    {"disc",
-     MakeDisc,
-     "SOURCE",
-     {{"-o", true, "DISC", true},
-      {"--files", true, "DIR"},
-      {"--pictures", true, "DIR"},
-      {"--exe", true, "FILE"},
-      {"--force"},
-      {"--store"},
-      {"--compress"},
-      {"--strict"}},
+    {"disc", MakeDisc, "SOURCE",
+     With({{"-o", true, "DISC", true},
+           {"--files", true, "DIR"},
+           {"--pictures", true, "DIR"},
+           {"--exe", true, "FILE"},
+           {"--force"},
+           {"--store"},
+           {"--compress"},
+           {"--strict"},
+           {"--icon", true, "FILE.ico"},
+           {"--sign"}},
+          SignOptionSpecs()),
      R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
       menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or
@@ -54,7 +63,10 @@ const Command kCommands[] = {
       paktool made). The disc holds a mark, .paktool-disc, listing what paktool wrote;
       --force replaces an existing DISC only when it is such a disc holding nothing else.
       Links in the sources go on the disc as their content; names Windows cannot hold are
-      refused.
+      refused. --sign signs the disc's install.exe before the check, with the options of
+      sign (its name in the signature from install.ini's Title unless --name gives one).
+      SOURCE/icon.ico (or --icon FILE.ico) goes on the disc as the disc's icon in Explorer,
+      so install.exe stays as built or signed.
       Example: paktool disc mygame -o out/disc)"},
     {"iso",
      MakeIso,
@@ -122,6 +134,19 @@ const Command kCommands[] = {
       draws it at a screen's scale (2, 1.5 or 150%), with the 2x pictures where the disc
       has them.
       Example: paktool preview disc --state not-installed --hover install -o menu.png)"},
+    {"sign", Sign, "FILE...", SignOptionSpecs(),
+     R"(Signs Windows programs and libraries (Authenticode, SHA-256) through osslsigncode,
+      with a PKCS#12 file (--pkcs12) or a key in a PKCS#11 token (--pkcs11-module, the
+      token's --key as a pkcs11: URI, its --cert). The password or PIN comes from
+      --password-file or the environment variable --password-env names, never the command
+      line. --timestamp adds RFC 3161 time stamps from those addresses (comma-separated);
+      --tsa-cert and --tsa-key make the time stamp with a time-stamp authority's own key,
+      offline. --name and --url are the program's name and address in the signature. A file
+      is signed beside itself and renamed over the original only when signing succeeded; a
+      file signed already is refused unless --replace (drops that signature and its time
+      stamp) or --add (a second signature beside it). Not in the Windows build of paktool.
+      Example: paktool sign out/disc/install.exe --pkcs12 me.p12 --password-env P12_PASS
+               --timestamp http://timestamp.example.com)"},
     {"keys",
      Keys,
      "",

@@ -1,0 +1,259 @@
+// sign: Authenticode SHA-256 signatures through osslsigncode, and what check reports of them.
+#include "Sign.h"
+
+#include "Arguments.h"
+#include "Process.h"
+#include "core/PeImage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char* const kSigner = "osslsigncode";
+
+// The value of the first line that starts with label (after blanks), trimmed; "" for none.
+std::string LineValue(const std::string& text, const std::string& label, size_t from = 0)
+{
+    for (size_t at = from; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos && line.compare(start, label.size(), label) == 0) {
+            std::string value = line.substr(start + label.size());
+            value.erase(0, value.find_first_not_of(" \t:"));
+            value.erase(value.find_last_not_of(" \t\r") + 1);
+            return value;
+        }
+        at = end + 1;
+    }
+    return "";
+}
+
+// The password in a file of its own that only this user can read, removed again: passwords
+// never reach a command line.
+class [[maybe_unused]] PasswordFile {
+public:
+    explicit PasswordFile(const SignOptions& o)
+    {
+        if (!o.passwordFile.empty()) {
+            path = o.passwordFile;
+            return;
+        }
+        if (o.passwordEnv.empty())
+            return;
+        const char* value = std::getenv(o.passwordEnv.c_str());
+        if (!value)
+            throw std::runtime_error("the environment variable " + o.passwordEnv +
+                                     " that --password-env names is not set");
+        fs::path folder = fs::temp_directory_path() / ("paktool-pass-" + std::to_string(getpid()));
+        fs::create_directory(folder);
+#ifndef _WIN32
+        chmod(folder.c_str(), 0700);
+#endif
+        made = folder;
+        path = folder / "password";
+        WriteFile(path, value);
+    }
+    ~PasswordFile()
+    {
+        std::error_code ignored;
+        if (!made.empty())
+            fs::remove_all(made, ignored);
+    }
+    PasswordFile(const PasswordFile&) = delete;
+    PasswordFile& operator=(const PasswordFile&) = delete;
+    fs::path path;
+
+private:
+    fs::path made;
+};
+
+// osslsigncode's words, without any line that could hold a secret.
+[[maybe_unused]] std::string SignerSaid(const std::string& output)
+{
+    std::string said;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        if (!line.empty() && line.find("pass") == std::string::npos)
+            said += (said.empty() ? "" : "; ") + line;
+        at = end + 1;
+    }
+    return said.size() > 400 ? said.substr(0, 400) + " ..." : said;
+}
+
+} // namespace
+
+std::vector<OptionSpec> SignOptionSpecs()
+{
+    return {{"--pkcs12", true, "FILE"},
+            {"--pkcs11-module", true, "MODULE"},
+            {"--key", true, "KEY"},
+            {"--cert", true, "CERT"},
+            {"--password-file", true, "FILE"},
+            {"--password-env", true, "VAR"},
+            {"--timestamp", true, "URL[,URL...]"},
+            {"--tsa-cert", true, "FILE"},
+            {"--tsa-key", true, "FILE"},
+            {"--name", true, "NAME"},
+            {"--url", true, "URL"},
+            {"--replace"},
+            {"--add"}};
+}
+
+SignOptions ReadSignOptions(const ParsedArguments& parsed)
+{
+    SignOptions o;
+    o.pkcs12 = parsed.Value("--pkcs12");
+    o.module = parsed.Value("--pkcs11-module");
+    o.key = parsed.Value("--key");
+    o.cert = parsed.Value("--cert");
+    o.passwordFile = parsed.Value("--password-file");
+    o.passwordEnv = parsed.Value("--password-env");
+    o.tsaCert = parsed.Value("--tsa-cert");
+    o.tsaKey = parsed.Value("--tsa-key");
+    o.name = parsed.Value("--name");
+    o.url = parsed.Value("--url");
+    o.replace = parsed.Has("--replace");
+    o.add = parsed.Has("--add");
+    const std::string stamps = parsed.Value("--timestamp");
+    for (size_t at = 0; at < stamps.size();) {
+        const size_t comma = std::min(stamps.find(','), stamps.size());
+        if (comma > at)
+            o.timestamps.push_back(stamps.substr(at, comma - at));
+        at = comma + 1;
+    }
+    o.given = !o.pkcs12.empty() || !o.module.empty() || !o.key.empty() || !o.cert.empty();
+    if (!o.given)
+        return o;
+    if (o.pkcs12.empty() == o.module.empty())
+        throw UsageError("signing takes either --pkcs12 FILE or --pkcs11-module MODULE with "
+                         "--key and --cert");
+    if (!o.module.empty() && (o.key.empty() || o.cert.empty()))
+        throw UsageError("--pkcs11-module needs --key (the token's key) and --cert");
+    if (!o.passwordFile.empty() && !o.passwordEnv.empty())
+        throw UsageError("--password-file and --password-env exclude each other");
+    if (o.replace && o.add)
+        throw UsageError("--replace and --add exclude each other");
+    if (o.tsaCert.empty() != o.tsaKey.empty())
+        throw UsageError("--tsa-cert and --tsa-key go together");
+    return o;
+}
+
+void SignFile(const fs::path& file, const SignOptions& o, const std::string& defaultName)
+{
+#ifdef _WIN32
+    (void)file;
+    (void)o;
+    (void)defaultName;
+    throw std::runtime_error("signing is the Linux build's: it runs osslsigncode; on Windows "
+                             "sign the disc's install.exe with signtool before paktool iso");
+#else
+    const std::string bytes = ReadFile(file);
+    const pe::Image image =
+        pe::ReadImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!image.isPe)
+        throw std::runtime_error(file.string() + " is no Windows program or library (" +
+                                 image.problem + "): nothing was signed");
+    if (image.Signed() && !o.replace && !o.add)
+        throw std::runtime_error(file.string() +
+                                 " is signed already: --replace drops that signature (and its "
+                                 "time stamp), --add puts a second one beside it");
+    PasswordFile password(o);
+    std::vector<std::string> args = {kSigner, "sign", "-h", "sha256"};
+    if (!o.pkcs12.empty()) {
+        args.insert(args.end(), {"-pkcs12", o.pkcs12});
+    } else {
+        args.insert(args.end(), {"-pkcs11module", o.module, "-certs", o.cert, "-key", o.key});
+    }
+    if (!password.path.empty())
+        args.insert(args.end(), {"-readpass", password.path.string()});
+    const std::string name = o.name.empty() ? defaultName : o.name;
+    if (!name.empty())
+        args.insert(args.end(), {"-n", name});
+    if (!o.url.empty())
+        args.insert(args.end(), {"-i", o.url});
+    for (const std::string& url : o.timestamps)
+        args.insert(args.end(), {"-ts", url});
+    if (!o.tsaCert.empty())
+        args.insert(args.end(), {"-TSA-certs", o.tsaCert, "-TSA-key", o.tsaKey});
+    if (o.add)
+        args.push_back("-nest");
+    // Signed beside the file, renamed over it only when signing succeeded.
+    const fs::path signedCopy = file.string() + ".paktool-signing";
+    std::error_code ignored;
+    fs::remove(signedCopy, ignored);
+    args.insert(args.end(), {"-in", file.string(), "-out", signedCopy.string()});
+    const ProcessResult run = RunProcess(args);
+    if (!run.started)
+        throw std::runtime_error("osslsigncode is not installed (Debian's osslsigncode, 2.9 from "
+                                 "bookworm-backports): " +
+                                 file.string() + " was not signed");
+    if (run.exitCode != 0 || !fs::is_regular_file(signedCopy)) {
+        fs::remove(signedCopy, ignored);
+        throw std::runtime_error(file.string() +
+                                 " was not signed and is as it was: " + SignerSaid(run.output));
+    }
+    Replace(signedCopy, file);
+    std::printf("signed %s%s\n", file.string().c_str(),
+                o.timestamps.empty() && o.tsaCert.empty() ? " (no time stamp)" : ", time-stamped");
+#endif
+}
+
+int Sign(const ParsedArguments& parsed)
+{
+    const SignOptions o = ReadSignOptions(parsed);
+    if (!o.given || parsed.positional.empty())
+        throw UsageError("sign needs the files and --pkcs12 FILE (or a token's "
+                         "--pkcs11-module, --key and --cert)");
+    for (const std::string& file : parsed.positional)
+        SignFile(file, o, "");
+    return 0;
+}
+
+Signature InspectSignature(const fs::path& file)
+{
+    Signature s;
+    std::string bytes;
+    try {
+        bytes = ReadFile(file);
+    } catch (const std::exception&) {
+        s.state = Signature::State::NotPe;
+        return s;
+    }
+    const pe::Image image =
+        pe::ReadImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!image.isPe) {
+        s.state = Signature::State::NotPe;
+        return s;
+    }
+    if (!image.Signed()) {
+        s.state = Signature::State::Unsigned;
+        return s;
+    }
+    const ProcessResult run = RunProcess({kSigner, "verify", "-in", file.string()});
+    if (!run.started) {
+        s.state = Signature::State::CannotTell;
+        return s;
+    }
+    const std::string current = LineValue(run.output, "Current message digest");
+    const std::string calculated = LineValue(run.output, "Calculated message digest");
+    const size_t signer = run.output.find("Signer's certificate");
+    s.subject = signer == std::string::npos ? "" : LineValue(run.output, "Subject", signer);
+    s.timestamped = run.output.find("Timestamp time") != std::string::npos;
+    if (current.empty() || calculated.empty())
+        s.state = Signature::State::Broken;
+    else
+        s.state = current == calculated ? Signature::State::Matches : Signature::State::Broken;
+    return s;
+}

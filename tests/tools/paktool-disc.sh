@@ -30,6 +30,11 @@ grep -q '^0 error(s), 5 warning(s)$' "$work/disc.log" || fail "the check's verdi
 [ "$(grep -c '^warning: .* is unsigned: Windows names no publisher' "$work/disc.log")" = 5 ] ||
   fail "not five unsigned programs: $(grep '^warning' "$work/disc.log")"
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
+# The image checked as Windows will read it, and a damaged one refused.
+"$paktool" check "$out/game.iso" >"$work/check-iso.log" || fail "check of the image: $(tail -3 "$work/check-iso.log")"
+says "$(cat "$work/check-iso.log")" "read through its Joliet names" "0 error(s), 5 warning(s)"
+head -c 20000 "$out/game.iso" > "$work/cut.iso"
+refused "is no disc image libisofs can read" check "$work/cut.iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
 only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak manual.txt setup.exe uninst.exe

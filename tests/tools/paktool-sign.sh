@@ -116,7 +116,12 @@ says "$report" "install.exe: signed by /CN=OC Demo Publisher/O=OC Demo, time-sta
 printf '[autorun]\r\nopen=install.exe\r\nicon=icon.ico\r\nlabel=デモクエスト\r\naction=デモクエスト\r\n' |
   iconv -t CP932 | cmp -s - signed/autorun.inf || fail "autorun.inf does not name the icon"
 cmp -s "$src/icon.ico" signed/icon.ico || fail "the icon changed on the way"
-# The signed shipping 32-bit program starts and shows its menu, as a player starts it.
+# The signed programs start and show their menu, as a player starts them: the 64-bit build
+# and the shipping 32-bit one.
+played=$("$root/scripts/play" signed --lang en_US --shot "$work/signed.png" 2>&1) ||
+  fail "the signed 64-bit menu did not start: $(tail -5 <<<"$played")"
+says "$played" 'the menu: "デモクエスト Setup (Ver.1.0)"'
+
 "$paktool" disc "$src" -o signed32 --exe "$root/build/i686/bin/install.exe" --sign "${key[@]}" \
   >signed32.log 2>&1 || fail "disc --sign of the 32-bit program: $(tail -3 signed32.log)"
 verified signed32/install.exe || fail "the 32-bit install.exe does not verify"

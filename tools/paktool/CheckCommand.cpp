@@ -2,6 +2,7 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Sign.h"
+
 #include "core/FileLookup.h"
 #include "core/TextFormat.h"
 #include "Disc.h"
@@ -17,6 +18,13 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -547,8 +555,25 @@ int Check(const ParsedArguments& parsed)
     if (parsed.positional.size() != 1)
         throw UsageError("check needs a disc folder");
     const std::string& folder = parsed.positional[0];
+    if (fs::is_regular_file(folder)) {
+        // A disc image: its files as Windows reads them, in a folder of paktool's own.
+        const fs::path unpacked =
+            fs::temp_directory_path() / ("paktool-check-" + std::to_string(getpid()));
+        fs::create_directory(unpacked);
+        struct Remove {
+            fs::path path;
+            ~Remove()
+            {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        } remove{unpacked};
+        ExtractImage(folder, unpacked);
+        std::printf("the image %s, read through its Joliet names\n", folder.c_str());
+        return CheckFolder(unpacked, folder, parsed.Has("--strict"));
+    }
     if (!fs::is_directory(folder))
-        throw std::runtime_error(folder + " is not a folder");
+        throw std::runtime_error(folder + " is neither a disc folder nor an image");
     return CheckFolder(folder, folder, parsed.Has("--strict"));
 }
 

@@ -48,6 +48,8 @@ std::optional<std::string> Utf8ToCodePage(const std::string& text, unsigned code
 std::string FirstCharacterNotIn(const std::string& text, unsigned codePage);
 // The first character of UTF-8 text that code page 932 cannot hold, as "é (U+00E9)".
 std::string FirstCharacterNot932(const std::string& text);
+// The files of a disc image as Windows reads them (Joliet names), written below `into`.
+void ExtractImage(const fs::path& image, const fs::path& into);
 // Where paktool itself lies.
 fs::path OwnFolder();
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #ifndef _WIN32
 // Without libburn: libisofs declares the image's output stream itself.
@@ -82,9 +83,73 @@ struct IsoSession {
         iso_finish();
     }
 };
+
+// Writes a directory of the image below `into`, refusing names that would leave it.
+void ExtractDirectory(IsoDir* dir, const fs::path& into, int depth)
+{
+    if (depth > 64)
+        throw std::runtime_error("the image's folders nest deeper than 64");
+    IsoDirIter* iter = nullptr;
+    Require(iso_dir_get_children(dir, &iter), "cannot list the image");
+    struct IterFree {
+        IsoDirIter* iter;
+        ~IterFree() { iso_dir_iter_free(iter); }
+    } freeIter{iter};
+    IsoNode* node = nullptr;
+    while (iso_dir_iter_next(iter, &node) == 1) {
+        const std::string name = iso_node_get_name(node);
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            throw std::runtime_error("the image holds a name no disc can: " + name);
+        const fs::path path = into / name;
+        if (ISO_NODE_IS_DIR(node)) {
+            fs::create_directory(path);
+            ExtractDirectory(reinterpret_cast<IsoDir*>(node), path, depth + 1);
+        } else if (ISO_NODE_IS_FILE(node)) {
+            IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
+            Require(iso_stream_open(stream), "cannot read " + name + " in the image");
+            std::ofstream out(path, std::ios::binary);
+            char block[65536];
+            int n = 0;
+            while ((n = iso_stream_read(stream, block, sizeof(block))) > 0)
+                out.write(block, n);
+            iso_stream_close(stream);
+            if (n < 0 || !out)
+                throw std::runtime_error("cannot read " + name + " in the image");
+        }
+    }
+}
 #endif
 
 } // namespace
+
+void ExtractImage(const fs::path& imagePath, const fs::path& into)
+{
+#ifdef _WIN32
+    (void)imagePath;
+    (void)into;
+    throw std::runtime_error("checking an image is not in the Windows build of paktool: check "
+                             "the mounted disc's folder instead");
+#else
+    IsoSession iso;
+    IsoDataSource* source = nullptr;
+    Require(iso_data_source_new_from_file(imagePath.c_str(), &source),
+            "cannot read " + imagePath.string());
+    struct SourceFree {
+        IsoDataSource* source;
+        ~SourceFree() { iso_data_source_unref(source); }
+    } freeSource{source};
+    IsoReadOpts* options = nullptr;
+    Require(iso_read_opts_new(&options, 0), "libisofs");
+    // The names as Windows reads them: Joliet's, not Rock Ridge's.
+    iso_read_opts_set_no_rockridge(options, 1);
+    iso_read_opts_set_preferjoliet(options, 1);
+    Require(iso_image_new("", &iso.image), "libisofs");
+    const int imported = iso_image_import(iso.image, source, options, nullptr);
+    iso_read_opts_free(options);
+    Require(imported, imagePath.string() + " is no disc image libisofs can read");
+    ExtractDirectory(iso_image_get_root(iso.image), into, 0);
+#endif
+}
 
 int MakeIso(const ParsedArguments& parsed)
 {

@@ -105,7 +105,7 @@ const Command kCommands[] = {
       Example: paktool extract disc/install.pak unpacked)"},
     {"check",
      Check,
-     "DISC_DIR",
+     "DISC_DIR|IMAGE.iso",
      {{"--strict"}},
      R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
       the DirectX libraries are copied for it: the first entry of install.pak that begins
@@ -116,7 +116,8 @@ const Command kCommands[] = {
       and uninstaller, the DirectX files, and each language pack: missing and unknown keys,
       texts whose %s/%x differ from the program's, pictures of another size than the
       default ones, and characters Windows 98 of that language cannot show. Exits with 1
-      when it found an error, or with --strict any warning (for build pipelines).
+      when it found an error, or with --strict any warning (for build pipelines). An ISO
+      image is checked as Windows reads it (its Joliet names), through libisofs.
       Example: paktool check disc)"},
     {"preview",
      Preview,

@@ -9,19 +9,6 @@
 
 namespace {
 
-// A player on the keyboard: the pointer away from where the menu appears (left over the window
-// by an earlier test, it would take the focus from the first button).
-void ParkPointer()
-{
-    SetCursorPos(0, 0);
-    WaitUntil(
-        [] {
-            POINT at;
-            return GetCursorPos(&at) && at.x == 0 && at.y == 0;
-        },
-        5000);
-}
-
 // Presses Tab until the button holds the focus; false when it never does.
 bool TabTo(MenuRun& run, int id)
 {
@@ -37,7 +24,7 @@ bool TabTo(MenuRun& run, int id)
 
 TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
 {
-    ParkPointer();
+    ASSERT_TRUE(ParkPointer());
     Disc disc;
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
@@ -95,7 +82,7 @@ TEST(Keyboard, TabArrowsEnterAndSpaceDriveTheMenu)
 
 TEST(Keyboard, EnterOnExitEndsTheMenu)
 {
-    ParkPointer();
+    ASSERT_TRUE(ParkPointer());
     Disc disc;
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
@@ -107,7 +94,7 @@ TEST(Keyboard, EnterOnExitEndsTheMenu)
 
 TEST(Keyboard, ScreenReaderReadsEachButton)
 {
-    ParkPointer();
+    ASSERT_TRUE(ParkPointer());
     DiscOptions options;
     options.extraSettings = "InstallButton=ゲームをインストール\r\nExitButton=終了\r\n";
     Disc disc(options);

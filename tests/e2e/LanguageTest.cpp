@@ -56,15 +56,7 @@ struct Seen {
 };
 Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
 {
-    // The pointer away from where the menu appears: left over EXIT by an earlier test it would
-    // highlight it.
-    SetCursorPos(0, 0);
-    WaitUntil(
-        [] {
-            POINT at;
-            return GetCursorPos(&at) && at.x == 0 && at.y == 0;
-        },
-        5000);
+    EXPECT_TRUE(ParkPointer());
     Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);

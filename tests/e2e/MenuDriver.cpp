@@ -367,6 +367,17 @@ bool MenuRun::WaitForButton(int id, DWORD timeoutMs) const
         timeoutMs);
 }
 
+bool ParkPointer(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    return WaitUntil(
+        [&] {
+            POINT now;
+            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+        },
+        5000);
+}
+
 void MenuRun::MoveMouse(POINT p) const
 {
     // A player's pointer moves over the active window: the buttons take the focus from it.

@@ -17,6 +17,10 @@ enum { kGameStart = 1000, kInstall, kDirectX, kUninstall, kExit };
 
 // Each picture a solid colour, so that one pixel tells which picture is on the screen.
 COLORREF PictureColor(int button, int picture); // picture 1, 2 or 3
+// The pointer moved to a place away from where a menu appears (left over a button by an earlier
+// test it would take the focus or a highlight), once it is there. False when it never gets
+// there.
+bool ParkPointer(POINT at = {0, 0});
 extern const COLORREF kBackgroundColor;
 extern const SIZE kBackgroundSize;
 extern const SIZE kButtonSize[5];

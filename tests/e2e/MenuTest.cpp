@@ -241,10 +241,7 @@ TEST(Menu, InstallUninstallAndStartTheGame)
         20000));
     EXPECT_FALSE(InstalledKeyExists());
 
-    ASSERT_TRUE(run.WaitForButton(kInstall));
-    run.Click(run.ButtonCentre(kInstall));
-    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000));
-    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    ASSERT_TRUE(InstallThroughTheMenu(run));
     run.Click(run.ButtonCentre(kGameStart));
     EXPECT_EQ(run.WaitForEnd(), 0);
     ASSERT_TRUE(
@@ -399,14 +396,8 @@ TEST(Menu, TwoProductsSideBySide)
 
         // The pointer in the screen's far corner: left over where a menu is moved to, it would
         // highlight that menu's EXIT before the check of its normal face.
-        const POINT corner = {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
-        SetCursorPos(corner.x, corner.y);
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                POINT at;
-                return GetCursorPos(&at) && at.x == corner.x && at.y == corner.y;
-            },
-            5000));
+        ASSERT_TRUE(
+            ParkPointer({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}));
         MenuRun one(first);
         MenuRun two(second);
         ASSERT_NE(one.Menu(), nullptr);
@@ -637,10 +628,7 @@ TEST(Menu, DeepFoldersInstallAndStartTheGame)
         MessageBoxAnswerer boxes({IDOK}, 0);
         MenuRun run(disc);
         ASSERT_NE(run.Menu(), nullptr) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
-        ASSERT_TRUE(run.WaitForButton(kInstall));
-        run.Click(run.ButtonCentre(kInstall));
-        ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart); }, 20000))
-            << "the installer did not run";
+        ASSERT_TRUE(InstallThroughTheMenu(run)) << "the installer did not run";
         const std::vector<Record> runs = ReadRecords(disc.records / "runs.txt");
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].args, std::vector<std::string>{"/s"});

@@ -54,8 +54,7 @@ TEST(Scale, TheMenuFollowsTheScreensScale)
         const ScopedRegValue screen(
             HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD,
             std::string(reinterpret_cast<const char*>(&c.dpi), sizeof(c.dpi)));
-        // The pointer away from where the menu appears: over EXIT it would highlight it.
-        SetCursorPos(0, 0);
+        ASSERT_TRUE(ParkPointer());
         Disc disc(options);
         MenuRun run(disc);
         ASSERT_NE(run.Menu(), nullptr);

@@ -358,25 +358,6 @@ TEST(Menu, EveryWayOutEndsWithZeroAndCleansUp)
     }
 }
 
-TEST(Menu, OneMenuPerProduct)
-{
-    Disc disc;
-    MenuRun run(disc);
-    ASSERT_NE(run.Menu(), nullptr);
-    // The same product again: the new copy ends at once and leaves the files alone.
-    ChildProcess again("\"" + disc.Folder() + "\\install.exe\"", disc.records.Path());
-    DWORD code = 99;
-    EXPECT_TRUE(again.Wait(30000, &code));
-    EXPECT_EQ(code, 0u);
-    ASSERT_TRUE(run.Settle());
-    EXPECT_TRUE(IsWindowVisible(run.Menu()));
-    EXPECT_TRUE(Exists(disc.Place() + "install.pak"));
-    EXPECT_EQ(FindWindowExA(nullptr, run.Menu(), "#32770", disc.WindowTitle().c_str()), nullptr);
-
-    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(run.WaitForEnd(), 0);
-}
-
 TEST(Menu, TwoProductsSideBySide)
 {
     // Both relaunches copy into the same temporary folder; each menu keeps its own files,
@@ -436,19 +417,31 @@ TEST(Menu, TwoProductsSideBySide)
     }
 }
 
-TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
+TEST(Menu, AnErrorEndsTheMenuWithItsBoxAndTheCleanUp)
 {
+    // A broken background or a broken highlighted picture (drawn only under the pointer), and
+    // a damaged settings entry (read before the menu: once an end without a word that left the
+    // temporary copies behind).
     PngFixture f;
     f.rows.assign(12, 9);
     const std::string good = MakePng(f);
-    struct {
-        const char* picture;
-        bool hover; // the picture is drawn only when the button is highlighted
-    } cases[] = {{"back.png", false}, {"directX_02.png", true}};
+    const struct {
+        const char* what;
+        const char* picture; // replaced by a cut copy; null: the settings entry is damaged
+        bool hover;
+        const char* text;
+    } cases[] = {
+        {"background", "back.png", false, ":ＣＧファイルフォーマット : "},
+        {"highlighted picture", "directX_02.png", true, ":ＣＧファイルフォーマット : "},
+        {"settings", nullptr, false, ":データ解凍に失敗しました。"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
+        SCOPED_TRACE(c.what);
         DiscOptions options;
-        options.replacedPictures[c.picture] = good.substr(0, good.size() - 20);
+        if (c.picture)
+            options.replacedPictures[c.picture] = good.substr(0, good.size() - 20);
+        else
+            options.damagedSettings = true;
         Disc disc(options);
         MessageBoxAnswerer answerer({IDOK}, 0);
         MenuRun run(disc, false);
@@ -460,27 +453,11 @@ TEST(Menu, BrokenPictureEndsTheMenuWithTheErrorBox)
         ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
         const ShownBox box = answerer.Boxes()[0];
         EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
-        EXPECT_NE(box.text.find(":ＣＧファイルフォーマット : "), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(c.text), std::string::npos) << box.text;
         EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "DSETUP.dll"); }, 20000));
         EXPECT_EQ(FindWindowA("#32770", disc.WindowTitle().c_str()), nullptr);
     }
-}
-
-TEST(Menu, DamagedSettingsEntryShowsTheErrorAndCleansUp)
-{
-    // The instance name is read before the menu: once an end without a word that left the
-    // temporary copies behind.
-    DiscOptions options;
-    options.damagedSettings = true;
-    Disc disc(options);
-    MessageBoxAnswerer answerer({IDOK}, 0);
-    MenuRun run(disc, false);
-    ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
-    const ShownBox box = answerer.Boxes()[0];
-    EXPECT_EQ(box.text.rfind("エラーが発生しました。\nCode 0x", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find(":データ解凍に失敗しました。"), std::string::npos) << box.text;
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "DSETUP.dll"); }, 20000));
 }
 
 TEST(Menu, MissingSettingsFileAnsweredIgnore)
@@ -660,14 +637,16 @@ TEST(Menu, AGameThatCannotStartIsReportedAndTheMenuStays)
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
-TEST(Menu, ProductNamesWindowsRefusesStillGiveOneMenu)
+TEST(Menu, OneMenuPerProduct)
 {
-    // Longer than an object name may be, or with a backslash: the menu runs, and the same
-    // product started again still finds it.
-    for (const std::string& name : {std::string(6000, 'N'), std::string("Game\\Disc 1")}) {
+    // The same product started again ends at once and leaves the files alone, also with names
+    // Windows refuses for its marker: longer than an object name may be, or with a backslash.
+    for (const std::string& name :
+         {std::string(), std::string(6000, 'N'), std::string("Game\\Disc 1")}) {
         SCOPED_TRACE(name.size());
         DiscOptions options;
-        options.name = name;
+        if (!name.empty())
+            options.name = name;
         Disc disc(options);
         MenuRun run(disc);
         ASSERT_NE(run.Menu(), nullptr);
@@ -675,6 +654,9 @@ TEST(Menu, ProductNamesWindowsRefusesStillGiveOneMenu)
         DWORD code = 99;
         EXPECT_TRUE(again.Wait(30000, &code));
         EXPECT_EQ(code, 0u);
+        ASSERT_TRUE(run.Settle());
+        EXPECT_TRUE(IsWindowVisible(run.Menu()));
+        EXPECT_TRUE(Exists(disc.Place() + "install.pak"));
         // The second copy found the first one's marker: one menu with this title.
         EXPECT_EQ(
             FindWindowExW(nullptr, run.Menu(), L"#32770", Wide932(disc.WindowTitle()).c_str()),

@@ -277,7 +277,7 @@ TEST(Paktool, CheckReportsEachFault)
     }
     const ToolRun missing = Paktool("check " + Quote("C:\\no such disc"));
     EXPECT_EQ(missing.exitCode, 1u);
-    EXPECT_NE(missing.output.find("is not a folder"), std::string::npos);
+    EXPECT_NE(missing.output.find("is neither a disc folder nor an image"), std::string::npos);
 }
 
 namespace {

@@ -55,40 +55,30 @@ TEST(Inflate, ReadsNoFurtherThanThePackedLength)
     }
 }
 
-TEST(Inflate, DestinationSize)
+TEST(Inflate, SoundAndDamagedStreams)
 {
-    const std::string data(20000, 'q');
-    const std::string packed = pak::Deflate(data);
-    {
-        StreamFile s(packed);
-        EXPECT_FALSE(Fails(s, static_cast<DWORD>(packed.size()), 20000));
-    }
-    {
-        StreamFile s(packed);
-        EXPECT_TRUE(Fails(s, static_cast<DWORD>(packed.size()), 19999));
-    }
-}
-
-TEST(Inflate, DamagedStreams)
-{
-    const std::string data = NoiseBytes(6000);
-    const std::string packed = pak::Deflate(data);
-    std::string badAdler = packed;
+    // Each stream inflated into a destination of the stated size: whole, or refused.
+    const std::string runs = pak::Deflate(std::string(20000, 'q'));
+    const std::string noise = pak::Deflate(NoiseBytes(6000));
+    std::string badAdler = noise;
     badAdler.back() ^= 1;
-    {
-        StreamFile s(packed);
-        EXPECT_TRUE(Fails(s, static_cast<DWORD>(packed.size() - 1), 6000));
-    }
-    {
-        StreamFile s(badAdler);
-        EXPECT_TRUE(Fails(s, static_cast<DWORD>(badAdler.size()), 6000));
-    }
-    {
-        StreamFile s(packed);
-        EXPECT_TRUE(Fails(s, 0, 6000));
-    }
-    {
-        StreamFile s("not a zlib stream at all");
-        EXPECT_TRUE(Fails(s, 24, 6000));
+    const struct {
+        const char* what;
+        std::string stream;
+        DWORD packedLength;
+        DWORD size;
+        bool fails;
+    } cases[] = {
+        {"exactly the stated size", runs, static_cast<DWORD>(runs.size()), 20000, false},
+        {"a destination one byte short", runs, static_cast<DWORD>(runs.size()), 19999, true},
+        {"cut by a byte", noise, static_cast<DWORD>(noise.size() - 1), 6000, true},
+        {"a wrong Adler-32", badAdler, static_cast<DWORD>(badAdler.size()), 6000, true},
+        {"a packed length of 0", noise, 0, 6000, true},
+        {"no zlib stream at all", "not a zlib stream at all", 24, 6000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamFile s(c.stream);
+        EXPECT_EQ(Fails(s, c.packedLength, c.size), c.fails);
     }
 }

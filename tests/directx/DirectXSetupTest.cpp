@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -86,36 +88,48 @@ TEST(InstallDirectX, SetupFolderAndSecondQuestion)
     CreateDirectoryA((local / "directX").c_str(), nullptr);
     ScopedTempFolder elsewhere("dxnone");
 
-    // "directX" beside the program: no drive is looked at; DirectX 8.0 asks nothing more.
-    ActionRun run = RunAction({IDYES}, "0", false, local.Path());
-    ASSERT_EQ(run.setupCalls.size(), 1u);
-    EXPECT_EQ(run.setupCalls[0].workingDirectory, "directX");
-    EXPECT_EQ(run.setupCalls[0].commandLine, "0x10018");
-    EXPECT_EQ(run.boxes.size(), 1u);
-
-    // CD-ROM drives are walked from Z: down: Q: before E:.
-    CreateDirectoryA("E:\\directX", nullptr);
-    run = RunAction({IDYES}, "0", false, elsewhere.Path());
-    ASSERT_EQ(run.setupCalls.size(), 1u);
-    EXPECT_EQ(run.setupCalls[0].workingDirectory, "E:\\directX");
-    CreateDirectoryA("Q:\\directX", nullptr);
-    run = RunAction({IDYES}, "0", false, elsewhere.Path());
-    ASSERT_EQ(run.setupCalls.size(), 1u);
-    EXPECT_EQ(run.setupCalls[0].workingDirectory, "Q:\\directX");
-    {
-        // A disc copied to a hard disk: the source folder's directX comes before the drives.
-        ScopedTempFolder copied("copied disc");
-        CreateDirectoryA((copied / "directX").c_str(), nullptr);
-        ScopedEnv source("OC_SOURCE_FOLDER", copied.Path());
-        run = RunAction({IDYES}, "0", false, elsewhere.Path());
-        ASSERT_EQ(run.setupCalls.size(), 1u);
-        EXPECT_EQ(run.setupCalls[0].workingDirectory, copied / "directX");
+    // Where the setup files are taken from, first found first: "directX" beside the program
+    // (no drive is looked at), the source folder of a disc copied to a hard disk, then the
+    // CD-ROM drives from Z: down (Q: before E:). DirectX 8.0 asks nothing more.
+    ScopedTempFolder copied("copied disc");
+    const struct {
+        const char* what;
+        std::vector<std::string> folders; // made for the case, removed after it
+        std::string source;               // the menu's source folder, when it is not its own
+        std::string program;
+        std::string taken;
+    } cases[] = {
+        {"beside the program", {}, "", local.Path(), "directX"},
+        {"a CD-ROM drive", {"E:\\directX"}, "", elsewhere.Path(), "E:\\directX"},
+        {"the last drive first",
+         {"E:\\directX", "Q:\\directX"},
+         "",
+         elsewhere.Path(),
+         "Q:\\directX"},
+        {"a disc copied to a hard disk",
+         {"E:\\directX", "Q:\\directX", copied / "directX"},
+         copied.Path(),
+         elsewhere.Path(),
+         copied / "directX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : c.folders)
+            CreateDirectoryA(folder.c_str(), nullptr);
+        std::optional<ScopedEnv> source;
+        if (!c.source.empty())
+            source.emplace("OC_SOURCE_FOLDER", c.source);
+        const ActionRun found = RunAction({IDYES}, "0", false, c.program);
+        ASSERT_EQ(found.setupCalls.size(), 1u);
+        EXPECT_EQ(found.setupCalls[0].workingDirectory, c.taken);
+        EXPECT_EQ(found.setupCalls[0].commandLine, "0x10018");
+        EXPECT_EQ(found.boxes.size(), 1u);
+        for (const std::string& folder : c.folders)
+            RemoveDirectoryA(folder.c_str());
     }
-    RemoveDirectoryA("Q:\\directX");
-    RemoveDirectoryA("E:\\directX");
 
     // DirectX 8.1 present: the second question; No ends the action.
-    run = RunAction({IDYES, IDNO}, "0", true, local.Path());
+    ActionRun run = RunAction({IDYES, IDNO}, "0", true, local.Path());
     ASSERT_EQ(run.boxes.size(), 2u);
     EXPECT_EQ(run.boxes[1].text, kSecondQuestion);
     EXPECT_EQ(run.boxes[1].caption, "install");

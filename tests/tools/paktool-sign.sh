@@ -111,7 +111,8 @@ PY
 report=$("$paktool" disc "$src" -o signed --exe "$bin/install.exe" --sign "${key[@]}" 2>&1) ||
   fail "disc --sign: $report"
 verified signed/install.exe || fail "the disc's install.exe does not verify"
-says "$report" "install.exe: signed by /CN=OC Demo Publisher/O=OC Demo, time-stamped" \
+says "$report" "signed signed/install.exe, time-stamped" \
+  "install.exe: signed by /CN=OC Demo Publisher/O=OC Demo, time-stamped" \
   "warning: setup.exe is unsigned" "icon.ico: the disc's icon, 4 size(s)"
 printf '[autorun]\r\nopen=install.exe\r\nicon=icon.ico\r\nlabel=デモクエスト\r\naction=デモクエスト\r\n' |
   iconv -t CP932 | cmp -s - signed/autorun.inf || fail "autorun.inf does not name the icon"

@@ -331,7 +331,8 @@ int MakeDisc(const ParsedArguments& parsed)
         std::string title;
         ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(),
                        title);
-        SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""));
+        SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""),
+                 (o.out / "install.exe").string());
     }
     WriteDiscMark(staging.Path(), made);
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "

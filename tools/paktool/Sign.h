@@ -22,7 +22,9 @@ SignOptions ReadSignOptions(const ParsedArguments& parsed);
 // Signs into a file beside it and renames that over the file only when signing succeeded.
 // defaultName: the name in the signature when the options give none. Throws with
 // osslsigncode's words (never a password) and leaves the file as it was.
-void SignFile(const fs::path& file, const SignOptions& options, const std::string& defaultName);
+// shown: the file's name in messages ("" for its path).
+void SignFile(const fs::path& file, const SignOptions& options, const std::string& defaultName,
+              const std::string& shown = "");
 
 struct Signature {
     enum class State { NotPe, Unsigned, Matches, Broken, CannotTell } state = State::NotPe;

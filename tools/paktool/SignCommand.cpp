@@ -150,12 +150,14 @@ SignOptions ReadSignOptions(const ParsedArguments& parsed)
     return o;
 }
 
-void SignFile(const fs::path& file, const SignOptions& o, const std::string& defaultName)
+void SignFile(const fs::path& file, const SignOptions& o, const std::string& defaultName,
+              const std::string& shown)
 {
 #ifdef _WIN32
     (void)file;
     (void)o;
     (void)defaultName;
+    (void)shown;
     throw std::runtime_error("signing is the Linux build's: it runs osslsigncode; on Windows "
                              "sign the disc's install.exe with signtool before paktool iso");
 #else
@@ -205,7 +207,7 @@ void SignFile(const fs::path& file, const SignOptions& o, const std::string& def
                                  " was not signed and is as it was: " + SignerSaid(run.output));
     }
     Replace(signedCopy, file);
-    std::printf("signed %s%s\n", file.string().c_str(),
+    std::printf("signed %s%s\n", shown.empty() ? file.string().c_str() : shown.c_str(),
                 o.timestamps.empty() && o.tsaCert.empty() ? " (no time stamp)" : ", time-stamped");
 #endif
 }

@@ -102,6 +102,9 @@ int main(int argc, char** argv)
         pe[certificate + 4] = 0;
         Write(out / "pe" / "unsigned", pe);
     }
+    Write(out / "sums" / "list", std::string(64, 'a') + " *install.exe\n" + std::string(64, '0') +
+                                     "  directX/dxsetup.exe\r\n");
+    Write(out / "sha256" / "blocks", std::string("\x07\x00", 2) + std::string(200, 'q'));
     Write(out / "lang" / "formats", "de-AT\nErrorBox=%s %x\nCannotOpen=%%s %5.2ls\nx\n=y\n");
     Write(out / "text" / "utf8",
           "[install]\r\nTitle=\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Caf\xC3\xA9\r\n");

@@ -37,7 +37,23 @@ head -c 20000 "$out/game.iso" > "$work/cut.iso"
 refused "is no disc image libisofs can read" check "$work/cut.iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak manual.txt setup.exe uninst.exe
+only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak install.sha256 manual.txt setup.exe uninst.exe
+# The list of sums: what sha256sum -c reads, every file but the list and the mark.
+(cd "$out/disc" && sha256sum -c --quiet --strict install.sha256) || fail "sha256sum -c refused the list"
+[ "$(wc -l < "$out/disc/install.sha256")" = "$(cd "$out/disc" && find . -type f ! -name install.sha256 ! -name .paktool-disc | wc -l)" ] ||
+  fail "the list does not name every file: $(cat "$out/disc/install.sha256")"
+"$paktool" verify "$out/disc" > "$work/verify.log" || fail "verify of a sound disc: $(cat "$work/verify.log")"
+# A damaged copy: a changed byte, a missing file, a file the list lacks, then a damaged list.
+cp -r "$out/disc" "$work/damaged"
+printf 'X' | dd of="$work/damaged/manual.txt" bs=1 seek=0 conv=notrunc 2>/dev/null
+rm "$work/damaged/game.exe"
+echo extra > "$work/damaged/extra.txt"
+said=$("$paktool" verify "$work/damaged" 2>&1) && fail "verify passed a damaged disc"
+says "$said" "error: manual.txt: damaged" "error: game.exe: missing" "warning: extra.txt: not in the list" \
+  "2 problem(s), 1 file(s) not listed"
+refused "error: install.sha256: manual.txt: damaged" check "$work/damaged"
+printf 'not a list\n' >> "$work/damaged/install.sha256"
+refused "install.sha256 is damaged (line" verify "$work/damaged"
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
 printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\naction=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"

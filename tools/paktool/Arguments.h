@@ -42,3 +42,4 @@ int MakeDisc(const ParsedArguments& parsed);
 int MakeIso(const ParsedArguments& parsed);
 int Keys(const ParsedArguments& parsed);
 int Sign(const ParsedArguments& parsed);
+int Verify(const ParsedArguments& parsed);

@@ -2,6 +2,8 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Sign.h"
+#include "Sums.h"
+#include "core/SumsList.h"
 
 #include "core/FileLookup.h"
 #include "core/TextFormat.h"
@@ -45,6 +47,11 @@ struct Report {
         std::printf("warning: %s\n", Display(text).c_str());
     }
     void Info(const std::string& text) { std::printf("  %s\n", Display(text).c_str()); }
+    void ErrorUtf8(const std::string& text)
+    {
+        ++errors;
+        std::printf("error: %s\n", DisplayUtf8(text).c_str());
+    }
     void InfoUtf8(const std::string& text) { std::printf("  %s\n", DisplayUtf8(text).c_str()); }
     // Texts of language packs are UTF-8 already.
     void WarningUtf8(const std::string& text)
@@ -727,6 +734,17 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
         {"install.exe", ProgramOf(install), ProgramOf(uninstall), "DSETUP.dll", "dsetup32.dll"},
         report);
     CheckIcon(folder, report);
+    const SumsOutcome sumsOutcome = VerifySums(folder);
+    if (!sumsOutcome.listed)
+        report.Info(std::string("no ") + sums::kListName +
+                    ": the disc cannot be checked against its sums (paktool disc writes them)");
+    for (const std::string& problem : sumsOutcome.problems)
+        report.ErrorUtf8(std::string(sums::kListName) + ": " + problem);
+    for (const std::string& file : sumsOutcome.unlisted)
+        report.WarningUtf8(file + " is not in " + sums::kListName +
+                           ": a damaged copy of it would go unseen");
+    if (sumsOutcome.listed && sumsOutcome.problems.empty())
+        report.Info(std::string(sums::kListName) + ": every listed file matches its sum");
 
     CheckLanguages(disc, title, version, report);
     CheckNames(folder, report);

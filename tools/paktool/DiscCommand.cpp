@@ -2,6 +2,8 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Sign.h"
+#include "Sums.h"
+#include "core/SumsList.h"
 #include "Disc.h"
 #include "DiscFolder.h"
 #include "Tree.h"
@@ -334,6 +336,9 @@ int MakeDisc(const ParsedArguments& parsed)
         SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""),
                  (o.out / "install.exe").string());
     }
+    // Last: the sums of what the disc holds, signed programs included.
+    WriteSumsList(staging.Path());
+    made.push_back(sums::kListName);
     WriteDiscMark(staging.Path(), made);
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
                 "file(s) from %s\n",

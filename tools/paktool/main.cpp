@@ -63,7 +63,8 @@ const Command kCommands[] = {
       paktool made). The disc holds a mark, .paktool-disc, listing what paktool wrote;
       --force replaces an existing DISC only when it is such a disc holding nothing else.
       Links in the sources go on the disc as their content; names Windows cannot hold are
-      refused. --sign signs the disc's install.exe before the check, with the options of
+      refused. The disc's last file is install.sha256, the SHA-256 sum of every other file
+      (written after signing), which check, verify and sha256sum -c read. --sign signs the disc's install.exe before the check, with the options of
       sign (its name in the signature from install.ini's Title unless --name gives one).
       SOURCE/icon.ico (or --icon FILE.ico) goes on the disc as the disc's icon in Explorer,
       so install.exe stays as built or signed.
@@ -148,6 +149,15 @@ const Command kCommands[] = {
       stamp) or --add (a second signature beside it). Not in the Windows build of paktool.
       Example: paktool sign out/disc/install.exe --pkcs12 me.p12 --password-env P12_PASS
                --timestamp http://timestamp.example.com)"},
+    {"verify",
+     Verify,
+     "DISC",
+     {},
+     R"(Reads every file of a disc against its install.sha256, the list of SHA-256 sums that
+      paktool disc writes (sha256sum -c reads it too): a burned disc where it is mounted, a
+      disc folder, a copy. Shows how far it is on a terminal; names each file that is
+      missing, unreadable or damaged and each that the list lacks; exits with 1 on any.
+      Example: paktool verify /media/cdrom)"},
     {"keys",
      Keys,
      "",

@@ -33,9 +33,9 @@ TEST(Sha256, StandardExamplesAndPaddingBoundaries)
     }
     // A million 'a', fed in uneven pieces.
     core::Sha256 hash;
-    const std::string piece(997, 'a');
+    const std::string piece(1024, 'a');
     size_t fed = 0;
-    for (size_t step = 1; fed < 1000000; step = step % 997 + 13) {
+    for (size_t step = 1; fed < 1000000; step = step % 1000 + 13) { // 1 .. 1012 bytes
         const size_t n = std::min(step, 1000000 - fed);
         hash.Update(piece.data(), n);
         fed += n;

@@ -5,6 +5,7 @@
 #include "Sums.h"
 #include "core/SumsList.h"
 
+#include "core/ByteOrder.h"
 #include "core/FileLookup.h"
 #include "core/TextFormat.h"
 #include "Disc.h"
@@ -142,13 +143,6 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
 }
 
 // What each archive holds that the menu would trip over.
-bool TooLargeForTheMenu(const std::string& path)
-{
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    return !error && size > lookup::kLargestArchive;
-}
-
 void CheckArchives(const Disc& disc, Report& report)
 {
     for (const std::string& path : disc.ArchivePaths()) {
@@ -374,8 +368,7 @@ void CheckIcon(const fs::path& folder, Report& report)
         return;
     const std::string bytes = ReadFile(path);
     const auto u16 = [&](size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
-                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return core::LoadU16(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
     };
     if (bytes.size() < 6 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0 ||
         bytes.size() < 6 + 16 * static_cast<size_t>(u16(4))) {

@@ -94,6 +94,13 @@ std::string ArchiveReader::Read(const pak::Entry& entry)
     return pak::ReadEntry(*source, entry);
 }
 
+bool TooLargeForTheMenu(const std::string& path)
+{
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    return !error && size > lookup::kLargestArchive;
+}
+
 namespace {
 
 bool IsRelaunchCopy(const std::string& name)
@@ -104,10 +111,6 @@ bool IsRelaunchCopy(const std::string& name)
     }
     return false;
 }
-
-} // namespace
-
-namespace {
 
 // The disc folder as the shared look-up rule sees it, through the view: the listing and the
 // opening here, the order and the matching in the core.
@@ -138,9 +141,7 @@ public:
         source.reset();
         opened = fileName;
         const fs::path path = fs::path(folder) / fileName;
-        std::error_code error;
-        const uintmax_t size = fs::file_size(path, error);
-        if (!error && size > lookup::kLargestArchive)
+        if (TooLargeForTheMenu(path.string()))
             return nullptr; // a game's data: the menu passes over it
         file.reset(std::fopen(path.string().c_str(), "rb"));
         if (!file)

@@ -42,6 +42,9 @@ private:
     std::unique_ptr<core::StreamSource> source;
 };
 
+// An archive of 2 GiB or more, which the menu passes over (lookup::kLargestArchive).
+bool TooLargeForTheMenu(const std::string& path);
+
 struct FoundFile {
     enum Status { Found, Missing, Damaged } status = Missing;
     std::string bytes;

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "DiscFolder.h"
+#include "Tree.h"
 #include "core/Sha256.h"
 #include "core/SumsList.h"
 
@@ -45,17 +46,15 @@ bool SumOf(const fs::path& path, std::string& digest, uint64_t& bytes,
     return true;
 }
 
-std::vector<fs::path> FilesBelow(const fs::path& disc)
+// The disc's files as Windows and the image will hold them (a disc holds no links).
+std::vector<fs::path> DiscFiles(const fs::path& disc)
 {
+    TreeOptions walk;
+    walk.refuseLinks = true;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(disc); it != fs::recursive_directory_iterator();
-         ++it) {
-        if (it->is_symlink()) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file())
-            files.push_back(it->path().lexically_relative(disc));
+    for (const TreeItem& item : WalkTree(disc, walk)) {
+        if (!item.directory)
+            files.push_back(item.relative);
     }
     return files;
 }
@@ -65,7 +64,7 @@ std::vector<fs::path> FilesBelow(const fs::path& disc)
 void WriteSumsList(const fs::path& disc)
 {
     std::vector<sums::Entry> entries;
-    for (const fs::path& relative : FilesBelow(disc)) {
+    for (const fs::path& relative : DiscFiles(disc)) {
         const std::string name = relative.generic_string();
         if (Excluded(name))
             continue;
@@ -127,10 +126,14 @@ SumsOutcome VerifySums(
             outcome.problems.push_back(e.path + ": damaged (its sum differs from the list's: "
                                                 "changed since the list was written)");
     }
-    for (const fs::path& relative : FilesBelow(disc)) {
-        const std::string name = relative.generic_string();
-        if (!Excluded(name) && !listed.count(name))
-            outcome.unlisted.push_back(name);
+    try {
+        for (const fs::path& relative : DiscFiles(disc)) {
+            const std::string name = relative.generic_string();
+            if (!Excluded(name) && !listed.count(name))
+                outcome.unlisted.push_back(name);
+        }
+    } catch (const std::runtime_error& e) {
+        outcome.problems.push_back(e.what()); // a link, which check reports on its own too
     }
     return outcome;
 }

@@ -18,6 +18,7 @@ const KernelFunctions& Kernel32Functions()
         Fetch(f.getTempPathW, kernel, "GetTempPathW");
         Fetch(f.getModuleFileNameW, kernel, "GetModuleFileNameW");
         Fetch(f.getShortPathNameW, kernel, "GetShortPathNameW");
+        Fetch(f.createFileW, kernel, "CreateFileW");
         Fetch(f.isWow64Process, kernel, "IsWow64Process");
         Fetch(f.getUserDefaultUILanguage, kernel, "GetUserDefaultUILanguage");
         return f;

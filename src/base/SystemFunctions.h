@@ -13,6 +13,7 @@ struct KernelFunctions {
     decltype(&::GetTempPathW) getTempPathW;
     decltype(&::GetModuleFileNameW) getModuleFileNameW;
     decltype(&::GetShortPathNameW) getShortPathNameW;
+    decltype(&::CreateFileW) createFileW;
     decltype(&::IsWow64Process) isWow64Process;                     // XP SP2 and later
     decltype(&::GetUserDefaultUILanguage) getUserDefaultUILanguage; // Windows 2000 and later
 };

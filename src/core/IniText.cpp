@@ -1,5 +1,7 @@
 #include "IniText.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -246,6 +248,26 @@ std::string AddValue(const std::string& content, const char* section, const char
     }
     out += std::string("[") + section + "]\r\n" + key + "=" + value;
     return out;
+}
+
+bool IsSwitchOn(const char* value, bool* known)
+{
+    std::string word = core::LowerAscii(std::string(value ? value : ""));
+    word.erase(0, word.find_first_not_of(" \t"));
+    word.erase(word.find_last_not_of(" \t") + 1);
+    static const char* const on[] = {"1", "yes", "true", "on"};
+    static const char* const off[] = {"", "0", "no", "false", "off"};
+    bool isKnown = false;
+    bool result = false;
+    for (const char* w : on)
+        if (word == w)
+            isKnown = result = true;
+    for (const char* w : off)
+        if (word == w)
+            isKnown = true;
+    if (known)
+        *known = isKnown;
+    return result;
 }
 
 } // namespace ini

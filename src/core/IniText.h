@@ -55,4 +55,8 @@ bool FindValue(const char* text, size_t length, const char* section, const char*
 std::string AddValue(const std::string& content, const char* section, const char* key,
                      const char* value, const TextRules& rules);
 
+// A yes-or-no setting: on for 1, yes, true or on (any case, blanks around ignored); off for
+// 0, no, false, off or nothing. known is false for any other value (read as off).
+bool IsSwitchOn(const char* value, bool* known = nullptr);
+
 } // namespace ini

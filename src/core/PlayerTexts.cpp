@@ -75,6 +75,27 @@ extern constexpr TextEntry kTexts[kTextCount] = {
      u8"%s is not opened: it points outside the disc, or it is no https address."},
     {Text::ExtraCannotOpen, "ExtraCannotOpen", u8"%s を開けませんでした。",
      u8"%s could not be opened."},
+    {Text::CheckCaption, "CheckCaption", u8"ディスクの確認", u8"Checking the disc"},
+    {Text::CheckProgress, "CheckProgress", u8"%s MB / %s MB を確認しました",
+     u8"%s MB of %s MB checked"},
+    {Text::CheckCancel, "CheckCancel", u8"キャンセル", u8"Cancel"},
+    {Text::CheckCancelling, "CheckCancelling", u8"中止しています...", u8"Cancelling..."},
+    {Text::CheckProblems, "CheckProblems",
+     u8"ディスクの次のファイルに問題があります。\n\n%s\n\nディスクの汚れを拭き取ってから、"
+     u8"もう一度お試しください。\nこのままインストールしますか？",
+     u8"These files of the disc have a problem:\n\n%s\n\nClean the disc and try again.\n"
+     u8"Do you want to install anyway?"},
+    {Text::CheckDamaged, "CheckDamaged", u8"%s (破損しています)", u8"%s (damaged)"},
+    {Text::CheckUnreadable, "CheckUnreadable", u8"%s (読み込めません)", u8"%s (cannot be read)"},
+    {Text::CheckMissing, "CheckMissing", u8"%s (見つかりません)", u8"%s (missing)"},
+    {Text::CheckNameUnusable, "CheckNameUnusable", u8"%s (このシステムでは名前を扱えません)",
+     u8"%s (its name cannot be used on this system)"},
+    {Text::CheckMore, "CheckMore", u8"ほか %s 個のファイル", u8"and %s more files"},
+    {Text::CheckListDamaged, "CheckListDamaged",
+     u8"ディスクのチェックサム一覧 (%s) が壊れているか見つからないため、ディスクを確認できません。"
+     u8"\nこのままインストールしますか？",
+     u8"The disc's list of sums (%s) is damaged or missing, so the disc cannot be checked.\n"
+     u8"Do you want to install anyway?"},
 };
 
 namespace {

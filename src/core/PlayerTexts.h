@@ -39,6 +39,17 @@ enum class Text {
     ExtraMissing,    // %s the document, folder or address of a publisher's button
     ExtraRefused,    // %s the same
     ExtraCannotOpen, // %s the same
+    CheckCaption,    // the disc check's window
+    CheckProgress,   // %s megabytes checked, %s of all
+    CheckCancel,     // its button
+    CheckCancelling,
+    CheckProblems,     // %s the files, a line each; asks whether to install anyway
+    CheckDamaged,      // %s a file's name
+    CheckUnreadable,   // %s the same
+    CheckMissing,      // %s the same
+    CheckNameUnusable, // %s the same
+    CheckMore,         // %s how many files more
+    CheckListDamaged,  // %s the list's name; asks whether to install anyway
     Count
 };
 

@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "CheckWindow.h"
 #include "Language.h"
 #include "archive/OCIniFile.h"
 #include "base/Handles.h"
@@ -314,6 +315,15 @@ void OCMenu::Command(int command)
         break;
     }
     case kInstall:
+        if (product.checkDisc) {
+            buttons[1].DrawClicked();
+            Busy();
+            bool install = false;
+            Reporting([&] { install = CheckBeforeInstall(window, sourceFolder.GetText(), texts); });
+            Back(false);
+            if (!install)
+                break;
+        }
         RunHidden(buttons[1], product.installProgram);
         break;
     case kDirectX: {

@@ -57,6 +57,9 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         ReadAll(content, file);
         for (int n = 0; n < menu::kButtonCount; ++n)
             ini.FindValue("install", menu::kButtons[n].nameSetting, buttonNames[n], content);
+        OCString check;
+        ini.FindValue("install", "CheckDisc", check, content);
+        checkDisc = ini::IsSwitchOn(check.GetText());
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());
     }

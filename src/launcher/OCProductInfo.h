@@ -40,6 +40,8 @@ public:
     OCString version;
     // The buttons' names for screen readers; empty keeps the dialog template's words.
     OCString buttonNames[menu::kButtonCount];
+    // CheckDisc=1: INSTALL first checks the disc against its list of sums.
+    bool checkDisc = false;
     // The publisher's own buttons (sections [Button1] .. [Button8]).
     std::vector<extra::Button> extraButtons;
     // The five buttons' places and the hidden DirectX button ([Layout]).

@@ -283,6 +283,48 @@ TEST(Menu, AnInstallerThatBroadcastsDoesNotFreezeTheMenu)
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
 
+TEST(Menu, InstallChecksTheDiscFirstWhenAsked)
+{
+    DiscOptions options;
+    options.extraSettings = "CheckDisc=yes\r\n";
+    Disc disc(options);
+    disc.ControlInstaller("nothing"); // INSTALL stays, for the next round
+    // The list names one file, whose published sum is that of "abc".
+    WriteWholeFile(
+        disc.Folder() + "\\install.sha256",
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad *data/a.bin\n");
+    CreateDirectoryA((disc.Folder() + "\\data").c_str(), nullptr);
+    WriteWholeFile(disc.Folder() + "\\data\\a.bin", "abd");
+    MessageBoxAnswerer answerer({IDNO, IDYES}, 0);
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    const auto installs = [&] { return ReadRecords(disc.records / "runs.txt").size(); };
+    const auto clickInstall = [&] {
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
+        ASSERT_TRUE(run.WaitForButton(kInstall));
+        run.Click(run.ButtonCentre(kInstall));
+    };
+
+    // Damaged, and the player says no: back to the menu, nothing started.
+    clickInstall();
+    ASSERT_TRUE(answerer.WaitForBoxes(1));
+    EXPECT_NE(answerer.Boxes()[0].wideText.find(L"data/a.bin"), std::wstring::npos);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
+    // Install anyway: the installer runs.
+    clickInstall();
+    ASSERT_TRUE(answerer.WaitForBoxes(2));
+    ASSERT_TRUE(WaitUntil([&] { return installs() == 1; }, 20000));
+    // Mended: no box, the installer at once.
+    WriteWholeFile(disc.Folder() + "\\data\\a.bin", "abc");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
+    clickInstall();
+    ASSERT_TRUE(WaitUntil([&] { return installs() == 2; }, 20000));
+    EXPECT_EQ(answerer.Boxes().size(), 2u);
+    ASSERT_TRUE(run.WaitForButton(kExit));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
 TEST(Menu, TemporaryFolderTheCodePageCannotHold)
 {
     // A user profile such as C:\Users\José on a Japanese system: its ANSI name has a '?'

@@ -1,0 +1,161 @@
+#include "CheckWindow.h"
+
+#include "base/Unicode.h"
+#include "core/SumsList.h"
+#include "ui/DisplayText.h"
+#include "ui/Prompts.h"
+
+using texts::Text;
+
+namespace {
+
+const UINT_PTR kTimer = 1;
+const size_t kListedFindings = 8;
+
+std::wstring Number(uint64_t value)
+{
+    std::wstring text;
+    do {
+        text.insert(text.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value);
+    return text;
+}
+
+std::wstring Megabytes(uint64_t bytes)
+{
+    return Number((bytes + (1u << 20) - 1) >> 20);
+}
+
+} // namespace
+
+OCCheckWindow::OCCheckWindow(HWND owner, const char* folder, const OCTexts& texts,
+                             const disccheck::Options& options)
+    : OCDialog(kCheckTemplate, owner, Procedure), check(folder, options), texts(texts)
+{
+}
+
+void OCCheckWindow::Open()
+{
+    SetWindowWideText(window, texts.Get(Text::CheckCaption));
+    SetWindowWideText(GetDlgItem(window, IDCANCEL), texts.Get(Text::CheckCancel));
+    if (texts.RightToLeft())
+        SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) | WS_EX_RTLREADING);
+    Update();
+    CenterOverParent();
+    SetTimer(window, kTimer, 100, nullptr);
+}
+
+void OCCheckWindow::Update()
+{
+    const disccheck::Progress now = check.Current();
+    if (!cancelling)
+        SetWindowWideText(
+            GetDlgItem(window, kCheckProgressText),
+            texts.Format(Text::CheckProgress, {Megabytes(now.done), Megabytes(now.total)}));
+    if (now.file != shown.file)
+        SetWindowWideText(GetDlgItem(window, kCheckFileText), WideFromUtf8(now.file));
+    if (now.done != shown.done || now.total != shown.total)
+        InvalidateRect(GetDlgItem(window, kCheckBar), nullptr, FALSE);
+    shown = now;
+    if (check.Finished()) {
+        KillTimer(window, kTimer);
+        End(check.Cancelled() ? Cancelled : Finished);
+    }
+}
+
+void OCCheckWindow::DrawBar(const DRAWITEMSTRUCT* item)
+{
+    RECT all = item->rcItem;
+    RECT filled = all;
+    const int width = all.right - all.left;
+    filled.right = all.left + (shown.total ? static_cast<int>(static_cast<double>(width) *
+                                                              static_cast<double>(shown.done) /
+                                                              static_cast<double>(shown.total))
+                                           : 0);
+    if (filled.right > all.right)
+        filled.right = all.right;
+    RECT rest = all;
+    rest.left = filled.right;
+    FillRect(item->hDC, &filled, GetSysColorBrush(COLOR_HIGHLIGHT));
+    FillRect(item->hDC, &rest, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(item->hDC, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
+}
+
+INT_PTR CALLBACK OCCheckWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = static_cast<OCCheckWindow*>(
+        message == WM_INITDIALOG ? OCDialog::Attach(window, lParam) : OCDialog::FromWindow(window));
+    if (!self)
+        return FALSE;
+    try {
+        switch (message) {
+        case WM_INITDIALOG:
+            self->Open();
+            return TRUE;
+        case WM_TIMER:
+            self->Update();
+            return TRUE;
+        case WM_DRAWITEM:
+            self->DrawBar(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDCANCEL && !self->cancelling) {
+                // The workers stop after the piece at hand; the timer ends the window then.
+                self->cancelling = true;
+                self->check.Cancel();
+                EnableWindow(GetDlgItem(window, IDCANCEL), FALSE);
+                SetWindowWideText(GetDlgItem(window, kCheckProgressText),
+                                  self->texts.Get(Text::CheckCancelling));
+            }
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        self->check.Cancel();
+        self->Defer();
+        return FALSE;
+    }
+}
+
+std::wstring DescribeFindings(const std::vector<disccheck::Finding>& findings, const OCTexts& texts)
+{
+    std::wstring list;
+    for (size_t i = 0; i < findings.size() && i < kListedFindings; ++i) {
+        static const Text kProblemTexts[] = {Text::CheckDamaged, Text::CheckUnreadable,
+                                             Text::CheckMissing, Text::CheckNameUnusable};
+        if (!list.empty())
+            list += L'\n';
+        list += texts.Format(kProblemTexts[static_cast<int>(findings[i].problem)],
+                             {WideFromUtf8(findings[i].path)});
+    }
+    if (findings.size() > kListedFindings)
+        list += L'\n' + texts.Format(Text::CheckMore, {Number(findings.size() - kListedFindings)});
+    return list;
+}
+
+bool CheckBeforeInstall(HWND owner, const char* folder, const OCTexts& texts,
+                        const disccheck::Options& options)
+{
+    const UINT ask = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
+    OCCheckWindow window(owner, folder, texts, options);
+    if (!window.check.Start())
+        return ShowMessage(owner,
+                           texts.Format(Text::CheckListDamaged, {WideFromUtf8(sums::kListName)}),
+                           texts.Get(Text::CheckCaption), ask, texts) == IDYES;
+    const INT_PTR outcome = window.Run();
+    // A window that could not be made leaves the check to end unseen; after Cancel (or an
+    // error) the workers stop first. Either way they are done before their memory goes.
+    if (outcome != -1)
+        window.check.Cancel();
+    window.check.Wait();
+    if (outcome != OCCheckWindow::Finished && outcome != -1)
+        return false;
+    const std::vector<disccheck::Finding>& findings = window.check.Findings();
+    if (findings.empty())
+        return true;
+    return ShowMessage(owner,
+                       texts.Format(Text::CheckProblems, {DescribeFindings(findings, texts)}),
+                       texts.Get(Text::CheckCaption), ask, texts) == IDYES;
+}

@@ -1,0 +1,342 @@
+#include "DiscCheck.h"
+
+#include "base/SystemFunctions.h"
+#include "base/Unicode.h"
+#include "core/Sha256.h"
+#include "core/SumsList.h"
+
+#include <algorithm>
+
+namespace disccheck {
+
+namespace {
+
+const size_t kSlotCount = 4;
+
+BOOL ReadWhole(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t)
+{
+    return ReadFile(file, buffer, size, read, nullptr);
+}
+
+} // namespace
+
+// A piece handed from the reader to the hasher, or a mark between files.
+struct DiscCheck::Slot {
+    enum class Kind { Data, FileEnd, FileFailed, Stop } kind = Kind::Stop;
+    size_t index = 0;
+    DWORD size = 0;       // of the piece; for FileFailed the Problem
+    uint64_t skipped = 0; // FileFailed: the bytes of the file left unread
+    std::vector<char> bytes;
+};
+
+DiscCheck::DiscCheck(const char* folder, const Options& options)
+    : folder(folder ? folder : ""), options(options)
+{
+    if (!this->options.read)
+        this->options.read = ReadWhole;
+    if (this->options.pieceSize == 0)
+        this->options.pieceSize = 1u << 20;
+    InitializeCriticalSection(&lock);
+}
+
+DiscCheck::~DiscCheck()
+{
+    Stop();
+    DeleteCriticalSection(&lock);
+}
+
+void DiscCheck::Stop()
+{
+    Cancel();
+    Wait();
+}
+
+void DiscCheck::Wait()
+{
+    if (reader)
+        WaitForSingleObject(reader.Get(), INFINITE);
+    if (hasher)
+        WaitForSingleObject(hasher.Get(), INFINITE);
+}
+
+bool DiscCheck::Start()
+{
+    std::string base = folder;
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    const std::string listPath = base + sums::kListName;
+    OCHandle file(CreateFileA(listPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        listProblem = "missing or cannot be opened";
+        return false;
+    }
+    DWORD high = 0;
+    const DWORD low = GetFileSize(file.Get(), &high);
+    if (high != 0 || low > sums::kMaxListBytes) {
+        listProblem = "larger than 16 MiB";
+        return false;
+    }
+    std::string text(low, '\0');
+    DWORD read = 0;
+    if (low && (!ReadFile(file.Get(), &text[0], low, &read, nullptr) || read != low)) {
+        listProblem = "cannot be read";
+        return false;
+    }
+    try {
+        for (sums::Entry& e : sums::ParseList(text.data(), text.size()))
+            entries.push_back({std::move(e.path), std::move(e.digest)});
+    } catch (const sums::Damaged& damaged) {
+        listProblem = damaged.what();
+        return false;
+    }
+    // Everything the workers need is made here, so that they never allocate.
+    findings.reserve(entries.size());
+    sizes.assign(entries.size(), 0);
+    failed.assign(entries.size(), 0);
+    slots.resize(kSlotCount);
+    for (Slot& slot : slots)
+        slot.bytes.resize(options.pieceSize);
+    freeSlots.Reset(CreateSemaphoreA(nullptr, kSlotCount, kSlotCount, nullptr));
+    fullSlots.Reset(CreateSemaphoreA(nullptr, 0, kSlotCount, nullptr));
+    if (!freeSlots || !fullSlots) {
+        listProblem = "no semaphores";
+        return false;
+    }
+    DWORD id = 0;
+    hasher.Reset(CreateThread(nullptr, 0, HasherMain, this, 0, &id));
+    if (!hasher) {
+        listProblem = "no thread";
+        return false;
+    }
+    reader.Reset(CreateThread(nullptr, 0, ReaderMain, this, 0, &id));
+    if (!reader) {
+        // The hasher waits for a piece: hand it the end.
+        NextFree().kind = Slot::Kind::Stop;
+        Hand();
+        WaitForSingleObject(hasher.Get(), INFINITE);
+        listProblem = "no thread";
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+void DiscCheck::Cancel()
+{
+    InterlockedExchange(&cancelled, 1);
+}
+
+bool DiscCheck::Finished() const
+{
+    return started && WaitForSingleObject(reader.Get(), 0) == WAIT_OBJECT_0 &&
+           WaitForSingleObject(hasher.Get(), 0) == WAIT_OBJECT_0;
+}
+
+Progress DiscCheck::Current() const
+{
+    EnterCriticalSection(&lock);
+    Progress copy;
+    try {
+        copy = progress;
+    } catch (...) {
+    }
+    LeaveCriticalSection(&lock);
+    return copy;
+}
+
+DWORD WINAPI DiscCheck::ReaderMain(void* self)
+{
+    static_cast<DiscCheck*>(self)->ReadAll();
+    return 0;
+}
+
+DWORD WINAPI DiscCheck::HasherMain(void* self)
+{
+    static_cast<DiscCheck*>(self)->HashAll();
+    return 0;
+}
+
+HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
+{
+    std::string base = folder;
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    std::wstring name = WideFromUtf8(entries[index].path);
+    std::replace(name.begin(), name.end(), L'/', L'\\');
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const auto createFileW = Kernel32Functions().createFileW;
+    if (options.wideNames && createFileW) {
+        const std::wstring path = WideFrom(base, CP_ACP) + name;
+        file = createFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    } else {
+        std::string ansi;
+        if (!NarrowTo(name, CP_ACP, ansi)) {
+            why = Problem::NameUnusable;
+            return INVALID_HANDLE_VALUE;
+        }
+        file = CreateFileA((base + ansi).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        why = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                  ? Problem::Missing
+                  : Problem::Unreadable;
+    }
+    return file;
+}
+
+DiscCheck::Slot& DiscCheck::NextFree()
+{
+    WaitForSingleObject(freeSlots.Get(), INFINITE);
+    Slot& slot = slots[nextFree];
+    nextFree = (nextFree + 1) % slots.size();
+    return slot;
+}
+
+void DiscCheck::Hand()
+{
+    ReleaseSemaphore(fullSlots.Get(), 1, nullptr);
+}
+
+void DiscCheck::Note(size_t index, Problem problem)
+{
+    // Reserved for every entry in Start: never allocates.
+    findings.push_back({entries[index].path, problem, index});
+}
+
+void DiscCheck::ReadAll()
+{
+    // First the sizes, for progress by bytes; what cannot be opened now is noted once.
+    uint64_t total = 0;
+    for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
+        Problem why = Problem::Missing;
+        OCHandle file(OpenEntry(i, why));
+        if (!file) {
+            // The hasher owns the findings: it is told through a slot.
+            failed[i] = 1;
+            Slot& slot = NextFree();
+            slot.kind = Slot::Kind::FileFailed;
+            slot.index = i;
+            slot.size = static_cast<DWORD>(why);
+            slot.skipped = 0;
+            Hand();
+            continue;
+        }
+        DWORD high = 0;
+        const DWORD low = GetFileSize(file.Get(), &high);
+        if (low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR)
+            sizes[i] = (static_cast<uint64_t>(high) << 32) | low;
+        total += sizes[i];
+    }
+    EnterCriticalSection(&lock);
+    progress.total = total;
+    LeaveCriticalSection(&lock);
+
+    for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
+        if (failed[i])
+            continue;
+        EnterCriticalSection(&lock);
+        try {
+            progress.file = entries[i].path;
+        } catch (...) {
+        }
+        LeaveCriticalSection(&lock);
+        Problem why = Problem::Unreadable;
+        OCHandle file(OpenEntry(i, why));
+        bool ok = file.IsValid();
+        uint64_t offset = 0;
+        while (ok && !cancelled) {
+            Slot& slot = NextFree();
+            DWORD read = 0;
+            if (!options.read(file.Get(), slot.bytes.data(), options.pieceSize, &read, offset) ||
+                read > options.pieceSize) {
+                why = Problem::Unreadable;
+                ok = false;
+                slot.kind = Slot::Kind::FileFailed;
+                slot.index = i;
+                slot.size = static_cast<DWORD>(why);
+                // The bar moves on past what will not be read.
+                slot.skipped = sizes[i] > offset ? sizes[i] - offset : 0;
+                Hand();
+                break;
+            }
+            if (read == 0) {
+                slot.kind = Slot::Kind::FileEnd;
+                slot.index = i;
+                Hand();
+                break;
+            }
+            slot.kind = Slot::Kind::Data;
+            slot.index = i;
+            slot.size = read;
+            offset += read;
+            Hand();
+        }
+        if (!file) {
+            Slot& slot = NextFree();
+            slot.kind = Slot::Kind::FileFailed;
+            slot.index = i;
+            slot.size = static_cast<DWORD>(why);
+            slot.skipped = sizes[i];
+            Hand();
+        }
+    }
+    Slot& last = NextFree();
+    last.kind = Slot::Kind::Stop;
+    Hand();
+}
+
+void DiscCheck::HashAll()
+{
+    core::Sha256 sum;
+    for (;;) {
+        WaitForSingleObject(fullSlots.Get(), INFINITE);
+        Slot& slot = slots[nextFull];
+        nextFull = (nextFull + 1) % slots.size();
+        bool stop = false;
+        switch (slot.kind) {
+        case Slot::Kind::Data:
+            sum.Update(slot.bytes.data(), slot.size);
+            EnterCriticalSection(&lock);
+            progress.done += slot.size;
+            LeaveCriticalSection(&lock);
+            break;
+        case Slot::Kind::FileEnd: {
+            uint8_t digest[32];
+            sum.Finish(digest);
+            static const char hex[] = "0123456789abcdef";
+            const std::string& want = entries[slot.index].digest;
+            bool same = want.size() == 64;
+            for (int k = 0; same && k < 32; ++k)
+                same = want[2 * k] == hex[digest[k] >> 4] && want[2 * k + 1] == hex[digest[k] & 15];
+            if (!same)
+                Note(slot.index, Problem::Damaged);
+            break;
+        }
+        case Slot::Kind::FileFailed: {
+            uint8_t ignored[32];
+            sum.Finish(ignored);
+            Note(slot.index, static_cast<Problem>(slot.size));
+            EnterCriticalSection(&lock);
+            progress.done += slot.skipped;
+            LeaveCriticalSection(&lock);
+            break;
+        }
+        case Slot::Kind::Stop:
+            stop = true;
+            break;
+        }
+        ReleaseSemaphore(freeSlots.Get(), 1, nullptr);
+        if (stop) {
+            // What could not be opened was noted before anything was read.
+            std::sort(findings.begin(), findings.end(),
+                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
+            return;
+        }
+    }
+}
+
+} // namespace disccheck

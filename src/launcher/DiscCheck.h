@@ -1,0 +1,105 @@
+#pragma once
+
+// The disc checked against its list of sums (install.sha256) before the installer starts.
+// The only place the program runs threads: a reader that reads each file in large pieces and a
+// hasher that hashes them, so that reading the next piece overlaps hashing the last and a slow
+// drive checks in the drive's time (the 9x family has no overlapped file reads). The window's
+// thread only starts, asks and cancels; both workers end before the check is destroyed.
+
+#include "base/Handles.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace disccheck {
+
+enum class Problem {
+    Damaged,      // read whole, but its sum differs
+    Unreadable,   // cannot be opened or a read failed (a bad sector after the drive's retries)
+    Missing,      // not on the disc
+    NameUnusable, // its name has no form in the system's code page (9x family)
+};
+
+struct Finding {
+    std::string path; // as the list names it: UTF-8, '/' between folders
+    Problem problem;
+    size_t line = 0; // its place in the list, from 0
+};
+
+// The seam the reader reads through: ReadFile, or a test's reader that fails on purpose.
+// offset is where this piece starts in the file.
+using ReadPiece = BOOL (*)(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t offset);
+
+struct Options {
+    // Names through the wide functions (NT family); else through the ANSI code page.
+    bool wideNames = true;
+    ReadPiece read = nullptr; // null: ReadFile
+    DWORD pieceSize = 1u << 20;
+};
+
+struct Progress {
+    uint64_t done = 0;  // bytes read and hashed
+    uint64_t total = 0; // bytes of every file found
+    std::string file;   // the file being read (UTF-8, as listed)
+};
+
+class DiscCheck {
+public:
+    DiscCheck(const char* folder, const Options& options = Options());
+    ~DiscCheck();
+    DiscCheck(const DiscCheck&) = delete;
+    DiscCheck& operator=(const DiscCheck&) = delete;
+
+    // Reads the list and starts the workers. False when the list is missing or damaged
+    // (listProblem says how) or the workers cannot start: nothing runs then.
+    bool Start();
+    std::string listProblem;
+
+    // Asks the workers to stop after the piece at hand; Finished() follows soon.
+    void Cancel();
+    // True once both workers have ended; Wait waits for it.
+    bool Finished() const;
+    void Wait();
+    Progress Current() const;
+
+    // Once finished: what was found, in the list's order; cancelled when stopped early.
+    const std::vector<Finding>& Findings() const { return findings; }
+    bool Cancelled() const { return cancelled != 0; }
+
+private:
+    struct Slot;
+    static DWORD WINAPI ReaderMain(void* self);
+    static DWORD WINAPI HasherMain(void* self);
+    void ReadAll();
+    void HashAll();
+    HANDLE OpenEntry(size_t index, Problem& why) const;
+    Slot& NextFree();
+    void Hand();
+    void Note(size_t index, Problem problem);
+    void Stop();
+
+    std::string folder;
+    Options options;
+    struct Entry {
+        std::string path;
+        std::string digest;
+    };
+    std::vector<Entry> entries;
+    std::vector<Finding> findings;
+    std::vector<uint64_t> sizes; // the reader's: each file's, once opened
+    std::vector<char> failed;    // the reader's: could not be opened when sized
+    std::vector<Slot> slots;
+    size_t nextFree = 0;
+    size_t nextFull = 0;
+    OCHandle freeSlots, fullSlots;
+    OCHandle reader, hasher;
+    mutable CRITICAL_SECTION lock;
+    bool started = false;
+    volatile LONG cancelled = 0;
+    Progress progress; // under lock
+};
+
+} // namespace disccheck

@@ -2,9 +2,12 @@
 //   menubench OUT          every figure, one line each: "name: A B ratio"
 //   menubench redraw-loop FOLDER PICTURE N
 //                          only N redraws, for counting system calls from outside
+//   menubench verify FOLDER
+//                          the disc check's figures only, FOLDER a disc with install.sha256
 // OUT holds the discs that scripts/bench made: stored/, compressed/, big/ (10,001 entries),
 // relaunch/ (1 MiB install.pak), each with install.exe, and pictures/.
 #include "archive/OCIniFile.h"
+#include "launcher/DiscCheck.h"
 #include "core/ByteSource.h"
 #include "core/MenuLayout.h"
 #include "graphics/OCImage.h"
@@ -265,10 +268,87 @@ int RedrawLoop(const std::string& folder, const std::string& picture, int n)
     return 0;
 }
 
+// A drive that delivers at most this many bytes a second (0: as fast as the file system): each
+// read returns no earlier than the drive could have delivered everything read so far.
+double driveRate = 0;
+double driveStart = 0;
+uint64_t driveBytes = 0;
+
+void StartDrive()
+{
+    driveStart = Now();
+    driveBytes = 0;
+}
+
+BOOL DriveRead(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t)
+{
+    const BOOL ok = ReadFile(file, buffer, size, read, nullptr);
+    if (ok && driveRate > 0) {
+        driveBytes += *read;
+        const double due = driveStart + static_cast<double>(driveBytes) / driveRate;
+        const double wait = due - Now();
+        if (wait > 0)
+            Sleep(static_cast<DWORD>(wait * 1000));
+    }
+    return ok;
+}
+
+// The floor: the same files read in the same pieces, nothing else done with them.
+void ReadListedFiles(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::vector<char> piece(1u << 20);
+    for (const std::string& name : names) {
+        HANDLE file = CreateFileA((folder + "\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        DWORD read = 0;
+        while (DriveRead(file, piece.data(), static_cast<DWORD>(piece.size()), &read, 0) && read)
+            ;
+        CloseHandle(file);
+    }
+}
+
+int Verify(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::istringstream list(ReadFileBytes(folder + "\\install.sha256"));
+    for (std::string line; std::getline(list, line);)
+        if (line.size() > 66)
+            names.push_back(line.substr(66));
+    if (names.empty()) {
+        std::fprintf(stderr, "no list in %s\n", folder.c_str());
+        return 1;
+    }
+    auto check = [&] {
+        StartDrive();
+        disccheck::Options options;
+        options.read = DriveRead;
+        disccheck::DiscCheck run(folder.c_str(), options);
+        if (!run.Start() || (run.Wait(), !run.Findings().empty())) {
+            std::fprintf(stderr, "the bench disc does not check clean\n");
+            std::exit(1);
+        }
+    };
+    auto floor = [&] {
+        StartDrive();
+        ReadListedFiles(folder, names);
+    };
+    driveRate = 0;
+    const double checked = Time(1, 5, check), read = Time(1, 5, floor);
+    Print("verify", checked / 1e3, read / 1e3,
+          "ms, the menu's check of a 256 MiB disc against reading the same pieces, page cache");
+    driveRate = 22e6;
+    const double slowChecked = Time(0, 3, check), slowRead = Time(0, 3, floor);
+    Print("verify-22MBps", slowChecked / 1e3, slowRead / 1e3,
+          "ms, the same from a drive of 22 MB/s (16x DVD): goal at most 1.1");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "verify")
+        return Verify(argv[2]);
     if (argc == 5 && std::string(argv[1]) == "redraw-loop")
         return RedrawLoop(argv[2], argv[3], std::atoi(argv[4]));
     if (argc != 2) {

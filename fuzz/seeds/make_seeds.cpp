@@ -5,6 +5,7 @@
 #include "core/RgbPicture.h"
 
 #include "PictureFixtures.h"
+#include "SoundFixtures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,9 @@ int main(int argc, char** argv)
     }
     Write(out / "sums" / "list", std::string(64, 'a') + " *install.exe\n" + std::string(64, '0') +
                                      "  directX/dxsetup.exe\r\n");
+    Write(out / "wav" / "mono8", MakeWav(1, 8, 8000, 100));
+    Write(out / "wav" / "stereo16-list",
+          MakeWav(2, 16, 44100, 33, std::string("LIST\3\0\0\0abc\0", 12)));
     Write(out / "sha256" / "blocks", std::string("\x07\x00", 2) + std::string(200, 'q'));
     Write(out / "lang" / "formats", "de-AT\nErrorBox=%s %x\nCannotOpen=%%s %5.2ls\nx\n=y\n");
     Write(out / "text" / "utf8",

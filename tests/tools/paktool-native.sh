@@ -7,7 +7,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pak" "$work/disc/directX"
 cp "$root"/demo/pictures/*.png "$work/pak/"
-iconv -f UTF-8 -t CP932 "$root/demo/install.ini" > "$work/pak/install.ini"
+# A folder made by hand has no list of sums for the menu to check against.
+sed '/^CheckDisc=/d' "$root/demo/install.ini" | iconv -f UTF-8 -t CP932 > "$work/pak/install.ini"
 "$paktool" pack --version 1 "$work/disc/install.pak" "$work/pak" >/dev/null
 "$paktool" list "$work/disc/install.pak" | grep -q 'version 1, 20 entries'
 "$paktool" extract "$work/disc/install.pak" "$work/out" >/dev/null

@@ -727,8 +727,20 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
         {"install.exe", ProgramOf(install), ProgramOf(uninstall), "DSETUP.dll", "dsetup32.dll"},
         report);
     CheckIcon(folder, report);
+    bool knownSwitch = true;
+    const bool checkDisc = ini::IsSwitchOn(value("CheckDisc").c_str(), &knownSwitch);
+    if (!knownSwitch)
+        report.Error("install.ini CheckDisc=" + value("CheckDisc") +
+                     ": not 1, yes, true or on, nor 0, no, false or off; the menu reads it as off");
+    else if (checkDisc)
+        report.Info(std::string("CheckDisc: INSTALL first checks the disc against ") +
+                    sums::kListName);
     const SumsOutcome sumsOutcome = VerifySums(folder);
-    if (!sumsOutcome.listed)
+    if (!sumsOutcome.listed && checkDisc)
+        report.Error(std::string("CheckDisc is on but there is no ") + sums::kListName +
+                     ": INSTALL would tell every player the disc cannot be checked (paktool "
+                     "disc writes it)");
+    else if (!sumsOutcome.listed)
         report.Info(std::string("no ") + sums::kListName +
                     ": the disc cannot be checked against its sums (paktool disc writes them)");
     for (const std::string& problem : sumsOutcome.problems)

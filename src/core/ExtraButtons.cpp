@@ -1,5 +1,6 @@
 #include "ExtraButtons.h"
 
+#include "CodePage.h"
 #include "WindowsNames.h"
 
 #include <cctype>
@@ -83,11 +84,22 @@ std::string TargetProblem(const Button& button, core::LeadByteTest isLead)
         return button.target +
                " does not lie inside the disc folder (or names a device): the menu refuses to "
                "open it";
+    if (button.action == Action::Run) {
+        const std::string lower = core::LowerAscii(button.target);
+        if (lower.size() < 5 || lower.compare(lower.size() - 4, 4, ".exe") != 0)
+            return "Run=" + button.target + " is no program (.exe): the menu refuses to run it";
+        return "";
+    }
     if (button.action == Action::Document && RunsOrLeadsElsewhere(button.target))
         return "Open=" + button.target +
                " is a program, script or shortcut, which the shell would run or follow: the "
                "menu refuses to open it";
     return "";
+}
+
+bool IsShown(const Button& button, bool installed)
+{
+    return button.shown == Shown::Always || (button.shown == Shown::Installed) == installed;
 }
 
 bool IsWebAddress(const std::string& address)
@@ -146,7 +158,8 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         button.number = number;
         button.pictures = value("Pictures");
         const std::string x = value("X"), y = value("Y");
-        const std::string open = value("Open"), folder = value("Folder"), web = value("Web");
+        const std::string open = value("Open"), folder = value("Folder"), web = value("Web"),
+                          run = value("Run"), shown = core::LowerAscii(value("Shown"));
         button.name = value("Name");
         if (!any)
             continue;
@@ -160,19 +173,31 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
             out = std::atoi(text.c_str());
             return true;
         };
-        const int targets = !open.empty() + !folder.empty() + !web.empty();
+        const int targets = !open.empty() + !folder.empty() + !web.empty() + !run.empty();
         if (button.pictures.empty() || !IsDiscPath(button.pictures + "_01.png", rules.isLead)) {
             problem(section, "needs Pictures, the prefix of its three pictures (such as manual)");
         } else if (!coordinate(x, button.x) || !coordinate(y, button.y)) {
             problem(section, "needs X and Y, its place in the window, in pixels");
         } else if (targets != 1) {
             problem(section, "needs one of Open (a document on the disc), Folder (a folder on the "
-                             "disc) or Web (an https address)");
+                             "disc), Web (an https address) or Run (a program on the disc)");
         } else {
             button.action = !open.empty()     ? Action::Document
                             : !folder.empty() ? Action::Folder
-                                              : Action::Web;
-            button.target = !open.empty() ? open : !folder.empty() ? folder : web;
+                            : !web.empty()    ? Action::Web
+                                              : Action::Run;
+            button.target = !open.empty()     ? open
+                            : !folder.empty() ? folder
+                            : !web.empty()    ? web
+                                              : run;
+            if (shown == "installed")
+                button.shown = Shown::Installed;
+            else if (shown == "not-installed")
+                button.shown = Shown::NotInstalled;
+            else if (!shown.empty() && shown != "always")
+                problem(section, "Shown=" + shown +
+                                     " is none of always, installed or not-installed: the button "
+                                     "shows always");
             buttons.push_back(button);
             const std::string why = TargetProblem(button, rules.isLead);
             if (!why.empty())

@@ -7,7 +7,10 @@
 //   X=20 / Y=250         its place in the window's client area
 //   Open=docs\manual.pdf a document on the disc, or
 //   Folder=extras        a folder on the disc, or
-//   Web=https://...      a web address (https only)
+//   Web=https://...      a web address (https only), or
+//   Run=addon\setup.exe  a program on the disc, run and waited for as INSTALL's installer
+//   Shown=installed      only while the game is installed (not-installed: only while it is
+//                        not; always, the default: both)
 //   Name=Manual          what a screen reader says (language packs: Button1Name ...)
 // Targets on the disc are paths inside the disc folder: relative, no "..", no drive, no
 // stream or device name. Opening is the shell's open verb, so a document that the shell would
@@ -25,7 +28,8 @@ namespace extra {
 constexpr int kMaxButtons = 8;
 constexpr int kFirstControlId = 1100; // Button1's control; Button2's is the next
 
-enum class Action { Document, Folder, Web };
+enum class Action { Document, Folder, Web, Run };
+enum class Shown { Always, Installed, NotInstalled };
 
 // The language pack's key of button <number>'s name: Button<number>Name.
 std::string NameKey(int number);
@@ -35,8 +39,9 @@ struct Button {
     std::string pictures; // the pictures' prefix
     int x = 0, y = 0;
     Action action = Action::Document;
-    std::string target;                   // a path inside the disc (backslashes), or the address
-    std::string name;                     // the settings' Name (code page 932), may be empty
+    std::string target; // a path inside the disc (backslashes), or the address
+    std::string name;   // the settings' Name (code page 932), may be empty
+    extra::Shown shown = extra::Shown::Always;
     std::string Picture(int state) const; // state 1, 2 or 3: "<prefix>_0<state>.png"
     std::string NameKey() const { return extra::NameKey(number); }
 };
@@ -59,6 +64,9 @@ bool RunsOrLeadsElsewhere(const std::string& path);
 // Why the menu refuses to open this button's target, in the publisher's words; "" when it
 // opens it (whether it is on the disc is another question).
 std::string TargetProblem(const Button& button, core::LeadByteTest isLead);
+// Whether a player sees the button in this install state.
+bool IsShown(const Button& button, bool installed);
+
 // An https address with a host: "https://" then a host of letters, digits, '-' and '.', an
 // optional port and path; no blank, quote or control character anywhere.
 bool IsWebAddress(const std::string& address);

@@ -2,6 +2,7 @@
 
 #include "CheckWindow.h"
 #include "Language.h"
+#include "StartProgram.h"
 #include "archive/OCIniFile.h"
 #include "base/Handles.h"
 #include "base/OCPath.h"
@@ -151,6 +152,9 @@ void OCMenu::ShowButtonsFor(bool installed)
     for (int n = 0; n < kButtonCount; ++n)
         ShowWindow(GetDlgItem(window, kButtons[n].id),
                    IsShown(product.layout, n, installed) ? SW_SHOW : SW_HIDE);
+    for (size_t n = 0; n < product.extraButtons.size(); ++n)
+        ShowWindow(buttons[kMenuButtonCount + n].window,
+                   extra::IsShown(product.extraButtons[n], installed) ? SW_SHOW : SW_HIDE);
 }
 
 BOOL OCMenu::Open()
@@ -258,6 +262,19 @@ void OCMenu::OpenExtra(int index)
 {
     using texts::Text;
     const extra::Button& row = product.extraButtons[index];
+    if (row.action == extra::Action::Run &&
+        extra::TargetProblem(row, SystemRules().isLead).empty()) {
+        // As INSTALL: hidden while it runs, and the buttons follow the state it leaves.
+        std::string path = row.target;
+        for (size_t at = 0; at < path.size();
+             at += IsDBCSLeadByte(static_cast<BYTE>(path[at])) ? 2 : 1)
+            if (path[at] == '/')
+                path[at] = '\\';
+        OCString program;
+        AppendQuotedArgument(program, path.c_str());
+        RunHidden(buttons[kMenuButtonCount + index], program);
+        return;
+    }
     buttons[kMenuButtonCount + index].DrawClicked();
     Busy();
     const std::wstring shown = WideFromAnsi(row.target.c_str());

@@ -128,3 +128,49 @@ TEST(ExtraButtons, TheKeyboardRingAndTheHighlightReachThem)
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
+
+TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
+{
+    DiscOptions options;
+    options.extraSettings = "[Button1]\r\nPictures=addon\r\nX=10\r\nY=10\r\nRun=addon/setup.exe\r\n"
+                            "Shown=installed\r\n"
+                            "[Button2]\r\nPictures=first\r\nX=10\r\nY=40\r\nRun=first.exe\r\n"
+                            "Shown=not-installed\r\n";
+    for (const char* prefix : {"addon", "first"}) {
+        for (int state = 1; state <= 3; ++state)
+            options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
+                SolidPng({60, 20}, kExtraColor[state - 1]);
+    }
+    Disc disc(options);
+    // The add-on: the stand-in installer again, slow and installing nothing of its own.
+    CreateDirectoryA((disc.Folder() + "\\addon").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "\\fake_installer.exe").c_str(),
+                          (disc.Folder() + "\\addon\\setup.exe").c_str(), FALSE));
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    const int addon = 1100, first = 1101;
+    ASSERT_TRUE(run.WaitForButton(kInstall));
+    EXPECT_TRUE(run.Visible(first));
+    EXPECT_FALSE(run.Visible(addon));
+
+    run.Click(run.ButtonCentre(kInstall));
+    ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart) && run.Visible(addon); }, 20000));
+    EXPECT_FALSE(run.Visible(first));
+
+    disc.ControlInstaller("slow nothing");
+    ASSERT_TRUE(run.WaitForButton(kGameStart));
+    run.Click(Offset(run.ClientOrigin(), 40, 20));
+    // Hidden while it runs, back once it has ended, as after INSTALL.
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(run.Menu()); }, 10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 2; }, 20000));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return IsWindowVisible(run.Menu()) && IsWindowEnabled(run.Menu()); }, 20000));
+    const Record ran = ReadRecords(disc.records / "runs.txt")[1];
+    EXPECT_EQ(ran.module, disc.Folder() + "\\addon\\setup.exe");
+    // In its own folder, where a set-up program looks for its files.
+    EXPECT_EQ(ran.workingDirectory, disc.Folder() + "\\addon");
+    EXPECT_TRUE(run.Visible(addon));
+    PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}

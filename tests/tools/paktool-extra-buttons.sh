@@ -106,6 +106,39 @@ cmp -s "$work/with.png" "$work/hover.png" && fail "preview --hover button1 drew 
 refused "--hover takes gamestart, install, directx, uninstall, exit or button1 .. button8" \
   preview "$work/disc" --state not-installed --hover button9 -o "$work/x.png"
 
+# Add-ons: a program on the disc run and waited for, shown by the game's state; preview shows
+# what a player sees in each state.
+mkdir -p "$src/files/addon"
+echo x > "$src/files/addon/setup.exe"
+{
+  demo_settings
+  printf '[Button1]\nPictures=manual\nX=10\nY=10\nRun=addon\\setup.exe\nShown=installed\n'
+  printf '[Button2]\nPictures=manual\nX=10\nY=40\nRun=addon\\gone.exe\n'
+  printf '[Button3]\nPictures=manual\nX=10\nY=70\nRun=docs\\manual.txt\n'
+  printf '[Button4]\nPictures=manual\nX=10\nY=100\nRun=..\\evil.exe\n'
+  printf '[Button5]\nPictures=manual\nX=10\nY=130\nRun=addon\\setup.exe\nShown=later\n'
+} > "$src/install.ini"
+if report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/addons" 2>&1); then
+  fail "a disc with wrong add-on buttons was made"
+fi
+says "$report" \
+  "[Button1] runs addon\\setup.exe on the disc and waits for it, the menu hidden, shown only while the game is installed" \
+  "error: [Button2] the program addon\\gone.exe is not on the disc" \
+  "error: install.ini [Button3] Run=docs\\manual.txt is no program (.exe)" \
+  "error: install.ini [Button4] ..\\evil.exe does not lie inside the disc folder" \
+  "error: install.ini [Button5] Shown=later is none of always, installed or not-installed"
+{
+  demo_settings
+  printf '[Button1]\nPictures=manual\nX=10\nY=10\nRun=addon\\setup.exe\nShown=installed\n'
+} > "$src/install.ini"
+"$paktool" disc "$src" --exe "$work/install.exe" -o "$work/addon" >/dev/null || fail "the add-on disc was refused"
+"$paktool" preview "$work/addon" --state not-installed -o "$work/addon-not.png" >/dev/null
+"$paktool" preview "$work/addon" --state installed -o "$work/addon-in.png" >/dev/null
+"$paktool" preview "$work/plain" --state installed -o "$work/plain-in.png" >/dev/null
+cmp -s "$work/addon-not.png" "$work/without.png" || fail "preview drew the add-on before the game is installed"
+cmp -s "$work/addon-in.png" "$work/plain-in.png" && fail "preview did not draw the add-on once the game is installed"
+rm -rf "$src/files/addon"
+
 # The five buttons' places and a hidden DIRECTX ([Layout]): check says them, preview draws
 # them, a disc without the DirectX files is then no warning, and a wrong line is an error.
 rm -f "$src/files/DSETUP.dll" "$src/files/dsetup32.dll"; rm -rf "$src/files/directX"

@@ -282,11 +282,22 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
         }
         const auto found = disc.LooseFileAt(button.target);
         const bool folder = button.action == extra::Action::Folder;
+        const bool run = button.action == extra::Action::Run;
+        const char* const shown[] = {"", ", shown only while the game is installed",
+                                     ", shown only while the game is not installed"};
         if (!found || fs::is_directory(*found) != folder)
-            report.Error(section + (folder ? "the folder " : "the document ") + button.target +
-                         " is not on the disc: the button would say it cannot be found");
+            report.Error(section +
+                         (folder ? "the folder "
+                          : run  ? "the program "
+                                 : "the document ") +
+                         button.target +
+                         (run ? " is not on the disc: the button would say the program could not "
+                                "be started"
+                              : " is not on the disc: the button would say it cannot be found"));
         else
-            report.Info(section + "opens " + button.target + " on the disc");
+            report.Info(section + (run ? "runs " : "opens ") + button.target + " on the disc" +
+                        (run ? " and waits for it, the menu hidden" : "") +
+                        shown[static_cast<int>(button.shown)]);
     }
 }
 

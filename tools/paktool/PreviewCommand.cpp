@@ -129,6 +129,8 @@ int Preview(const ParsedArguments& parsed)
     // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
         for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
+            if (!extra::IsShown(button, installed))
+                continue;
             const bool hovered = hover == "button" + std::to_string(button.number);
             auto p = picture(button.Picture(hovered ? 2 : 1));
             if (p && p->drawn)

@@ -18,6 +18,7 @@ using namespace menu;
 namespace {
 
 const UINT kDpiChanged = 0x02E0; // WM_DPICHANGED, Windows 8.1 and later
+const UINT kOpened = WM_APP + 1; // posted when it opens: behind the dialog's first focus
 
 // The screen's scale in percent: 100 at 96 dots per inch.
 int ScreenScale(HWND window)
@@ -173,7 +174,10 @@ BOOL OCMenu::Open()
     SizeToBackground();
     SetForegroundWindow(window);
 
-    const OCSkinButtonGroup group = {buttons, ButtonCount()};
+    if (product.sounds)
+        sounds.Load(texts.tag);
+    PostMessageA(window, kOpened, 0, 0);
+    const OCSkinButtonGroup group = {buttons, ButtonCount(), this};
     for (int n = 0; n < kMenuButtonCount; ++n) {
         AttachButton(n, kButtons[n].id, group);
         // What a screen reader says; the face stays the picture.
@@ -315,8 +319,26 @@ void OCMenu::OpenExtra(int index)
     Back(false);
 }
 
+void OCMenu::Entered(OCSkinButton& button)
+{
+    if (!soundsReady || button.window == entered)
+        return;
+    entered = button.window;
+    sounds.Hover();
+}
+
+bool OCMenu::KeyPressed(OCSkinButton&, WPARAM key)
+{
+    if (key != 'M')
+        return false;
+    sounds.Mute();
+    return true;
+}
+
 void OCMenu::Command(int command)
 {
+    if (command != IDCANCEL && command != IDCLOSE)
+        sounds.Click();
     switch (command) {
     case kGameStart: {
         buttons[0].DrawClicked();
@@ -409,9 +431,16 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
                 if (button.highlighted) {
                     SetFocus(button.window);
                     button.highlighted = false;
+                    // Off the button: coming back onto it is a new entry.
+                    menu->entered = nullptr;
                 }
             }
             return FALSE;
+        case kOpened:
+            // The pointer entering the button that holds the first focus is an entry.
+            menu->entered = nullptr;
+            menu->soundsReady = true;
+            return TRUE;
         default:
             return FALSE;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuSounds.h"
 #include "OCProductInfo.h"
 #include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
@@ -16,7 +17,7 @@ const int kMenuButtonCount = menu::kButtonCount;
 // The menu: the product it serves, its background and five buttons, the source folder the
 // installer and uninstaller are started from, and (in OCDialog) an exception held until the
 // dialog has returned. Menu mode owns it; the dialog procedure finds it through its window.
-class OCMenu : public OCDialog {
+class OCMenu : public OCDialog, private OCButtonListener {
 public:
     // The texts stay the caller's, and must outlive the menu.
     OCMenu(const char* sourceFolder, const OCTexts& texts);
@@ -40,6 +41,9 @@ public:
     // The same with 2x forms or without.
     std::string ScaledPicture(const char* name, int& pictureScale, bool larger) const;
 
+    // Read when the menu opens (unless install.ini says Sounds=0); M mutes them.
+    OCMenuSounds sounds;
+
     int scale = 100; // the screen's, in percent of 96 dots per inch
     int backgroundScale = 100;
     // The client area: the background at the screen's scale.
@@ -47,6 +51,12 @@ public:
     int ClientHeight() const;
 
 private:
+    void Entered(OCSkinButton& button) override;
+    bool KeyPressed(OCSkinButton& button, WPARAM key) override;
+    // The button the pointer or focus entered last (null: none, or the pointer left it), and
+    // whether the menu is open: the first focus the dialog gives is no player's move.
+    HWND entered = nullptr;
+    bool soundsReady = false;
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The dialog's own text answered in UTF-16, as screen readers and other programs ask.
     static LRESULT CALLBACK TextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

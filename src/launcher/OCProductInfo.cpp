@@ -60,6 +60,9 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         OCString check;
         ini.FindValue("install", "CheckDisc", check, content);
         checkDisc = ini::IsSwitchOn(check.GetText());
+        OCString soundSetting;
+        sounds = !ini.FindValue("install", "Sounds", soundSetting, content) ||
+                 soundSetting.IsEmpty() || ini::IsSwitchOn(soundSetting.GetText());
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());
     }

@@ -42,6 +42,8 @@ public:
     OCString buttonNames[menu::kButtonCount];
     // CheckDisc=1: INSTALL first checks the disc against its list of sums.
     bool checkDisc = false;
+    // Sounds=0: the menu plays none of its sounds.
+    bool sounds = true;
     // The publisher's own buttons (sections [Button1] .. [Button8]).
     std::vector<extra::Button> extraButtons;
     // The five buttons' places and the hidden DirectX button ([Layout]).

@@ -89,7 +89,14 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                                                                message, wParam, lParam);
             }
             return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
+        case WM_SETFOCUS:
+            if (button->group.listener)
+                button->group.listener->Entered(*button);
+            return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         case WM_KEYDOWN:
+            if (wParam != VK_RETURN && button->group.listener &&
+                button->group.listener->KeyPressed(*button, wParam))
+                return 0;
             // Once per press: a held key must not run the installer again after it ends.
             if (wParam == VK_RETURN) {
                 if (!(lParam & (1L << 30)) && IsWindowVisible(window) && IsWindowEnabled(window))
@@ -112,6 +119,8 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 }
             }
             if (!button->highlighted) {
+                if (button->group.listener)
+                    button->group.listener->Entered(*button);
                 // A button that holds the focus already gets no new focus message, and so no
                 // redraw: it is asked for one.
                 const bool focused = GetFocus() == button->window;

@@ -7,11 +7,22 @@
 
 class OCSkinButton;
 
+// Told when the pointer or the keyboard focus enters a button (more than once for one entry:
+// the listener tells entries apart), and of a key pressed on a button.
+class OCButtonListener {
+public:
+    virtual ~OCButtonListener() = default;
+    virtual void Entered(OCSkinButton& button) = 0;
+    // True when the key was taken.
+    virtual bool KeyPressed(OCSkinButton& button, WPARAM key) = 0;
+};
+
 // The buttons that share a window: moving the mouse onto one takes the highlight from the
 // others.
 struct OCSkinButtonGroup {
     OCSkinButton* buttons = nullptr;
     int count = 0;
+    OCButtonListener* listener = nullptr;
 };
 
 // An owner-drawn button whose face is one of three pictures: normal, highlighted (under the

@@ -2,6 +2,8 @@
 
 #include "core/RgbPicture.h"
 
+#include "SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -186,6 +188,25 @@ TEST(Menu, DirectXButtonAsksWithTheMenuDisabled)
     EXPECT_FALSE(enabledWhileAsked);
     EXPECT_TRUE(IsWindowVisible(run.Menu()));
     // Back: enabled and answering again.
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 10000));
+    run.Click(run.ButtonCentre(kExit));
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+TEST(Menu, SoundsOnAMachineWithoutASoundDevice)
+{
+    DiscOptions options;
+    options.extraEntries["sounds\\hover.wav"] = MakeWav(1, 8, 8000, 800);
+    options.extraEntries["sounds\\click.wav"] = MakeWav(1, 16, 11025, 1100);
+    Disc disc(options);
+    MenuRun run(disc);
+    ASSERT_NE(run.Menu(), nullptr);
+    MessageBoxAnswerer answerer({IDNO}, run.ProcessId());
+    ASSERT_TRUE(run.WaitForButton(kDirectX));
+    for (int b : {kInstall, kDirectX, kUninstall, kDirectX})
+        run.MoveMouse(run.ButtonCentre(b));
+    run.Click(run.ButtonCentre(kDirectX));
+    ASSERT_TRUE(answerer.WaitForBoxes(1));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 10000));
     run.Click(run.ButtonCentre(kExit));
     EXPECT_EQ(run.WaitForEnd(), 0);

@@ -5,6 +5,7 @@
 
 #include "PakFixtures.h"
 #include "PictureFixtures.h"
+#include "SoundFixtures.h"
 #include "TestSupport.h"
 
 #include <png.h>
@@ -53,6 +54,23 @@ void Settle(const OCDialog* dialog = nullptr)
     }
 }
 
+// What the menu asked to play (null: stop), and the clock its sounds read.
+std::vector<const void*> played;
+DWORD soundClock = 1000;
+
+BOOL WINAPI RecordPlay(LPCSTR sound, HMODULE, DWORD flags)
+{
+    if (sound && flags != (SND_MEMORY | SND_ASYNC | SND_NODEFAULT))
+        ADD_FAILURE() << "a sound played other than from memory, without waiting: " << flags;
+    played.push_back(sound);
+    return TRUE;
+}
+
+DWORD WINAPI SoundClock()
+{
+    return soundClock;
+}
+
 // A disc folder of loose files (the product not installed) and its menu, open and settled.
 class MenuWindow : public ::testing::Test {
 protected:
@@ -67,6 +85,9 @@ protected:
             for (int p = 0; p < 3; ++p)
                 WriteWholeFile(folder / kButtons[b].pictures[p], SolidPng(60, 20, Color(b, p + 1)));
         }
+        played.clear();
+        menu.sounds.play = RecordPlay;
+        menu.sounds.clock = SoundClock;
         window = menu.Create();
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOW);
@@ -308,4 +329,106 @@ TEST_F(MenuWindowLayout, TheFiveButtonsWhereThePublisherPutsThem)
     ClientToScreen(window, &origin);
     EXPECT_EQ(r.left - origin.x, 40);
     EXPECT_EQ(r.top - origin.y, 500);
+}
+
+// The menu's sounds: a 200 ms hover sound and a click, as loose files of the disc.
+class MenuSounds : public MenuWindow {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryA((folder / "sounds").c_str(), nullptr);
+        WriteWholeFile(folder / "sounds\\hover.wav", MakeWav(1, 8, 8000, 1600));
+        WriteWholeFile(folder / "sounds\\click.wav", clickBytes);
+        MenuWindow::SetUp();
+    }
+    const void* Hover() const { return menu.sounds.hover.bytes.data(); }
+    const void* Click() const { return menu.sounds.click.bytes.data(); }
+    std::string clickBytes = MakeWav(2, 16, 22050, 2205);
+};
+
+TEST_F(MenuSounds, HoverOncePerEntryWithoutARattleAndClickOnPress)
+{
+    ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
+    // The focus the dialog gives when it opens is no player's move.
+    EXPECT_TRUE(played.empty());
+    Send(Button(1), WM_MOUSEMOVE);
+    Send(Button(1), WM_MOUSEMOVE); // moves inside the button
+    EXPECT_EQ(played, std::vector<const void*>{Hover()});
+    // A sweep across three more while the first still plays: silence.
+    soundClock += 150;
+    Send(Button(2), WM_MOUSEMOVE);
+    Send(Button(3), WM_MOUSEMOVE);
+    Send(Button(4), WM_MOUSEMOVE);
+    EXPECT_EQ(played.size(), 1u);
+    // Once it has ended, the next entry sounds: by the pointer, then by the keyboard.
+    soundClock += 60;
+    Send(Button(3), WM_MOUSEMOVE);
+    soundClock += 300;
+    SetFocus(Button(4));
+    Settle(&menu);
+    // Off the buttons and back onto the same one: a new entry.
+    soundClock += 300;
+    Send(window, WM_MOUSEMOVE);
+    Send(Button(4), WM_MOUSEMOVE);
+    EXPECT_EQ(played, (std::vector<const void*>{Hover(), Hover(), Hover(), Hover()}));
+    // A press plays at once, even while a hover sound plays.
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(played.back(), Click());
+}
+
+TEST_F(MenuSounds, MKeyMutesForTheRestOfTheRun)
+{
+    Send(Button(1), WM_MOUSEMOVE);
+    ASSERT_EQ(played.size(), 1u);
+    Send(Button(1), WM_KEYDOWN, 'M', 1);
+    // What plays stops; nothing plays after.
+    EXPECT_EQ(played, (std::vector<const void*>{Hover(), nullptr}));
+    soundClock += 1000;
+    Send(Button(2), WM_MOUSEMOVE);
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_TRUE(menu.buttons[2].highlighted); // the menu itself goes on
+}
+
+class MenuDamagedClick : public MenuSounds {
+protected:
+    void SetUp() override
+    {
+        clickBytes = MakeWav(1, 8, 8000, 100).substr(0, 30); // cut short
+        MenuSounds::SetUp();
+    }
+};
+
+TEST_F(MenuDamagedClick, IsSilenceAndNoBox)
+{
+    MessageBoxAnswerer answerer({IDOK});
+    Send(Button(1), WM_MOUSEMOVE);
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    // The hover sound plays (the positive sign), the damaged click never does.
+    EXPECT_EQ(played, std::vector<const void*>{Hover()});
+    EXPECT_TRUE(menu.sounds.click.bytes.empty());
+    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_FALSE(menu.HasEnded());
+}
+
+class MenuSoundsOff : public MenuSounds {
+protected:
+    void SetUp() override
+    {
+        moreSettings = "Sounds=0\r\n";
+        MenuSounds::SetUp();
+    }
+};
+
+TEST_F(MenuSoundsOff, ByThePublisherPlaysNothing)
+{
+    Send(Button(1), WM_MOUSEMOVE);
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    EXPECT_TRUE(menu.buttons[1].highlighted || GetFocus() == Button(1));
+    EXPECT_TRUE(played.empty());
 }

@@ -12,6 +12,7 @@
 #include "Tree.h"
 #include "core/ExtraButtons.h"
 #include "core/IniText.h"
+#include "core/WavSound.h"
 #include "core/LanguagePack.h"
 #include "core/PlayerTexts.h"
 #include "core/MenuLayout.h"
@@ -431,6 +432,40 @@ std::string PlayerTitle(const std::string& title932, const std::string& version9
 
 // Each language pack as the menu will take it, against the program's own texts and the
 // disc's default pictures.
+// The menu's sounds, the disc's and each language's own: each with its format and length, or
+// why the menu would stay silent.
+void CheckSounds(const Disc& disc, bool on, Report& report)
+{
+    std::vector<std::string> names;
+    for (const char* name : {sound::kHoverSound, sound::kClickSound}) {
+        names.push_back(name);
+        for (const std::string& tag : disc.LanguageTags())
+            names.push_back(lang::PictureEntryName(tag, name));
+    }
+    size_t found = 0;
+    for (const std::string& name : names) {
+        const FoundFile file = disc.Find(name);
+        if (file.status == FoundFile::Missing)
+            continue;
+        ++found;
+        if (file.status == FoundFile::Damaged) {
+            report.Error(name + ": damaged archive " + file.from + " (" + file.problem +
+                         "): the menu stays silent");
+            continue;
+        }
+        try {
+            const sound::Format f = sound::ReadWav(file.bytes.data(), file.bytes.size());
+            report.Info("sound " + name + ": " + f.Describe());
+        } catch (const sound::Damaged& e) {
+            report.Error("sound " + name + " is no sound the menu plays (" + e.what() +
+                         "): it stays silent. PCM WAV, 8- or 16-bit, mono or stereo, 8000 to "
+                         "48000 Hz, at most 1 MiB and 3 seconds");
+        }
+    }
+    if (found && !on)
+        report.Info("Sounds=0: the menu plays none of its sounds");
+}
+
 void CheckLanguages(const Disc& disc, const std::string& title, const std::string& version,
                     Report& report)
 {
@@ -762,6 +797,14 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
     if (sumsOutcome.listed && sumsOutcome.problems.empty())
         report.Info(std::string(sums::kListName) + ": every listed file matches its sum");
 
+    bool knownSounds = true;
+    const std::string soundSetting = value("Sounds");
+    const bool soundsOn =
+        soundSetting.empty() || ini::IsSwitchOn(soundSetting.c_str(), &knownSounds);
+    if (!knownSounds)
+        report.Error("install.ini Sounds=" + soundSetting +
+                     ": not 1, yes, true or on, nor 0, no, false or off; the menu reads it as off");
+    CheckSounds(disc, soundsOn, report);
     CheckLanguages(disc, title, version, report);
     CheckNames(folder, report);
     CompareWithDirectStart(disc, report);

@@ -11,6 +11,7 @@
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/PakWriter.h"
+#include "core/WavSound.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +229,48 @@ std::string AutorunText(const std::string& settings, bool ownIcon)
     return text;
 }
 
+bool IsSoundName(const std::string& name)
+{
+    const std::string lower = LowerAscii(name);
+    return lower == sound::kHoverSound || lower == sound::kClickSound;
+}
+
+// A sound's bytes, when the menu would play it; else the disc stops here.
+std::string CheckedSound(const fs::path& path)
+{
+    if (fs::file_size(path) > sound::kMaxBytes)
+        throw std::runtime_error(path.string() +
+                                 " is larger than 1 MiB: the menu plays no such sound");
+    std::string bytes = ReadFile(path);
+    try {
+        sound::ReadWav(bytes.data(), bytes.size());
+    } catch (const sound::Damaged& e) {
+        throw std::runtime_error(path.string() + " is no sound the menu plays: " + e.what() +
+                                 " (PCM WAV, 8- or 16-bit, mono or stereo, 8000 to 48000 Hz, "
+                                 "at most 1 MiB and 3 seconds)");
+    }
+    return bytes;
+}
+
+// SOURCE/sounds: hover.wav and click.wav, stored as sounds\<name>.
+void AddSounds(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
+{
+    const fs::path folder = o.source / "sounds";
+    if (!fs::is_directory(folder))
+        return;
+    for (const auto& [name, path] : FilesBelow(folder)) {
+        const std::string entry = "sounds\\" + LowerAscii(name);
+        if (!IsSoundName(entry))
+            throw std::runtime_error(path.string() +
+                                     ": the sounds folder holds hover.wav and click.wav only");
+        const bool packed =
+            std::any_of(entries.begin(), entries.end(),
+                        [&](const pak::WriterEntry& e) { return LowerAscii(e.name) == entry; });
+        if (!packed)
+            entries.push_back({entry, CheckedSound(path), !o.store});
+    }
+}
+
 // SOURCE/lang: a pack per language (<tag>.txt, UTF-8) and a folder per language of its own
 // pictures (<tag>/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>. A pack the menu
 // would refuse stops the disc here.
@@ -259,6 +302,11 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         }
         const std::string tag = lang::CanonicalTag(first);
         const std::string picture = name.substr(slash + 1);
+        if (!tag.empty() && IsSoundName(picture)) {
+            entries.push_back(
+                {lang::PictureEntryName(tag, LowerAscii(picture)), CheckedSound(path), !o.store});
+            continue;
+        }
         if (tag.empty() || picture.find('\\') != std::string::npos ||
             std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
                 return LowerAscii(own) == LowerAscii(picture) && own != "install.ini";
@@ -310,6 +358,7 @@ int MakeDisc(const ParsedArguments& parsed)
                 entries.push_back({name, ReadFile(o.source / name), !o.store});
         }
     }
+    AddSounds(o, entries);
     AddLanguages(o, entries);
     StopIfInterrupted();
 

@@ -423,6 +423,17 @@ int main(int argc, char** argv)
     }
     Print("hover", hoverMenu, hoverBare,
           "us, one hover from outside redrawing two buttons, against the bare dialog");
+    double hoverSounds = 0;
+    {
+        const std::string sounds = out + "\\sounds";
+        Window soundsWindow;
+        if (soundsWindow.Open("\"" + sounds + "\\install.exe\" \"" + sounds + "\"", sounds,
+                              MenuTitle(sounds)))
+            hoverSounds = Hover(soundsWindow.dialog, 1000);
+    }
+    Print("hover-sounds", hoverSounds, hoverMenu,
+          "us, the same hover on a disc with a hover sound of 0.2 s, against without: goal at most "
+          "1.1");
     Print("hover-200", hover200, hoverMenu,
           "us, the same hover at 200 % screen scale, against the hover at 100 %");
     Print("hover-design", hoverMenu, hoverBare + 2 * floor,

@@ -40,6 +40,7 @@ const UserFunctions& User32Functions()
 #endif
         Fetch(f.callWindowProcW, user, "CallWindowProcW");
         Fetch(f.getDpiForWindow, user, "GetDpiForWindow");
+        Fetch(f.drawTextW, user, "DrawTextW");
         return f;
     }();
     return functions;

@@ -25,6 +25,7 @@ struct UserFunctions {
     LONG_PTR(WINAPI* setWindowLongPtrW)(HWND, int, LONG_PTR);
     decltype(&::CallWindowProcW) callWindowProcW;
     decltype(&::GetDpiForWindow) getDpiForWindow; // Windows 10 1607 and later
+    decltype(&::DrawTextW) drawTextW;
 };
 struct ShellFunctions {
     // Ordinal 59, RestartDialog, which no header of the toolchain declares (it is exported by

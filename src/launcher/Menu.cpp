@@ -7,6 +7,7 @@
 #include "base/Handles.h"
 #include "base/OCPath.h"
 #include "base/SystemFunctions.h"
+#include "base/Unicode.h"
 #include "ui/DisplayText.h"
 
 #include <shellapi.h>
@@ -34,6 +35,14 @@ int ScreenScale(HWND window)
 }
 
 } // namespace
+
+bool SystemHighContrast()
+{
+    HIGHCONTRASTA contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
 
 OCMenu::OCMenu(const char* folder, const OCTexts& texts)
     : OCDialog(kMenuTemplate, nullptr, Procedure), texts(texts), filePrompt(texts)
@@ -180,13 +189,12 @@ BOOL OCMenu::Open()
     const OCSkinButtonGroup group = {buttons, ButtonCount(), this};
     for (int n = 0; n < kMenuButtonCount; ++n) {
         AttachButton(n, kButtons[n].id, group);
-        // What a screen reader says; the face stays the picture.
-        if (!texts.buttonNames[n].empty())
-            SetWindowWideText(buttons[n].window, texts.buttonNames[n]);
-        else if (!product.buttonNames[n].IsEmpty())
-            SetWindowTextFrom932(buttons[n].window, product.buttonNames[n].GetText());
+        NameButton(buttons[n], texts.buttonNames[n], product.buttonNames[n].GetText());
     }
     AddExtraButtons(group);
+    highContrast = highContrastQuery && highContrastQuery();
+    for (int n = 0; n < ButtonCount(); ++n)
+        buttons[n].contrast = highContrast;
     ShowButtonsFor(installed);
     CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
@@ -241,6 +249,35 @@ void OCMenu::RunHidden(OCSkinButton& button, const OCString& program)
     ShowButtonsFor(product.IsInstalled());
 }
 
+void OCMenu::NameButton(OCSkinButton& button, const std::wstring& wide, const std::string& cp932)
+{
+    // What a screen reader says: the pack's name, else the settings', else the control's own.
+    if (!wide.empty()) {
+        SetWindowWideText(button.window, wide);
+        button.name = wide;
+    } else if (!cp932.empty()) {
+        SetWindowTextFrom932(button.window, cp932.c_str());
+        button.name = WideFrom(cp932, 932);
+    } else {
+        char own[64] = {};
+        GetWindowTextA(button.window, own, sizeof(own));
+        button.name = WideFromAnsi(own);
+    }
+}
+
+void OCMenu::FollowContrast(bool colorsChanged)
+{
+    const bool now = highContrastQuery && highContrastQuery();
+    if (now == highContrast && !(now && colorsChanged))
+        return;
+    highContrast = now;
+    for (int n = 0; n < ButtonCount(); ++n) {
+        buttons[n].contrast = now;
+        InvalidateRect(buttons[n].window, nullptr, FALSE);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+}
+
 void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
 {
     const HINSTANCE instance =
@@ -254,11 +291,7 @@ void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
                         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                         nullptr);
         AttachButton(kMenuButtonCount + static_cast<int>(n), id, group);
-        const OCSkinButton& button = buttons[kMenuButtonCount + n];
-        if (!texts.extraNames[row.number - 1].empty())
-            SetWindowWideText(button.window, texts.extraNames[row.number - 1]);
-        else if (!row.name.empty())
-            SetWindowTextFrom932(button.window, row.name.c_str());
+        NameButton(buttons[kMenuButtonCount + n], texts.extraNames[row.number - 1], row.name);
     }
 }
 
@@ -413,7 +446,18 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         switch (message) {
         case WM_INITDIALOG:
             return menu->Open();
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+            menu->FollowContrast(message == WM_SYSCOLORCHANGE);
+            return FALSE;
         case WM_ERASEBKGND:
+            if (menu->highContrast) {
+                // No picture behind the buttons' names: the window's own colour.
+                RECT all;
+                GetClientRect(window, &all);
+                FillRect(reinterpret_cast<HDC>(wParam), &all, GetSysColorBrush(COLOR_WINDOW));
+                return TRUE;
+            }
             menu->background.Draw(reinterpret_cast<HDC>(wParam), menu->ClientWidth(),
                                   menu->ClientHeight());
             return TRUE;

@@ -12,6 +12,9 @@
 #include <string>
 
 const int kMenuTemplate = 112;
+
+// Whether Windows' high-contrast mode is on (SPI_GETHIGHCONTRAST).
+bool SystemHighContrast();
 const int kMenuButtonCount = menu::kButtonCount;
 
 // The menu: the product it serves, its background and five buttons, the source folder the
@@ -41,6 +44,12 @@ public:
     // The same with 2x forms or without.
     std::string ScaledPicture(const char* name, int& pictureScale, bool larger) const;
 
+    // High contrast: asked when the menu opens and again when the settings or the system's
+    // colours change. The question goes through here (tests answer it: Wine's answer is
+    // always off).
+    bool (*highContrastQuery)() = SystemHighContrast;
+    bool highContrast = false;
+
     // Read when the menu opens (unless install.ini says Sounds=0); M mutes them.
     OCMenuSounds sounds;
 
@@ -65,6 +74,10 @@ private:
     BOOL DrawItem(const DRAWITEMSTRUCT* item);
     void Command(int command);
     void ShowButtonsFor(bool installed);
+    // Asks the question again and redraws everything when the answer or the colours changed.
+    void FollowContrast(bool colorsChanged);
+    // A button's name: the window's text for screen readers, and its face in high contrast.
+    void NameButton(OCSkinButton& button, const std::wstring& wide, const std::string& cp932);
     void Busy();
     void Back(bool show);
     // The installer or uninstaller, with the menu hidden until it ends.

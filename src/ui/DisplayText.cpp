@@ -2,6 +2,7 @@
 
 #include "base/OCSystemInfo.h"
 #include "base/SystemFunctions.h"
+#include "base/Handles.h"
 #include "base/Unicode.h"
 
 bool ShowsTextAsUtf16()
@@ -57,4 +58,44 @@ void SetWindowTextFrom932(HWND window, const char* text)
         return;
     }
     SetWindowTextA(window, text ? text : "");
+}
+
+int DrawWideText(HDC dc, const std::wstring& text, RECT* rect, UINT format)
+{
+    const auto drawTextW = User32Functions().drawTextW;
+    if (ShowsTextAsUtf16() && drawTextW)
+        return drawTextW(dc, text.c_str(), static_cast<int>(text.size()), rect, format);
+    const std::string ansi = Ansi(text);
+    return DrawTextA(dc, ansi.c_str(), static_cast<int>(ansi.size()), rect, format);
+}
+
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base)
+{
+    LOGFONTA font = {};
+    if (!base || !GetObjectA(base, sizeof(font), &font))
+        GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    const int full = font.lfHeight < 0 ? -font.lfHeight : (font.lfHeight ? font.lfHeight : 12);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int smallest = full / 2 > 6 ? full / 2 : 6;
+    for (int size = full;; --size) {
+        font.lfHeight = -size;
+        OCGdiObject made(CreateFontIndirectA(&font));
+        OCSelection chosen(dc, made.Get());
+        RECT needed = {0, 0, width, 0};
+        DrawWideText(dc, text, &needed, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+        // A word wider than the button widens the rectangle: it would be cut.
+        const bool fits = needed.right - needed.left <= width && needed.bottom <= height;
+        if (fits) {
+            RECT place = rect;
+            place.top += (height - needed.bottom) / 2;
+            DrawWideText(dc, text, &place, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+            return;
+        }
+        if (size <= smallest) {
+            RECT place = rect;
+            DrawWideText(dc, text, &place,
+                         DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+            return;
+        }
+    }
 }

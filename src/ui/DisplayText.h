@@ -18,3 +18,10 @@ void SetWindowWideText(HWND window, const std::wstring& text);
 // Code page 932 bytes (the settings' title and buttons' names) as above; on the 9x family the
 // bytes as they are.
 void SetWindowTextFrom932(HWND window, const char* text);
+
+// DrawTextW on the NT family, DrawTextA with the text in the ANSI code page on the 9x family.
+int DrawWideText(HDC dc, const std::wstring& text, RECT* rect, UINT format);
+// A button's name drawn inside rect, centred: in the font as large as fits up to the base
+// font's size (not below half of it), on as many lines as its words need; a name that fits in
+// none ends in an ellipsis on one line, never cut off mid-word without one.
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base);

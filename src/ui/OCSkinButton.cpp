@@ -1,5 +1,6 @@
 #include "OCSkinButton.h"
 
+#include "DisplayText.h"
 #include "OCDialog.h"
 #include "base/Handles.h"
 
@@ -39,8 +40,53 @@ void OCSkinButton::Place(int x, int y, int percent, int pictureScale)
                  drawWidth, drawHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+enum class ContrastFace { Normal, Highlighted, Pressed };
+
+void DrawContrast(const OCSkinButton& button, HDC dc, ContrastFace face)
+{
+    RECT all = {0, 0, button.drawWidth, button.drawHeight};
+    const bool enabled = IsWindowEnabled(button.window) != FALSE;
+    int back = COLOR_BTNFACE, fore = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+    if (face == ContrastFace::Highlighted) {
+        back = COLOR_HIGHLIGHT;
+        fore = COLOR_HIGHLIGHTTEXT;
+    } else if (face == ContrastFace::Pressed) {
+        back = COLOR_BTNTEXT;
+        fore = COLOR_BTNFACE;
+    }
+    FillRect(dc, &all, GetSysColorBrush(back));
+    FrameRect(dc, &all, GetSysColorBrush(fore));
+    // A focus rectangle that shows in any colours: solid, two pixels, in the text's colour.
+    const int inset = button.drawHeight >= 24 ? 3 : 2;
+    if (GetFocus() == button.window && button.drawWidth > 2 * inset + 4 &&
+        button.drawHeight > 2 * inset + 4) {
+        for (int k = 0; k < 2; ++k) {
+            RECT focus = {inset + k, inset + k, button.drawWidth - inset - k,
+                          button.drawHeight - inset - k};
+            FrameRect(dc, &focus, GetSysColorBrush(fore));
+        }
+    }
+    const int margin = inset + 3;
+    const RECT text = {margin, 1, button.drawWidth - margin, button.drawHeight - 1};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(fore));
+    const HFONT font =
+        reinterpret_cast<HFONT>(SendMessageA(GetParent(button.window), WM_GETFONT, 0, 0));
+    DrawFittedText(dc, button.name, text, font);
+}
+
+} // namespace
+
 void OCSkinButton::Draw(HDC dc, Face face)
 {
+    if (contrast) {
+        DrawContrast(*this, dc,
+                     face == Face::Highlighted ? ContrastFace::Highlighted : ContrastFace::Normal);
+        highlighted = face == Face::Highlighted;
+        return;
+    }
     image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
                prompt);
     image.Draw(dc, drawWidth, drawHeight);
@@ -50,6 +96,10 @@ void OCSkinButton::Draw(HDC dc, Face face)
 void OCSkinButton::DrawClicked()
 {
     OCWindowDC dc(window);
+    if (contrast) {
+        DrawContrast(*this, dc.Get(), ContrastFace::Pressed);
+        return;
+    }
     image.Load(clickedPicture.GetText(), prompt);
     image.Draw(dc.Get(), drawWidth, drawHeight);
 }

@@ -5,6 +5,8 @@
 #include "base/OCString.h"
 #include "graphics/OCImage.h"
 
+#include <string>
+
 class OCSkinButton;
 
 // Told when the pointer or the keyboard focus enters a button (more than once for one entry:
@@ -47,6 +49,11 @@ public:
     void Place(int x, int y, int percent, int pictureScale);
     void Draw(HDC dc, Face face);
     void DrawClicked();
+    // High contrast: the button drawn as its name in the system's colours (button face and
+    // text; highlight and highlight text under the pointer or with the focus, and a focus
+    // rectangle; grey text when disabled), its place and size still the pictures'.
+    bool contrast = false;
+    std::wstring name; // what it says: the same name a screen reader says
 
     HWND window = nullptr;
     int controlId = 0;

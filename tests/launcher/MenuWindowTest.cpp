@@ -10,6 +10,9 @@
 
 #include <png.h>
 
+#include <iterator>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,13 @@ DWORD WINAPI SoundClock()
     return soundClock;
 }
 
+// The answer to "is high contrast on" (Wine's own is always off).
+bool contrastOn = false;
+bool ContrastAnswer()
+{
+    return contrastOn;
+}
+
 // A disc folder of loose files (the product not installed) and its menu, open and settled.
 class MenuWindow : public ::testing::Test {
 protected:
@@ -88,6 +98,7 @@ protected:
         played.clear();
         menu.sounds.play = RecordPlay;
         menu.sounds.clock = SoundClock;
+        menu.highContrastQuery = ContrastAnswer;
         window = menu.Create();
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOW);
@@ -431,4 +442,109 @@ TEST_F(MenuSoundsOff, ByThePublisherPlaysNothing)
          reinterpret_cast<LPARAM>(Button(0)));
     EXPECT_TRUE(menu.buttons[1].highlighted || GetFocus() == Button(1));
     EXPECT_TRUE(played.empty());
+}
+
+// High contrast: the system's colours, set for the test and put back after it.
+class MenuHighContrast : public MenuWindow {
+protected:
+    static constexpr int kElements[] = {COLOR_BTNFACE,       COLOR_BTNTEXT, COLOR_HIGHLIGHT,
+                                        COLOR_HIGHLIGHTTEXT, COLOR_WINDOW,  COLOR_GRAYTEXT};
+    static constexpr COLORREF kColors[] = {RGB(0, 0, 128), RGB(255, 255, 0),
+                                           RGB(0, 160, 0), RGB(255, 255, 255),
+                                           RGB(40, 0, 40), RGB(128, 128, 128)};
+    void SetUp() override
+    {
+        for (size_t i = 0; i < std::size(kElements); ++i)
+            saved[i] = GetSysColor(kElements[i]);
+        ASSERT_TRUE(SetSysColors(6, kElements, kColors));
+        contrastOn = true;
+        MenuWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        MenuWindow::TearDown();
+        contrastOn = false;
+        SetSysColors(6, kElements, saved);
+        Settle();
+    }
+    // A button drawn with a face into a canvas of its size.
+    struct Drawn {
+        std::unique_ptr<DibCanvas> canvas;
+        bool Has(COLORREF color) const
+        {
+            const DWORD want =
+                (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+            for (int i = 0; i < canvas->width * canvas->height; ++i)
+                if ((canvas->pixels[i] & 0xFFFFFF) == want)
+                    return true;
+            return false;
+        }
+        COLORREF At(int x, int y) const
+        {
+            const DWORD p = canvas->At(x, y);
+            return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    };
+    Drawn Draw(int n, OCSkinButton::Face face)
+    {
+        OCSkinButton& button = menu.buttons[n];
+        Drawn drawn{std::make_unique<DibCanvas>(button.drawWidth, button.drawHeight)};
+        button.Draw(drawn.canvas->dc, face);
+        return drawn;
+    }
+    COLORREF saved[6] = {};
+};
+
+TEST_F(MenuHighContrast, NamesInTheSystemsColoursAtEachScale)
+{
+    ASSERT_TRUE(menu.highContrast);
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = {0, 0, 430 * dpi / 96, 330 * dpi / 96};
+        Send(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(menu.buttons[2].drawWidth, 60 * dpi / 96); // places and sizes as the pictures'
+        // The background: the window's colour, no picture.
+        DibCanvas back(8, 8);
+        SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(back.dc), 0);
+        EXPECT_EQ(back.At(4, 4), 0x280028u);
+        // A button neither focused nor under the pointer: face, frame and name.
+        ASSERT_NE(GetFocus(), Button(2));
+        const Drawn normal = Draw(2, OCSkinButton::Face::Normal);
+        EXPECT_EQ(normal.At(1, 1), kColors[0]);
+        EXPECT_EQ(normal.At(0, 0), kColors[1]);
+        EXPECT_TRUE(normal.Has(kColors[1])) << "the name in the button text's colour";
+        EXPECT_FALSE(normal.Has(Color(2, 1))) << "a picture drawn";
+        // Under the pointer, with the focus: highlight colours and a focus rectangle.
+        Send(Button(2), WM_MOUSEMOVE);
+        ASSERT_EQ(GetFocus(), Button(2));
+        const Drawn lit = Draw(2, OCSkinButton::Face::Highlighted);
+        EXPECT_EQ(lit.At(1, 1), kColors[2]);
+        const int inset = menu.buttons[2].drawHeight >= 24 ? 3 : 2;
+        EXPECT_EQ(lit.At(inset, menu.buttons[2].drawHeight / 2), kColors[3]);
+        EXPECT_EQ(lit.At(inset + 1, menu.buttons[2].drawHeight / 2), kColors[3]);
+        // Off it again, and the focus back where the next round expects it.
+        Send(window, WM_MOUSEMOVE);
+        SetFocus(Button(1));
+        Settle(&menu);
+    }
+}
+
+TEST_F(MenuHighContrast, FollowsTheSettingWhileOpen)
+{
+    // Turned off: the pictures again, the background too.
+    contrastOn = false;
+    Send(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST);
+    EXPECT_FALSE(menu.highContrast);
+    EXPECT_FALSE(menu.buttons[1].contrast);
+    menu.buttons[1].Draw(DibCanvas(60, 20).dc, OCSkinButton::Face::Normal);
+    EXPECT_EQ(Face(menu.buttons[1]), Color(1, 1));
+    // On again, and new colours while on: the next drawing takes them.
+    contrastOn = true;
+    Send(window, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST);
+    EXPECT_TRUE(menu.buttons[1].contrast);
+    const int face[] = {COLOR_BTNFACE};
+    const COLORREF red[] = {RGB(200, 0, 0)};
+    ASSERT_TRUE(SetSysColors(1, face, red));
+    Settle(&menu);
+    EXPECT_EQ(Draw(4, OCSkinButton::Face::Normal).At(1, 1), red[0]);
 }

@@ -3,6 +3,7 @@
 #include "base/OCException.h"
 #include "graphics/OCImage.h"
 #include "core/PakArchive.h"
+#include "core/RgbPicture.h"
 
 #include "PakFixtures.h"
 #include "PictureFixtures.h"
@@ -449,4 +450,30 @@ TEST(Paktool, CheckAndTheMenuAgreeOnDamagedDiscs)
         EXPECT_EQ(Name(tool), Name(c.expected)) << check.output;
         EXPECT_EQ(Name(menu), Name(c.expected));
     }
+}
+
+TEST(Paktool, HighContrastPreviewDrawsTheNamesThroughTheSystem)
+{
+    // The Windows build draws the names with GDI: the hovered button's face in the scheme's
+    // cyan, a white name inside a black button, no background picture.
+    ScopedTempFolder disc("contrast");
+    CheckDisc().Write(disc.Path(), CheckDisc().Entries());
+    const ToolRun run =
+        Paktool("preview " + Quote(disc.Path()) + " --state not-installed --hover install " +
+                "--high-contrast -o " + Quote(disc / "hc.png"));
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const picture::RgbPicture p = picture::DecodePicture(ReadWholeFile(disc / "hc.png"));
+    ASSERT_EQ(p.width, 400);
+    auto at = [&](int x, int y) {
+        const uint8_t* q = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+        return (q[0] << 16) | (q[1] << 8) | q[2];
+    };
+    EXPECT_EQ(at(2, 2), 0x000000);             // the window, no picture
+    EXPECT_EQ(at(245 + 1, 173 + 1), 0x1AEBFF); // INSTALL under the pointer
+    EXPECT_EQ(at(279, 251), 0xFFFFFF);         // EXIT's frame
+    int white = 0;
+    for (int y = 251 + 4; y < 251 + 16; ++y)
+        for (int x = 279 + 8; x < 279 + 92; ++x)
+            white += at(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 5) << "EXIT shows no name";
 }

@@ -275,6 +275,9 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
                                button.Picture(1));
             }
         }
+        if (button.name.empty())
+            report.Info(section + "has no Name: screen readers and high contrast say \"" +
+                        button.pictures + "\"");
         if (!extra::TargetProblem(button, core::IsCp932LeadByte).empty())
             continue; // said with the sections' problems
         if (button.action == extra::Action::Web) {

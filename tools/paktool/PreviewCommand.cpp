@@ -2,6 +2,8 @@
 #include "Arguments.h"
 #include "Common.h"
 #include "Disc.h"
+#include "TextRaster.h"
+#include "core/CodePage.h"
 #include "core/ExtraButtons.h"
 #include "core/IniText.h"
 #include "core/LanguagePack.h"
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,111 @@ void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, 
                 continue;
             std::memcpy(&canvas.rgb[(static_cast<size_t>(cy) * canvas.width + cx) * 3],
                         &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3], 3);
+        }
+    }
+}
+
+// Windows' High Contrast Black: what a player in that mode sees, documented in the help.
+const uint8_t kWindow[3] = {0, 0, 0};
+const uint8_t kFace[3] = {0, 0, 0};
+const uint8_t kText[3] = {255, 255, 255};
+const uint8_t kHighlight[3] = {0x1A, 0xEB, 0xFF};
+const uint8_t kHighlightText[3] = {0, 0, 0};
+
+void Fill(picture::RgbPicture& canvas, int left, int top, int right, int bottom,
+          const uint8_t rgb[3])
+{
+    for (int y = std::max(top, 0); y < std::min(bottom, canvas.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, canvas.width); ++x)
+            std::memcpy(&canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3], rgb, 3);
+}
+
+void Frame(picture::RgbPicture& canvas, int left, int top, int right, int bottom,
+           const uint8_t rgb[3])
+{
+    Fill(canvas, left, top, right, top + 1, rgb);
+    Fill(canvas, left, bottom - 1, right, bottom, rgb);
+    Fill(canvas, left, top, left + 1, bottom, rgb);
+    Fill(canvas, right - 1, top, right, bottom, rgb);
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// A button as the menu draws it in high contrast: its face, a frame, the focus rectangle when
+// it has the focus (the hovered one), and its name as large as fits up to the dialog font's
+// size, on as many lines as its words need, else on one line ending in an ellipsis.
+void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std::string& name,
+                     int left, int top, int width, int height, bool focused, int percent)
+{
+    const uint8_t* back = focused ? kHighlight : kFace;
+    const uint8_t* fore = focused ? kHighlightText : kText;
+    const int right = left + width, bottom = top + height;
+    Fill(canvas, left, top, right, bottom, back);
+    Frame(canvas, left, top, right, bottom, fore);
+    const int inset = height >= 24 ? 3 : 2;
+    if (focused && width > 2 * inset + 4 && height > 2 * inset + 4) {
+        for (int k = 0; k < 2; ++k)
+            Frame(canvas, left + inset + k, top + inset + k, right - inset - k, bottom - inset - k,
+                  fore);
+    }
+    const TextRaster::Box box = {left + inset + 3, top + 1, right - inset - 3, bottom - 1};
+    const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return;
+    // The menu's dialog font: 9 points, 12 pixels at 100 %.
+    const int full = std::max(12 * percent / 100, 1), smallest = std::max(full / 2, 6);
+    const std::vector<std::string> words = Words(name);
+    for (int size = full;; --size) {
+        std::vector<std::string> lines;
+        bool fits = true;
+        for (const std::string& word : words) {
+            if (raster.Width(word, size) > boxWidth) {
+                fits = false;
+                break;
+            }
+            if (!lines.empty() && raster.Width(lines.back() + " " + word, size) <= boxWidth)
+                lines.back() += " " + word;
+            else
+                lines.push_back(word);
+        }
+        const int lineHeight = raster.LineHeight(size);
+        if (fits && static_cast<int>(lines.size()) * lineHeight <= boxHeight) {
+            int y = box.top + (boxHeight - static_cast<int>(lines.size()) * lineHeight) / 2;
+            for (const std::string& line : lines) {
+                raster.Draw(canvas, line, size,
+                            box.left + (boxWidth - raster.Width(line, size)) / 2, y, fore, box);
+                y += lineHeight;
+            }
+            return;
+        }
+        if (size <= smallest) {
+            // One line, cut at a whole character, ending in an ellipsis.
+            std::string line = name;
+            const std::string ellipsis = "\xE2\x80\xA6";
+            while (!line.empty() && raster.Width(line + ellipsis, size) > boxWidth) {
+                size_t cut = line.size() - 1;
+                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+                    --cut;
+                line.erase(cut);
+            }
+            line += ellipsis;
+            raster.Draw(canvas, line, size, box.left + (boxWidth - raster.Width(line, size)) / 2,
+                        box.top + (boxHeight - lineHeight) / 2, fore, box);
+            return;
         }
     }
 }
@@ -111,6 +220,32 @@ int Preview(const ParsedArguments& parsed)
     picture::RgbPicture canvas = *background;
     const bool installed = state == "installed";
     const FoundFile settings = disc.Find("install.ini");
+    // High contrast: the names a screen reader says, from the player's pack, else the
+    // settings, else the buttons' own words; no picture behind them.
+    const bool contrast = parsed.Has("--high-contrast");
+    std::unique_ptr<TextRaster> raster;
+    lang::Pack pack;
+    if (contrast) {
+        raster = OpenTextRaster();
+        Fill(canvas, 0, 0, canvas.width, canvas.height, kWindow);
+        if (!language.empty()) {
+            const FoundFile found = disc.Find(lang::PackEntryName(language));
+            if (found.status == FoundFile::Found) {
+                try {
+                    pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
+                } catch (const lang::Damaged&) {
+                }
+            }
+        }
+    }
+    auto nameOf = [&](const std::string& packKey, const std::string& setting932,
+                      const std::string& own) {
+        if (const std::string* words = pack.Find(packKey); words && !words->empty())
+            return *words;
+        if (!setting932.empty())
+            return core::Cp932ToUtf8(setting932).value_or(own);
+        return own;
+    };
     const menu::Layout layout = menu::ReadLayout(
         settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
     for (int n = 0; n < menu::kButtonCount; ++n) {
@@ -119,6 +254,14 @@ int Preview(const ParsedArguments& parsed)
             continue;
         const std::string file = row.pictures[hover == row.key ? 1 : 0];
         auto sizePicture = picture(row.pictures[0]);
+        if (contrast && sizePicture) {
+            DrawNamedButton(canvas, *raster,
+                            nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
+                                   core::UpperAscii(row.key)),
+                            (layout.x[n] * percent + 50) / 100, (layout.y[n] * percent + 50) / 100,
+                            sizePicture->width, sizePicture->height, hover == row.key, percent);
+            continue;
+        }
         auto p = picture(file);
         if (!p || !sizePicture || !p->drawn)
             continue;
@@ -132,6 +275,14 @@ int Preview(const ParsedArguments& parsed)
             if (!extra::IsShown(button, installed))
                 continue;
             const bool hovered = hover == "button" + std::to_string(button.number);
+            if (contrast) {
+                if (auto first = picture(button.Picture(1)))
+                    DrawNamedButton(
+                        canvas, *raster, nameOf(button.NameKey(), button.name, button.pictures),
+                        (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
+                        first->width, first->height, hovered, percent);
+                continue;
+            }
             auto p = picture(button.Picture(hovered ? 2 : 1));
             if (p && p->drawn)
                 Paste(canvas, *p, (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
@@ -139,8 +290,9 @@ int Preview(const ParsedArguments& parsed)
         }
     }
     WriteFile(output, picture::EncodePng(canvas));
-    std::printf("%s: %d x %d, %s%s%s%s\n", output.c_str(), canvas.width, canvas.height,
-                state.c_str(), hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
+    std::printf("%s: %d x %d, %s%s%s%s%s\n", output.c_str(), canvas.width, canvas.height,
+                state.c_str(), contrast ? ", high contrast" : "",
+                hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
                 language.empty() ? "" : (", language " + language).c_str(),
                 percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
     return 0;

@@ -45,6 +45,9 @@ void SetWindowWideText(HWND window, const std::wstring& text)
     const auto defWindowProc = User32Functions().defWindowProcW;
     if (ShowsTextAsUtf16() && defWindowProc) {
         defWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        // A control's own procedure repaints after WM_SETTEXT; past it, a shown label would
+        // keep its old words on the screen.
+        InvalidateRect(window, nullptr, TRUE);
         return;
     }
     SetWindowTextA(window, Ansi(text).c_str());

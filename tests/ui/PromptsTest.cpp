@@ -1,5 +1,6 @@
 // The player's boxes and the dialog's placement, in-process.
 #include "ui/OCDialog.h"
+#include "ui/DisplayText.h"
 #include "ui/Prompts.h"
 
 #include "TestSupport.h"
@@ -58,4 +59,19 @@ TEST(OCDialog, CenteredPositionRoundsXToEightAndClampsAtZero)
         EXPECT_EQ(p.x, c.expected.x) << c.reference.right;
         EXPECT_EQ(p.y, c.expected.y) << c.reference.right;
     }
+}
+
+TEST(DisplayText, ALabelShownAlreadyIsRepaintedWithItsNewWords)
+{
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
+    HWND label = CreateWindowExA(0, "STATIC", "old", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, parent,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    UpdateWindow(parent);
+    UpdateWindow(label);
+    ASSERT_FALSE(GetUpdateRect(label, nullptr, FALSE));
+    SetWindowWideText(label, L"12 MB of 300 MB checked");
+    EXPECT_TRUE(GetUpdateRect(label, nullptr, FALSE)) << "the old words would stay on the screen";
+    DestroyWindow(parent);
 }

@@ -5,9 +5,11 @@
 // requested name.
 
 #include "core/PakArchive.h"
+#include "core/PakWriter.h"
 #include "core/RgbPicture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,3 +90,21 @@ std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key)
 
 // A picture found and decoded as the menu would; nothing when it is missing or unreadable.
 std::optional<picture::RgbPicture> DecodeFromDisc(const Disc& disc, const std::string& name);
+
+// The menu's client area as the menu draws it (preview, studio).
+struct RenderOptions {
+    bool installed = false;
+    std::string hover;     // a button's key (install, button3), "" for none
+    bool pressed = false;  // the hovered button in its pressed face
+    std::string language;  // a pack's tag on the disc, "" for none
+    int percent = 100;     // the screen's scale
+    bool contrast = false; // Windows' high-contrast mode
+};
+picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& options);
+
+// The entries of install.pak that paktool disc makes from a source folder: install.ini in
+// code page 932 (settings, when given, in place of the file's text), the pictures (from
+// pictures, when given), the sounds and the languages. Throws what disc would refuse.
+std::vector<pak::WriterEntry> SourceEntries(const std::filesystem::path& source,
+                                            const std::filesystem::path& pictures, bool store,
+                                            const std::string* settings = nullptr);

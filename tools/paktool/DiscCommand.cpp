@@ -320,27 +320,18 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
 
 } // namespace
 
-int MakeDisc(const ParsedArguments& parsed)
+std::vector<pak::WriterEntry> SourceEntries(const fs::path& source, const fs::path& pictures,
+                                            bool store, const std::string* settingsText)
 {
-    const DiscOptions o = ParseDiscOptions(parsed);
-    CatchInterruptions();
-    for (const std::string& done : RecoverInterrupted(o.out))
-        std::printf("%s\n", done.c_str());
-    if (fs::exists(fs::symlink_status(o.out))) {
-        if (fs::is_symlink(fs::symlink_status(o.out)) || !fs::is_directory(o.out))
-            throw std::runtime_error(o.out.string() +
-                                     " is not a folder: paktool disc writes no disc there");
-        if (!o.force)
-            throw std::runtime_error(o.out.string() +
-                                     " exists: --force replaces a disc folder paktool made");
-        RequireOwnDisc(o.out);
-    }
-    RefuseOverlaps(o);
-
+    DiscOptions o;
+    o.source = source;
+    o.pictures = pictures;
+    o.store = store;
     const fs::path iniPath = o.source / "install.ini";
-    if (!fs::is_regular_file(iniPath))
+    if (!settingsText && !fs::is_regular_file(iniPath))
         throw std::runtime_error(iniPath.string() + " is missing");
-    const std::string settings = SettingsIn932(ReadFile(iniPath), iniPath.string());
+    const std::string settings =
+        SettingsIn932(settingsText ? *settingsText : ReadFile(iniPath), iniPath.string());
 
     std::vector<pak::WriterEntry> entries;
     entries.push_back({"install.ini", settings, !o.store});
@@ -360,6 +351,28 @@ int MakeDisc(const ParsedArguments& parsed)
     }
     AddSounds(o, entries);
     AddLanguages(o, entries);
+    return entries;
+}
+
+int MakeDisc(const ParsedArguments& parsed)
+{
+    const DiscOptions o = ParseDiscOptions(parsed);
+    CatchInterruptions();
+    for (const std::string& done : RecoverInterrupted(o.out))
+        std::printf("%s\n", done.c_str());
+    if (fs::exists(fs::symlink_status(o.out))) {
+        if (fs::is_symlink(fs::symlink_status(o.out)) || !fs::is_directory(o.out))
+            throw std::runtime_error(o.out.string() +
+                                     " is not a folder: paktool disc writes no disc there");
+        if (!o.force)
+            throw std::runtime_error(o.out.string() +
+                                     " exists: --force replaces a disc folder paktool made");
+        RequireOwnDisc(o.out);
+    }
+    RefuseOverlaps(o);
+
+    std::vector<pak::WriterEntry> entries = SourceEntries(o.source, o.pictures, o.store);
+    const std::string settings = entries.front().data;
     StopIfInterrupted();
 
     Staging staging(o.out, "paktool");

@@ -79,10 +79,12 @@ std::vector<std::string> Words(const std::string& text)
 // it has the focus (the hovered one), and its name as large as fits up to the dialog font's
 // size, on as many lines as its words need, else on one line ending in an ellipsis.
 void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std::string& name,
-                     int left, int top, int width, int height, bool focused, int percent)
+                     int left, int top, int width, int height, bool focused, bool pressed,
+                     int percent)
 {
-    const uint8_t* back = focused ? kHighlight : kFace;
-    const uint8_t* fore = focused ? kHighlightText : kText;
+    // Pressed: the button's colours turned round, as the menu draws it.
+    const uint8_t* back = focused ? (pressed ? kText : kHighlight) : kFace;
+    const uint8_t* fore = focused ? (pressed ? kFace : kHighlightText) : kText;
     const int right = left + width, bottom = top + height;
     Fill(canvas, left, top, right, bottom, back);
     Frame(canvas, left, top, right, bottom, fore);
@@ -142,6 +144,105 @@ void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std:
 
 } // namespace
 
+picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
+{
+    // As the menu takes them: in the order of lang::PictureSources, drawn at the scale.
+    auto picture = [&](const std::string& name) -> std::optional<picture::RgbPicture> {
+        int pictureScale = 100;
+        std::optional<picture::RgbPicture> p;
+        for (const lang::PictureSource& source :
+             lang::PictureSources(o.language, name, o.percent > 100)) {
+            if ((p = DecodeFromDisc(disc, source.entry))) {
+                pictureScale = source.scale;
+                break;
+            }
+        }
+        if (!p || !p->drawn || o.percent == pictureScale)
+            return p;
+        // Rounded as the menu's MulDiv rounds.
+        return picture::Resized(*p, (p->width * o.percent + pictureScale / 2) / pictureScale,
+                                (p->height * o.percent + pictureScale / 2) / pictureScale);
+    };
+    auto background = picture("back.png");
+    if (!background || !background->drawn)
+        throw std::runtime_error("back.png cannot be drawn from " + disc.Folder() +
+                                 " (paktool check says why)");
+    picture::RgbPicture canvas = *background;
+    const bool installed = o.installed;
+    const FoundFile settings = disc.Find("install.ini");
+    // High contrast: the names a screen reader says, from the player's pack, else the
+    // settings, else the buttons' own words; no picture behind them.
+    const bool contrast = o.contrast;
+    std::unique_ptr<TextRaster> raster;
+    lang::Pack pack;
+    if (contrast) {
+        raster = OpenTextRaster();
+        Fill(canvas, 0, 0, canvas.width, canvas.height, kWindow);
+        if (!o.language.empty()) {
+            const FoundFile found = disc.Find(lang::PackEntryName(o.language));
+            if (found.status == FoundFile::Found) {
+                try {
+                    pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
+                } catch (const lang::Damaged&) {
+                }
+            }
+        }
+    }
+    auto nameOf = [&](const std::string& packKey, const std::string& setting932,
+                      const std::string& own) {
+        if (const std::string* words = pack.Find(packKey); words && !words->empty())
+            return *words;
+        if (!setting932.empty())
+            return core::Cp932ToUtf8(setting932).value_or(own);
+        return own;
+    };
+    const menu::Layout layout = menu::ReadLayout(
+        settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
+    for (int n = 0; n < menu::kButtonCount; ++n) {
+        const menu::Button& row = menu::kButtons[n];
+        if (!menu::IsShown(layout, n, installed))
+            continue;
+        const std::string file = row.pictures[o.hover == row.key ? (o.pressed ? 2 : 1) : 0];
+        auto sizePicture = picture(row.pictures[0]);
+        if (contrast && sizePicture) {
+            DrawNamedButton(canvas, *raster,
+                            nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
+                                   core::UpperAscii(row.key)),
+                            (layout.x[n] * o.percent + 50) / 100,
+                            (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
+                            sizePicture->height, o.hover == row.key, o.pressed, o.percent);
+            continue;
+        }
+        auto p = picture(file);
+        if (!p || !sizePicture || !p->drawn)
+            continue;
+        // The control has the first picture's size; the picture is cut to it and to the window.
+        Paste(canvas, *p, (layout.x[n] * o.percent + 50) / 100,
+              (layout.y[n] * o.percent + 50) / 100, sizePicture->width, sizePicture->height);
+    }
+    // The publisher's own buttons, in their first pictures (the second under the pointer).
+    if (settings.status == FoundFile::Found) {
+        for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
+            if (!extra::IsShown(button, installed))
+                continue;
+            const bool hovered = o.hover == "button" + std::to_string(button.number);
+            if (contrast) {
+                if (auto first = picture(button.Picture(1)))
+                    DrawNamedButton(
+                        canvas, *raster, nameOf(button.NameKey(), button.name, button.pictures),
+                        (button.x * o.percent + 50) / 100, (button.y * o.percent + 50) / 100,
+                        first->width, first->height, hovered, o.pressed, o.percent);
+                continue;
+            }
+            auto p = picture(button.Picture(hovered ? (o.pressed ? 3 : 2) : 1));
+            if (p && p->drawn)
+                Paste(canvas, *p, (button.x * o.percent + 50) / 100,
+                      (button.y * o.percent + 50) / 100, p->width, p->height);
+        }
+    }
+    return canvas;
+}
+
 int Preview(const ParsedArguments& parsed)
 {
     if (parsed.positional.size() > 1)
@@ -196,99 +297,14 @@ int Preview(const ParsedArguments& parsed)
             std::printf("no pack for %s on the disc: its players see the default pictures\n",
                         candidates[0].c_str());
     }
-    // As the menu takes them: in the order of lang::PictureSources, drawn at the scale.
-    auto picture = [&](const std::string& name) -> std::optional<picture::RgbPicture> {
-        int pictureScale = 100;
-        std::optional<picture::RgbPicture> p;
-        for (const lang::PictureSource& source :
-             lang::PictureSources(language, name, percent > 100)) {
-            if ((p = DecodeFromDisc(disc, source.entry))) {
-                pictureScale = source.scale;
-                break;
-            }
-        }
-        if (!p || !p->drawn || percent == pictureScale)
-            return p;
-        // Rounded as the menu's MulDiv rounds.
-        return picture::Resized(*p, (p->width * percent + pictureScale / 2) / pictureScale,
-                                (p->height * percent + pictureScale / 2) / pictureScale);
-    };
-    auto background = picture("back.png");
-    if (!background || !background->drawn)
-        throw std::runtime_error("back.png cannot be drawn from " + folder +
-                                 " (paktool check says why)");
-    picture::RgbPicture canvas = *background;
-    const bool installed = state == "installed";
-    const FoundFile settings = disc.Find("install.ini");
-    // High contrast: the names a screen reader says, from the player's pack, else the
-    // settings, else the buttons' own words; no picture behind them.
-    const bool contrast = parsed.Has("--high-contrast");
-    std::unique_ptr<TextRaster> raster;
-    lang::Pack pack;
-    if (contrast) {
-        raster = OpenTextRaster();
-        Fill(canvas, 0, 0, canvas.width, canvas.height, kWindow);
-        if (!language.empty()) {
-            const FoundFile found = disc.Find(lang::PackEntryName(language));
-            if (found.status == FoundFile::Found) {
-                try {
-                    pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
-                } catch (const lang::Damaged&) {
-                }
-            }
-        }
-    }
-    auto nameOf = [&](const std::string& packKey, const std::string& setting932,
-                      const std::string& own) {
-        if (const std::string* words = pack.Find(packKey); words && !words->empty())
-            return *words;
-        if (!setting932.empty())
-            return core::Cp932ToUtf8(setting932).value_or(own);
-        return own;
-    };
-    const menu::Layout layout = menu::ReadLayout(
-        settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
-    for (int n = 0; n < menu::kButtonCount; ++n) {
-        const menu::Button& row = menu::kButtons[n];
-        if (!menu::IsShown(layout, n, installed))
-            continue;
-        const std::string file = row.pictures[hover == row.key ? 1 : 0];
-        auto sizePicture = picture(row.pictures[0]);
-        if (contrast && sizePicture) {
-            DrawNamedButton(canvas, *raster,
-                            nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
-                                   core::UpperAscii(row.key)),
-                            (layout.x[n] * percent + 50) / 100, (layout.y[n] * percent + 50) / 100,
-                            sizePicture->width, sizePicture->height, hover == row.key, percent);
-            continue;
-        }
-        auto p = picture(file);
-        if (!p || !sizePicture || !p->drawn)
-            continue;
-        // The control has the first picture's size; the picture is cut to it and to the window.
-        Paste(canvas, *p, (layout.x[n] * percent + 50) / 100, (layout.y[n] * percent + 50) / 100,
-              sizePicture->width, sizePicture->height);
-    }
-    // The publisher's own buttons, in their first pictures (the second under the pointer).
-    if (settings.status == FoundFile::Found) {
-        for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
-            if (!extra::IsShown(button, installed))
-                continue;
-            const bool hovered = hover == "button" + std::to_string(button.number);
-            if (contrast) {
-                if (auto first = picture(button.Picture(1)))
-                    DrawNamedButton(
-                        canvas, *raster, nameOf(button.NameKey(), button.name, button.pictures),
-                        (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
-                        first->width, first->height, hovered, percent);
-                continue;
-            }
-            auto p = picture(button.Picture(hovered ? 2 : 1));
-            if (p && p->drawn)
-                Paste(canvas, *p, (button.x * percent + 50) / 100, (button.y * percent + 50) / 100,
-                      p->width, p->height);
-        }
-    }
+    RenderOptions o;
+    o.installed = state == "installed";
+    o.hover = hover;
+    o.language = language;
+    o.percent = percent;
+    o.contrast = parsed.Has("--high-contrast");
+    const picture::RgbPicture canvas = RenderMenu(disc, o);
+    const bool contrast = o.contrast;
     WriteFile(output, picture::EncodePng(canvas));
     std::printf("%s: %d x %d, %s%s%s%s%s\n", output.c_str(), canvas.width, canvas.height,
                 state.c_str(), contrast ? ", high contrast" : "",

@@ -99,6 +99,12 @@ const TextRules& Cp932Rules()
     return rules;
 }
 
+const TextRules& Utf8Rules()
+{
+    static const TextRules rules{[](unsigned char) { return false; }, FoldedEqual};
+    return rules;
+}
+
 bool VisitKeyLines(const char* text, size_t length, const char* section, const TextRules& rules,
                    const std::function<bool(const KeyLine&)>& visit, Escapes escapes)
 {
@@ -268,6 +274,92 @@ bool IsSwitchOn(const char* value, bool* known)
     if (known)
         *known = isKnown;
     return result;
+}
+
+std::string SetValue(const std::string& content, const char* section, const char* key,
+                     const std::string& value, const TextRules& rules)
+{
+    const Text t(content.data(), content.size(), rules);
+    const std::string lineBreak =
+        content.find("\r\n") != std::string::npos || content.find('\n') == std::string::npos
+            ? "\r\n"
+            : "\n";
+    auto lineEndOf = [&](size_t at) {
+        while (at < content.size() && !IsLineBreak(content[at]))
+            at = t.Next(at);
+        return at;
+    };
+    // The section's header line: a line that begins with '[' and names it up to ']'.
+    size_t header = std::string::npos;
+    for (size_t line = 0; line < content.size();) {
+        const size_t end = lineEndOf(line);
+        if (content[line] == '[') {
+            const size_t close = t.Find(']', line + 1, end);
+            if (close != std::string::npos && t.Equal(line + 1, close, section)) {
+                header = line;
+                break;
+            }
+        }
+        line = end;
+        while (line < content.size() && IsLineBreak(content[line]))
+            ++line;
+    }
+    if (header == std::string::npos) {
+        std::string out = content;
+        if (!out.empty() && !IsLineBreak(out.back()))
+            out += lineBreak;
+        return out + "[" + section + "]" + lineBreak + key + "=" + value + lineBreak;
+    }
+    size_t found = std::string::npos, lastLine = std::string::npos;
+    VisitKeyLines(
+        content.data(), content.size(), section, rules,
+        [&](const KeyLine& line) {
+            if (line.lineStart < header)
+                return false; // lines before the first header belong to every section
+            lastLine = line.lineStart;
+            if (rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key))) {
+                found = line.lineStart;
+                return true;
+            }
+            return false;
+        },
+        Escapes::Raw);
+    std::string out = content;
+    if (found != std::string::npos) {
+        // Past leading tabs and the key, then every tab, blank and '=': the value, up to the
+        // next tab or the line's end.
+        size_t at = found;
+        while (at < content.size() && content[at] == '\t')
+            ++at;
+        while (at < content.size() && content[at] != '\t' && content[at] != '=' &&
+               !IsLineBreak(content[at]))
+            at = t.Next(at);
+        while (at < content.size() &&
+               (content[at] == '\t' || content[at] == ' ' || content[at] == '='))
+            ++at;
+        size_t end = at;
+        while (end < content.size() && content[end] != '\t' && !IsLineBreak(content[end]))
+            end = t.Next(end);
+        // A line of the key alone ("Key") gets its '='.
+        const bool hasEquals = content.find('=', found) < at;
+        out.replace(at, end - at, (hasEquals ? "" : "=") + value);
+        return out;
+    }
+    // Behind the section's last key line (or its header), with its line break.
+    size_t insertAt = lineEndOf(lastLine == std::string::npos ? header : lastLine);
+    std::string line = key + std::string("=") + value;
+    if (insertAt >= content.size()) {
+        // The text ends on that line: a break first.
+        return out + (content.empty() || IsLineBreak(content.back()) ? "" : lineBreak) + line +
+               lineBreak;
+    }
+    // Past this line's own break (CRLF as one).
+    if (content[insertAt] == '\r' && insertAt + 1 < content.size() && content[insertAt + 1] == '\n')
+        insertAt += 2;
+    else
+        ++insertAt;
+    out.insert(insertAt, line + lineBreak);
+    return out;
 }
 
 } // namespace ini

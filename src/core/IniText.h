@@ -27,6 +27,9 @@ struct TextRules {
 
 // Code page 932 lead bytes, single-byte letters folded: the tool's rules.
 const TextRules& Cp932Rules();
+// UTF-8 text (no byte of a character past the first is ever a bracket, tab or line break):
+// every byte stands alone, ASCII letters folded.
+const TextRules& Utf8Rules();
 
 struct KeyLine {
     std::string key;
@@ -58,5 +61,14 @@ std::string AddValue(const std::string& content, const char* section, const char
 // A yes-or-no setting: on for 1, yes, true or on (any case, blanks around ignored); off for
 // 0, no, false, off or nothing. known is false for any other value (read as off).
 bool IsSwitchOn(const char* value, bool* known = nullptr);
+
+// The text with key's value in section set to value, everything else kept byte for byte
+// (comments, blank lines, the order and spelling of keys, other sections): the key's first line
+// in the section gets the new value in place of its old one; a key the section lacks gets a
+// line behind the section's last key line; a section the text lacks is added at the end. New
+// lines take the text's own line break (CRLF unless the text has only LF). The value is
+// written as it is (no escapes); it must hold no line break or tab.
+std::string SetValue(const std::string& content, const char* section, const char* key,
+                     const std::string& value, const TextRules& rules);
 
 } // namespace ini

@@ -43,3 +43,4 @@ int MakeIso(const ParsedArguments& parsed);
 int Keys(const ParsedArguments& parsed);
 int Sign(const ParsedArguments& parsed);
 int Verify(const ParsedArguments& parsed);
+int RunStudio(const ParsedArguments& parsed);

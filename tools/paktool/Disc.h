@@ -108,3 +108,8 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& options);
 std::vector<pak::WriterEntry> SourceEntries(const std::filesystem::path& source,
                                             const std::filesystem::path& pictures, bool store,
                                             const std::string* settings = nullptr);
+
+// install.ini's text in code page 932, the menu's encoding, from UTF-8 (with or without its
+// mark), UTF-16 with its mark, or code page 932 as it is. Throws naming shown and the line
+// when code page 932 cannot hold a character.
+std::string SettingsIn932(std::string text, const std::string& shown);

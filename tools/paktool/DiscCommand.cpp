@@ -119,6 +119,8 @@ std::string KeyOfLine(const std::string& line)
     return "key " + line.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+} // namespace
+
 // install.ini as the menu reads it: code page 932. A file in UTF-8 (a byte-order mark, or
 // well-formed UTF-8 beyond ASCII) is converted; anything else is taken as code page 932.
 std::string SettingsIn932(std::string text, const std::string& shown)
@@ -159,6 +161,8 @@ std::string SettingsIn932(std::string text, const std::string& shown)
     }
     return out;
 }
+
+namespace {
 
 // A name from the file system as an entry name: code page 932 bytes.
 std::string EntryName(const std::string& name)

@@ -78,6 +78,19 @@ const Command kCommands[] = {
       is the product's Title where it fits Joliet's 16 characters, else its Name, or
       --label. The image may not lie inside DISC. Not in the Windows build of paktool.
       Example: paktool iso out/disc -o out/game.iso)"},
+    {"studio",
+     RunStudio,
+     "SOURCE",
+     {{"--port", true, "PORT"}},
+     R"(Opens the menu of a source folder (the one disc takes) for editing in a browser: a
+      web server on 127.0.0.1 only, on a free port unless --port gives one, prints the
+      page's address and waits (Ctrl+C ends it). The page shows the menu as preview draws
+      it, in each state, language, scale, high contrast and face; the buttons move by
+      dragging or with the arrow keys; the settings in a form; check's findings beside.
+      Save writes install.ini only, keeping its comments, order, unknown keys and encoding.
+      Every request must carry the address's token and come from the page itself. Not in the
+      Windows build of paktool.
+      Example: paktool studio mygame)"},
     {"pack",
      Pack,
      "OUT.pak DIR|FILE...",

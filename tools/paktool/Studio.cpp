@@ -1,0 +1,563 @@
+#include "Studio.h"
+
+#include "Disc.h"
+#include "Process.h"
+#include "Tree.h"
+#include "core/ExtraButtons.h"
+#include "core/IniText.h"
+#include "core/LanguagePack.h"
+#include "core/MenuLayout.h"
+#include "core/PakWriter.h"
+#include "core/RgbPicture.h"
+#include "core/Sha256.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace studio {
+
+const char* StudioPage(); // StudioPage.cpp
+
+namespace {
+
+// The keys the page may set, each section's own.
+const char* const kInstallKeys[] = {
+    "Title",           "Version",       "Name",          "Brand",           "GUID",
+    "install",         "uninstall",     "CheckDisc",     "Sounds",          "Language",
+    "GameStartButton", "InstallButton", "DirectXButton", "UninstallButton", "ExitButton"};
+const char* const kLayoutKeys[] = {"GameStart", "Install", "DirectX", "Uninstall", "Exit"};
+const char* const kButtonKeys[] = {"Pictures", "X",   "Y",     "Open", "Folder",
+                                   "Web",      "Run", "Shown", "Name"};
+
+bool Known(const std::string& section, const std::string& key)
+{
+    auto in = [&](const auto& keys) {
+        return std::any_of(std::begin(keys), std::end(keys),
+                           [&](const char* k) { return key == k; });
+    };
+    if (section == "install")
+        return in(kInstallKeys);
+    if (section == "Layout")
+        return in(kLayoutKeys);
+    return section.size() == 7 && section.compare(0, 6, "Button") == 0 && section[6] >= '1' &&
+           section[6] <= '8' && in(kButtonKeys);
+}
+
+bool SameSecret(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char differ = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
+std::string Utf8ToUtf16(const std::string& text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (size_t at = 0; at < text.size();) {
+        uint32_t c = 0;
+        const size_t n = core::Utf8Length(text, at, &c);
+        if (!n)
+            throw std::runtime_error("the settings are not well-formed UTF-8");
+        at += n;
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
+std::string Number(long value)
+{
+    return std::to_string(value);
+}
+
+const char* LayoutKeyOf(int n)
+{
+    return kLayoutKeys[n];
+}
+
+} // namespace
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string FolderStamp(const fs::path& folder)
+{
+    core::Sha256 sum;
+    std::error_code error;
+    size_t count = 0;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (++count > 20000)
+            break;
+        const fs::directory_entry& entry = *it;
+        std::error_code e;
+        const std::string name = entry.path().lexically_relative(folder).string();
+        const auto size = entry.is_regular_file(e) ? entry.file_size(e) : 0;
+        const auto time = entry.last_write_time(e).time_since_epoch().count();
+        const std::string line =
+            name + "|" + std::to_string(size) + "|" + std::to_string(time) + "\n";
+        sum.Update(line.data(), line.size());
+    }
+    return sum.HexDigest().substr(0, 16);
+}
+
+Studio::Studio(const fs::path& folder, const std::string& token, int port)
+    : source(fs::absolute(folder).lexically_normal()), token(token), port(port)
+{
+    std::string pattern = (fs::temp_directory_path() / "paktool-studio-XXXXXX").string();
+    if (!mkdtemp(&pattern[0]))
+        throw std::runtime_error("cannot make a working folder in " +
+                                 fs::temp_directory_path().string());
+    work = pattern;
+    // The disc's loose files as check sees them: links to the source's files folder.
+    std::error_code error;
+    if (fs::is_directory(source / "files"))
+        for (const fs::directory_entry& entry : fs::directory_iterator(source / "files", error))
+            fs::create_symlink(entry.path(), work / entry.path().filename(), error);
+    Refresh();
+}
+
+Studio::~Studio()
+{
+    // The working folder is the studio's own, made by it in the temporary folder.
+    std::error_code error;
+    fs::remove_all(work, error);
+}
+
+std::string Studio::Address() const
+{
+    return "http://127.0.0.1:" + std::to_string(port) + "/?t=" + token;
+}
+
+Response Studio::Handle(const Request& request)
+{
+    Response refused;
+    refused.status = 403;
+    const std::string own = "127.0.0.1:" + std::to_string(port);
+    const std::string ownName = "localhost:" + std::to_string(port);
+    // Another page in the same browser, or a name that rebinds to this address, is no one the
+    // studio answers.
+    if (request.host != own && request.host != ownName) {
+        refused.body = "refused: this studio answers only at " + own;
+        return refused;
+    }
+    if (!request.origin.empty() && request.origin != "http://" + own &&
+        request.origin != "http://" + ownName) {
+        refused.body = "refused: a request from another page";
+        return refused;
+    }
+    const auto t = request.params.find("t");
+    if (t == request.params.end() || !SameSecret(t->second, token)) {
+        refused.body = "refused: the address lacks the studio's token (paktool studio prints it)";
+        return refused;
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    try {
+        return Route(request);
+    } catch (const std::exception& e) {
+        Response failed;
+        failed.status = 500;
+        failed.body = std::string("paktool studio: ") + e.what();
+        return failed;
+    }
+}
+
+Response Studio::Route(const Request& request)
+{
+    Response response;
+    if (request.method == "GET" && request.path == "/") {
+        response.type = "text/html; charset=utf-8";
+        response.body = StudioPage();
+    } else if (request.method == "GET" && request.path == "/api/state") {
+        return State();
+    } else if (request.method == "GET" && request.path == "/api/menu.png") {
+        return Menu(request);
+    } else if (request.method == "GET" && request.path == "/api/stamp") {
+        Refresh();
+        response.type = "application/json";
+        response.body = "{\"stamp\":" + JsonString(builtFrom.substr(0, 40)) +
+                        ",\"dirty\":" + (dirty ? "true" : "false") + "}";
+    } else if (request.method == "POST" && request.path == "/api/set") {
+        return Set(request);
+    } else if (request.method == "POST" && request.path == "/api/save") {
+        return Save();
+    } else {
+        response.status = 404;
+        response.body = "no such page";
+    }
+    return response;
+}
+
+void Studio::Refresh()
+{
+    const std::string now = FolderStamp(source);
+    if (now != stamp) {
+        stamp = now;
+        entriesCache.clear();
+        if (!dirty) {
+            std::error_code error;
+            draft = fs::is_regular_file(source / "install.ini", error)
+                        ? ReadFile(source / "install.ini")
+                        : std::string();
+        }
+    }
+    const std::string key = stamp + core::Sha256Hex(draft.data(), draft.size());
+    if (key != builtFrom) {
+        builtFrom = key;
+        Build();
+    }
+}
+
+void Studio::Build()
+{
+    findingsReady = false;
+    std::error_code error;
+    try {
+        if (!fs::is_regular_file(source / "install.ini", error))
+            throw std::runtime_error((source / "install.ini").string() + " is missing");
+        fs::path pictures = source / "pictures";
+        if (!fs::is_directory(pictures, error))
+            pictures.clear();
+        std::vector<pak::WriterEntry> entries;
+        if (entriesCache.empty()) {
+            entries = SourceEntries(source, pictures, true, &draft);
+            for (size_t i = 1; i < entries.size(); ++i)
+                entriesCache.emplace_back(entries[i].name, entries[i].data);
+        } else {
+            // Only the settings changed: the pictures as read when the folder last changed.
+            entries.push_back({"install.ini", SettingsIn932(draft, "install.ini"), false});
+            for (const auto& [name, data] : entriesCache)
+                entries.push_back({name, data, false});
+        }
+        WriteFile(work / "install.pak", pak::WriteArchive(entries, 2, false).bytes);
+        buildError.clear();
+    } catch (const std::exception& e) {
+        buildError = e.what();
+        fs::remove(work / "install.pak", error);
+    }
+}
+
+std::string Studio::Setting(const std::string& section, const std::string& key) const
+{
+    std::string settings;
+    try {
+        settings = SettingsIn932(draft, "install.ini");
+    } catch (const std::exception&) {
+        return "";
+    }
+    std::string value;
+    ini::FindValue(settings.data(), settings.size(), section.c_str(), key.c_str(),
+                   ini::Cp932Rules(), value,
+                   section == "install" ? ini::Escapes::Apply : ini::Escapes::Raw);
+    return core::Cp932ToUtf8(value).value_or(value);
+}
+
+std::string Studio::Findings()
+{
+    if (findingsReady)
+        return findings;
+    std::vector<std::pair<std::string, std::string>> found;
+    if (!buildError.empty()) {
+        found.emplace_back("error", buildError);
+    } else {
+        // check itself, on the working disc, as a process of its own: its report as printed.
+        std::error_code error;
+        const fs::path self = fs::read_symlink("/proc/self/exe", error);
+        const ProcessResult run = RunProcess({self.string(), "check", work.string()});
+        size_t at = 0;
+        while (at < run.output.size()) {
+            size_t end = run.output.find('\n', at);
+            if (end == std::string::npos)
+                end = run.output.size();
+            const std::string line = run.output.substr(at, end - at);
+            at = end + 1;
+            for (const char* kind : {"error", "warning"}) {
+                const std::string head = std::string(kind) + ": ";
+                if (line.compare(0, head.size(), head) != 0)
+                    continue;
+                const std::string text = line.substr(head.size());
+                // What paktool disc adds (the program, its signature, the list of sums) is no
+                // finding about the source.
+                if (text.find("install.exe") != std::string::npos ||
+                    text.find("unsigned") != std::string::npos ||
+                    text.find("install.sha256") != std::string::npos)
+                    continue;
+                // The working disc links to the source's files; disc copies them.
+                if (text.compare(0, work.string().size(), work.string()) == 0 &&
+                    text.find(" is a link") != std::string::npos)
+                    continue;
+                found.emplace_back(kind, text);
+            }
+        }
+    }
+    std::string json = "[";
+    for (const auto& [kind, text] : found) {
+        // What the finding is about: a button, or a setting.
+        std::string about;
+        const size_t button = text.find("[Button");
+        if (button != std::string::npos && button + 8 < text.size())
+            about = "button:button" + text.substr(button + 7, 1);
+        for (int n = 0; about.empty() && n < menu::kButtonCount; ++n) {
+            const menu::Button& row = menu::kButtons[n];
+            if (text.find(std::string(row.prefix) + "_0") != std::string::npos ||
+                text.find(core::UpperAscii(row.key)) != std::string::npos)
+                about = std::string("button:") + row.key;
+        }
+        for (const char* key : kInstallKeys) {
+            if (!about.empty())
+                break;
+            const std::string k = key;
+            if (text.find(k + " is not set") != std::string::npos ||
+                text.find(k + "=") != std::string::npos ||
+                text.find("install.ini " + k) != std::string::npos)
+                about = "setting:" + k;
+        }
+        json += std::string(json.size() > 1 ? "," : "") + "{\"kind\":" + JsonString(kind) +
+                ",\"text\":" + JsonString(text) + ",\"about\":" + JsonString(about) + "}";
+    }
+    findings = json + "]";
+    findingsReady = true;
+    return findings;
+}
+
+Response Studio::State()
+{
+    Refresh();
+    std::string json = "{\"source\":" + JsonString(source.string()) +
+                       ",\"dirty\":" + (dirty ? "true" : "false") +
+                       ",\"stamp\":" + JsonString(builtFrom.substr(0, 40)) + ",\"settings\":{";
+    bool first = true;
+    for (const char* key : kInstallKeys) {
+        json += std::string(first ? "" : ",") + JsonString(key) + ":" +
+                JsonString(Setting("install", key));
+        first = false;
+    }
+    json += "},\"buttons\":[";
+    int width = 0, height = 0;
+    std::vector<std::string> languages;
+    if (buildError.empty()) {
+        const Disc disc(work.string());
+        languages = disc.LanguageTags();
+        auto size = [&](const std::string& name, int& w, int& h) {
+            w = h = 0;
+            if (const auto p = DecodeFromDisc(disc, name)) {
+                w = p->width;
+                h = p->height;
+            }
+        };
+        size("back.png", width, height);
+        std::string settings;
+        try {
+            settings = SettingsIn932(draft, "install.ini");
+        } catch (const std::exception&) {
+        }
+        const menu::Layout layout = menu::ReadLayout(settings, ini::Cp932Rules());
+        first = true;
+        for (int n = 0; n < menu::kButtonCount; ++n) {
+            const menu::Button& row = menu::kButtons[n];
+            int w = 0, h = 0;
+            size(row.pictures[0], w, h);
+            const std::string name = Setting("install", row.nameSetting);
+            json += std::string(first ? "" : ",") + "{\"id\":" + JsonString(row.key) +
+                    ",\"section\":\"Layout\",\"key\":" + JsonString(LayoutKeyOf(n)) +
+                    ",\"x\":" + Number(layout.x[n]) + ",\"y\":" + Number(layout.y[n]) +
+                    ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
+                    ",\"hidden\":" + (layout.hidden[n] ? "true" : "false") +
+                    ",\"name\":" + JsonString(name.empty() ? core::UpperAscii(row.key) : name) +
+                    "}";
+            first = false;
+        }
+        for (const extra::Button& button : extra::ReadButtons(settings, ini::Cp932Rules())) {
+            int w = 0, h = 0;
+            size(button.Picture(1), w, h);
+            const char* actions[] = {"Open", "Folder", "Web", "Run"};
+            const std::string name = core::Cp932ToUtf8(button.name).value_or(button.name);
+            json +=
+                std::string(first ? "" : ",") + "{\"id\":\"button" + std::to_string(button.number) +
+                "\",\"section\":\"Button" + std::to_string(button.number) +
+                "\",\"x\":" + Number(button.x) + ",\"y\":" + Number(button.y) +
+                ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
+                ",\"hidden\":false,\"name\":" + JsonString(name.empty() ? button.pictures : name) +
+                ",\"target\":" +
+                JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" +
+                           core::Cp932ToUtf8(button.target).value_or(button.target)) +
+                "}";
+            first = false;
+        }
+    }
+    json += "],\"languages\":[";
+    for (size_t i = 0; i < languages.size(); ++i)
+        json += std::string(i ? "," : "") + JsonString(languages[i]);
+    json += "],\"width\":" + Number(width) + ",\"height\":" + Number(height) +
+            ",\"findings\":" + Findings() + "}";
+    Response response;
+    response.type = "application/json";
+    response.body = json;
+    return response;
+}
+
+Response Studio::Menu(const Request& request)
+{
+    Refresh();
+    Response response;
+    if (!buildError.empty()) {
+        response.status = 409;
+        response.body = buildError;
+        return response;
+    }
+    auto param = [&](const char* name) {
+        const auto it = request.params.find(name);
+        return it == request.params.end() ? std::string() : it->second;
+    };
+    RenderOptions o;
+    o.installed = param("state") == "installed";
+    const std::string scale = param("scale");
+    o.percent = scale == "150" ? 150 : scale == "200" ? 200 : 100;
+    o.contrast = param("hc") == "1";
+    const Disc disc(work.string());
+    const std::vector<std::string> tags = disc.LanguageTags();
+    const std::string language = param("lang");
+    if (std::find(tags.begin(), tags.end(), language) != tags.end())
+        o.language = language;
+    const std::string hover = core::LowerAscii(param("hover"));
+    const std::string face = param("face");
+    const bool known = std::any_of(std::begin(menu::kButtons), std::end(menu::kButtons),
+                                   [&](const menu::Button& b) { return hover == b.key; }) ||
+                       (hover.size() == 7 && hover.compare(0, 6, "button") == 0 &&
+                        hover[6] >= '1' && hover[6] <= '8');
+    if (known && (face == "hover" || face == "pressed")) {
+        o.hover = hover;
+        o.pressed = face == "pressed";
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const picture::RgbPicture canvas = RenderMenu(disc, o);
+    response.body = picture::EncodePng(canvas);
+    const auto took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+    response.type = "image/png";
+    response.headers["X-Render-Ms"] = std::to_string(took.count());
+    response.headers["Cache-Control"] = "no-store";
+    return response;
+}
+
+void Studio::Edit(const std::string& section, const std::string& key, const std::string& value)
+{
+    std::string text = draft;
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        const bool bigEndian = text[0] == '\xFE';
+        const std::optional<std::string> utf8 = Utf16ToUtf8(text);
+        if (!utf8)
+            throw std::runtime_error("install.ini is UTF-16 but not well formed");
+        draft = Utf8ToUtf16(
+            ini::SetValue(*utf8, section.c_str(), key.c_str(), value, ini::Utf8Rules()), bigEndian);
+        return;
+    }
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (bom || (!ascii && IsUtf8(text))) {
+        if (bom)
+            text.erase(0, 3);
+        draft = (bom ? "\xEF\xBB\xBF" : "") +
+                ini::SetValue(text, section.c_str(), key.c_str(), value, ini::Utf8Rules());
+        return;
+    }
+    // Code page 932, the menu's own: the value in it too.
+    const std::optional<std::string> value932 = Utf8To932(value);
+    if (!value932)
+        throw std::invalid_argument("install.ini is in code page 932, which cannot hold " +
+                                    FirstCharacterNot932(value));
+    draft = ini::SetValue(text, section.c_str(), key.c_str(), *value932, ini::Cp932Rules());
+}
+
+Response Studio::Set(const Request& request)
+{
+    Response response;
+    response.type = "application/json";
+    auto param = [&](const char* name) {
+        const auto it = request.params.find(name);
+        return it == request.params.end() ? std::string() : it->second;
+    };
+    const std::string section = param("section"), key = param("key"), value = param("value");
+    const bool clean = value.size() <= 1024 && IsUtf8(value) &&
+                       value.find_first_of(std::string("\r\n\t\0", 4)) == std::string::npos;
+    if (!Known(section, key) || !clean) {
+        response.status = 400;
+        response.type = "text/plain; charset=utf-8";
+        response.body = "no setting the studio writes: [" + section + "] " + key +
+                        " (or a value with a line break, a tab or more than 1024 bytes)";
+        return response;
+    }
+    Refresh();
+    try {
+        Edit(section, key, value);
+    } catch (const std::invalid_argument& e) {
+        response.status = 400;
+        response.type = "text/plain; charset=utf-8";
+        response.body = e.what();
+        return response;
+    }
+    std::error_code error;
+    dirty = !fs::is_regular_file(source / "install.ini", error) ||
+            ReadFile(source / "install.ini") != draft;
+    Refresh();
+    response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") + "}";
+    return response;
+}
+
+Response Studio::Save()
+{
+    Refresh();
+    Response response;
+    response.type = "application/json";
+    if (dirty) {
+        // Beside, then renamed into place: install.ini is whole at every moment.
+        const fs::path beside =
+            source / (".install.ini.studio-" + std::to_string(static_cast<long>(getpid())));
+        WriteFile(beside, draft);
+        try {
+            Replace(beside, source / "install.ini");
+        } catch (...) {
+            std::error_code error;
+            fs::remove(beside, error);
+            throw;
+        }
+        dirty = false;
+        stamp = FolderStamp(source);
+    }
+    response.body = "{\"saved\":true,\"dirty\":false}";
+    return response;
+}
+
+} // namespace studio

@@ -1,0 +1,268 @@
+// The studio's one page: the menu as the core draws it, its buttons to drag or move with the
+// arrow keys, the settings, and check's findings.
+namespace studio {
+
+const char* StudioPage()
+{
+    return R"PAGE(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>paktool studio</title>
+<style>
+body { font: 14px sans-serif; margin: 0; display: flex; gap: 16px; padding: 12px; background: #f4f4f4; }
+#left { flex: none; }
+#right { flex: 1; min-width: 320px; max-width: 560px; }
+#stage { position: relative; display: inline-block; border: 1px solid #888; background: #fff; }
+#menu { display: block; }
+.button { position: absolute; box-sizing: border-box; border: 1px dashed rgba(0,120,255,.7); cursor: move; }
+.button:focus, .button.selected { outline: 2px solid #e60; border-color: transparent; }
+.button.hidden { display: none; }
+fieldset { margin: 0 0 10px; background: #fff; border: 1px solid #ccc; }
+label { display: block; margin: 4px 0; }
+label span { display: inline-block; width: 110px; font-weight: bold; }
+label small { display: block; color: #555; margin-left: 110px; }
+input[type=text] { width: 260px; }
+input.number { width: 60px; }
+#findings li { margin: 3px 0; cursor: pointer; }
+#findings li.error { color: #a00; }
+#findings li.warning { color: #850; }
+#status { margin-left: 8px; }
+</style>
+</head>
+<body>
+<div id="left">
+  <div id="controls">
+    <label>State <select id="state"><option value="not-installed">not installed</option><option value="installed">installed</option></select></label>
+    <label>Language <select id="lang"><option value="">the program's own words</option></select></label>
+    <label>Scale <select id="scale"><option>100</option><option>150</option><option>200</option></select> %</label>
+    <label><input type="checkbox" id="hc"> High contrast</label>
+    <label>Face of the selected button <select id="face"><option value="normal">normal</option><option value="hover">under the pointer</option><option value="pressed">pressed</option></select></label>
+  </div>
+  <div id="stage"><img id="menu" alt="the menu as a player sees it"></div>
+  <div id="place">Selected: <b id="selname">none</b>
+    X <input class="number" id="x" type="number"> Y <input class="number" id="y" type="number">
+    <small>Drag a button, or select it and use the arrow keys (Shift: 10 pixels).</small></div>
+  <p><button id="save">Save install.ini</button><span id="status"></span></p>
+</div>
+<div id="right">
+  <fieldset id="settings"><legend>Settings ([install] of install.ini)</legend></fieldset>
+  <fieldset><legend>What check finds</legend><ul id="findings"></ul></fieldset>
+</div>
+<script>
+"use strict";
+const token = new URLSearchParams(location.search).get("t") || "";
+const fields = [
+  ["Title", "the window title's start (players of a language with a pack see its Title)"],
+  ["Version", "shown behind the title, (Ver.1.0)"],
+  ["Name", "the last part of the game's registry key SOFTWARE\\Brand\\Name"],
+  ["Brand", "the first part of that key"],
+  ["GUID", "the uninstall key's name under ...\\CurrentVersion\\Uninstall (default: Brand)"],
+  ["install", "the installer on the disc, relative to the disc folder, with arguments"],
+  ["uninstall", "the uninstaller on the disc, the same way"],
+  ["GameStartButton", "what a screen reader says for the start button"],
+  ["InstallButton", "the same for INSTALL"],
+  ["DirectXButton", "the same for DIRECTX"],
+  ["UninstallButton", "the same for UNINSTALL"],
+  ["ExitButton", "the same for EXIT"],
+  ["CheckDisc", "1: INSTALL first checks the disc against its install.sha256"],
+  ["Sounds", "0: the menu plays none of its sounds"],
+  ["Language", "the pack for players whose language has none (de, pt-BR)"],
+];
+let state = null, selected = null, moveStart = 0;
+window.moveTimes = [];
+const $ = (id) => document.getElementById(id);
+
+function api(path, params) {
+  const q = new URLSearchParams(Object.assign({t: token}, params || {}));
+  return path + "?" + q.toString();
+}
+async function post(path, params) {
+  const body = new URLSearchParams(Object.assign({t: token}, params));
+  const r = await fetch(path, {method: "POST", body});
+  if (!r.ok) { $("status").textContent = " " + await r.text(); throw new Error(r.status); }
+  return r.json();
+}
+function scale() { return parseInt($("scale").value, 10); }
+function drawMenu() {
+  const p = {state: $("state").value, lang: $("lang").value, scale: $("scale").value,
+             hc: $("hc").checked ? 1 : 0, hover: selected || "", face: $("face").value,
+             n: Date.now()};
+  $("menu").src = api("/api/menu.png", p);
+}
+$("menu").addEventListener("load", () => {
+  if (moveStart) { window.moveTimes.push(performance.now() - moveStart); moveStart = 0; }
+  window.menuLoaded = (window.menuLoaded || 0) + 1;
+});
+function placeOverlays() {
+  // The same element for a button all along: focus and the pointer stay on it.
+  const stage = $("stage");
+  if (!state) return;
+  const s = scale() / 100, ids = new Set(state.buttons.map((b) => "b-" + b.id));
+  stage.querySelectorAll(".button").forEach((e) => { if (!ids.has(e.id)) e.remove(); });
+  for (const b of state.buttons) {
+    let d = document.getElementById("b-" + b.id);
+    if (!d) {
+      d = document.createElement("div");
+      d.id = "b-" + b.id;
+      d.tabIndex = 0;
+      d.setAttribute("role", "button");
+      d.addEventListener("focus", () => select(d.id.slice(2), false));
+      d.addEventListener("keydown", (ev) => arrow(ev, button(d.id.slice(2))));
+      d.addEventListener("pointerdown", (ev) => drag(ev, button(d.id.slice(2)), d));
+      stage.appendChild(d);
+    }
+    d.className = "button" + (b.hidden ? " hidden" : "") + (b.id === selected ? " selected" : "");
+    d.setAttribute("aria-label", b.name + " at " + b.x + ", " + b.y);
+    d.title = b.name + (b.target ? " (" + b.target + ")" : "");
+    d.style.left = Math.round(b.x * s) + "px";
+    d.style.top = Math.round(b.y * s) + "px";
+    d.style.width = Math.round(b.w * s) + "px";
+    d.style.height = Math.round(b.h * s) + "px";
+  }
+}
+function button(id) { return state.buttons.find((x) => x.id === id); }
+function select(id, redraw) {
+  selected = id;
+  const b = state.buttons.find((x) => x.id === id);
+  $("selname").textContent = b ? b.name : "none";
+  $("x").value = b ? b.x : "";
+  $("y").value = b ? b.y : "";
+  document.querySelectorAll(".button").forEach((e) => e.classList.toggle("selected", e.id === "b-" + id));
+  if (redraw !== false && $("face").value !== "normal") drawMenu();
+}
+async function move(b, x, y) {
+  x = Math.max(0, Math.min(99999, Math.round(x)));
+  y = Math.max(0, Math.min(99999, Math.round(y)));
+  b.x = x; b.y = y;
+  $("x").value = x; $("y").value = y;
+  if (b.section === "Layout") {
+    await post("/api/set", {section: "Layout", key: b.key, value: x + "," + y});
+  } else {
+    await post("/api/set", {section: b.section, key: "X", value: String(x)});
+    await post("/api/set", {section: b.section, key: "Y", value: String(y)});
+  }
+  $("status").textContent = " not saved";
+  drawMenu();
+  placeOverlays();
+  scheduleState();
+}
+function arrow(ev, b) {
+  const step = ev.shiftKey ? 10 : 1;
+  const d = {ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step]}[ev.key];
+  if (!d) return;
+  ev.preventDefault();
+  moveStart = performance.now();
+  move(b, b.x + d[0], b.y + d[1]);
+}
+function drag(ev, b, d) {
+  ev.preventDefault();
+  d.focus();
+  select(b.id, false);
+  d.setPointerCapture(ev.pointerId);
+  const s = scale() / 100, startX = ev.clientX, startY = ev.clientY, x0 = b.x, y0 = b.y;
+  const onMove = (e) => {
+    d.style.left = Math.round((x0 + (e.clientX - startX) / s) * s) + "px";
+    d.style.top = Math.round((y0 + (e.clientY - startY) / s) * s) + "px";
+  };
+  const onUp = (e) => {
+    d.removeEventListener("pointermove", onMove);
+    d.removeEventListener("pointerup", onUp);
+    const dx = (e.clientX - startX) / s, dy = (e.clientY - startY) / s;
+    if (dx || dy) { moveStart = performance.now(); move(b, x0 + dx, y0 + dy); }
+  };
+  d.addEventListener("pointermove", onMove);
+  d.addEventListener("pointerup", onUp);
+}
+function showSettings() {
+  const box = $("settings");
+  if (!box.dataset.made) {
+    for (const [key, meaning] of fields) {
+      const l = document.createElement("label");
+      l.innerHTML = "<span></span><input type=text><small></small>";
+      l.querySelector("span").textContent = key;
+      l.querySelector("small").textContent = meaning;
+      const input = l.querySelector("input");
+      input.id = "setting-" + key;
+      input.addEventListener("change", async () => {
+        await post("/api/set", {section: "install", key, value: input.value});
+        $("status").textContent = " not saved";
+        drawMenu(); scheduleState();
+      });
+      box.appendChild(l);
+    }
+    box.dataset.made = "1";
+  }
+  for (const [key] of fields) {
+    const input = $("setting-" + key);
+    if (document.activeElement !== input) input.value = state.settings[key] || "";
+  }
+}
+function showFindings() {
+  const list = $("findings");
+  list.innerHTML = "";
+  for (const f of state.findings) {
+    const li = document.createElement("li");
+    li.className = f.kind;
+    li.textContent = f.kind + ": " + f.text;
+    li.dataset.about = f.about;
+    li.addEventListener("click", () => {
+      const [kind, id] = f.about.split(":");
+      if (kind === "button" && $("b-" + id)) $("b-" + id).focus();
+      if (kind === "setting" && $("setting-" + id)) $("setting-" + id).focus();
+    });
+    list.appendChild(li);
+  }
+  if (!state.findings.length) list.innerHTML = "<li>nothing: the disc reads as it should</li>";
+}
+async function loadState() {
+  const r = await fetch(api("/api/state"));
+  if (!r.ok) { $("status").textContent = " " + await r.text(); return; }
+  state = await r.json();
+  const lang = $("lang");
+  const wanted = ["", ...state.languages];
+  if ([...lang.options].map((o) => o.value).join() !== wanted.join()) {
+    const keep = lang.value;
+    lang.innerHTML = "<option value=\"\">the program's own words</option>";
+    for (const t of state.languages) { const o = document.createElement("option"); o.value = o.textContent = t; lang.appendChild(o); }
+    lang.value = wanted.includes(keep) ? keep : "";
+  }
+  $("status").textContent = state.dirty ? " not saved" : "";
+  showSettings(); showFindings(); placeOverlays();
+  if (selected) select(selected, false);
+  window.stateLoaded = (window.stateLoaded || 0) + 1;
+}
+let stateTimer = 0;
+function scheduleState() { clearTimeout(stateTimer); stateTimer = setTimeout(loadState, 400); }
+let lastStamp = "";
+async function poll() {
+  try {
+    const r = await fetch(api("/api/stamp"));
+    if (r.ok) {
+      const s = await r.json();
+      if (lastStamp && s.stamp !== lastStamp) { drawMenu(); loadState(); }
+      lastStamp = s.stamp;
+    }
+  } catch (e) {}
+  setTimeout(poll, 1000);
+}
+for (const id of ["state", "lang", "scale", "hc", "face"])
+  $(id).addEventListener("change", () => { drawMenu(); placeOverlays(); });
+for (const id of ["x", "y"])
+  $(id).addEventListener("change", () => {
+    const b = state && state.buttons.find((x) => x.id === selected);
+    if (b) { moveStart = performance.now(); move(b, parseInt($("x").value, 10) || 0, parseInt($("y").value, 10) || 0); }
+  });
+$("save").addEventListener("click", async () => {
+  await post("/api/save", {});
+  $("status").textContent = " saved";
+  window.saved = (window.saved || 0) + 1;
+});
+drawMenu(); loadState(); poll();
+</script>
+</body>
+</html>
+)PAGE";
+}
+
+} // namespace studio

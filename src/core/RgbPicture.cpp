@@ -148,7 +148,7 @@ RgbPicture DecodePicture(const std::string& bytes)
     return target.Picture(row.name);
 }
 
-std::string EncodePng(const RgbPicture& picture)
+std::string EncodePng(const RgbPicture& picture, bool fast)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -158,6 +158,10 @@ std::string EncodePng(const RgbPicture& picture)
         throw std::runtime_error("libpng could not write the picture");
     }
     png_set_write_fn(png, &out, WriteToString, nullptr);
+    if (fast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+    }
     png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -179,16 +183,29 @@ RgbPicture Resized(const RgbPicture& picture, int width, int height)
     out.rgb.resize(static_cast<size_t>(width) * height * 3);
     const bool whole = width % picture.width == 0 && height % picture.height == 0 &&
                        width / picture.width == height / picture.height;
+    if (whole) {
+        // Each pixel repeated across, then the row repeated down.
+        const int factor = width / picture.width;
+        const size_t rowBytes = static_cast<size_t>(width) * 3;
+        for (int sy = 0; sy < picture.height; ++sy) {
+            uint8_t* row = &out.rgb[static_cast<size_t>(sy) * factor * rowBytes];
+            const uint8_t* from = &picture.rgb[static_cast<size_t>(sy) * picture.width * 3];
+            uint8_t* to = row;
+            for (int sx = 0; sx < picture.width; ++sx, from += 3) {
+                for (int k = 0; k < factor; ++k, to += 3) {
+                    to[0] = from[0];
+                    to[1] = from[1];
+                    to[2] = from[2];
+                }
+            }
+            for (int k = 1; k < factor; ++k)
+                std::memcpy(row + static_cast<size_t>(k) * rowBytes, row, rowBytes);
+        }
+        return out;
+    }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* to = &out.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            if (whole) {
-                const int sx = x / (width / picture.width), sy = y / (height / picture.height);
-                const uint8_t* from =
-                    &picture.rgb[(static_cast<size_t>(sy) * picture.width + sx) * 3];
-                to[0] = from[0], to[1] = from[1], to[2] = from[2];
-                continue;
-            }
             // The pixel's centre in the picture, between its four neighbours.
             const double fx = (x + 0.5) * picture.width / width - 0.5;
             const double fy = (y + 0.5) * picture.height / height - 0.5;

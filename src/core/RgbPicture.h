@@ -27,7 +27,9 @@ struct DamagedPicture {
 
 // Throws DamagedPicture; a file no reader takes comes back with no format.
 RgbPicture DecodePicture(const std::string& bytes);
-std::string EncodePng(const RgbPicture& picture);
+// fast: no filters and zlib's quickest level, for a picture on its way to a browser (about
+// four times quicker, a larger file).
+std::string EncodePng(const RgbPicture& picture, bool fast = false);
 
 // The picture at another size, as the menu draws it on a scaled screen: whole-number factors
 // repeat each pixel, other sizes are filtered (bilinear). Empty for a size of 0.

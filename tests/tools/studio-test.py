@@ -82,6 +82,16 @@ def preview(source, args):
     return open(out, "rb").read()
 
 
+def same_pixels(a, b):
+    """Whether two PNG files hold the same pixels (ImageMagick counts the ones that differ)."""
+    pa, pb = os.path.join(work, "a.png"), os.path.join(work, "b.png")
+    open(pa, "wb").write(a)
+    open(pb, "wb").write(b)
+    r = subprocess.run(["compare", "-metric", "AE", pa, pb, "null:"], capture_output=True,
+                       text=True)
+    return r.stderr.strip() == "0"
+
+
 # --- The requests' rules, natively --------------------------------------------------------
 cp932 = make_source("cp932", lambda t: t.encode("cp932"))
 studio = Studio(paktool, cp932)
@@ -199,7 +209,8 @@ try:
     browser.click("#save")
     wait_for(lambda: browser.script("return window.saved || 0;") >= 2, what="the second save")
     expected = preview(source, ["--state", "not-installed", "--lang", "de", "--scale", "2"])
-    check(shown == expected, "the page's German menu at 200 % differs from paktool preview's")
+    check(same_pixels(shown, expected),
+          "the page's German menu at 200 % differs from paktool preview's")
     browser.screenshot(os.path.join(work, "studio.png"))
 finally:
     browser.quit()

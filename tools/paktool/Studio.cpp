@@ -462,7 +462,7 @@ Response Studio::Menu(const Request& request)
     }
     const auto started = std::chrono::steady_clock::now();
     const picture::RgbPicture canvas = RenderMenu(disc, o);
-    response.body = picture::EncodePng(canvas);
+    response.body = picture::EncodePng(canvas, true);
     const auto took =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
     response.type = "image/png";

@@ -14,6 +14,9 @@ int RunStudio(const ParsedArguments&)
 
 #include "Studio.h"
 
+// Headers and body leave in separate writes: without this, Nagle's wait for the browser's
+// delayed acknowledgement adds 40 ms to every picture.
+#define CPPHTTPLIB_TCP_NODELAY true
 #include <httplib.h>
 
 #include <csignal>

@@ -24,5 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ini::AddValue(content, "rename", "nul", "C:\\TEMP\\INSTALL.EXE", rules);
     ini::AddValue(content, "install", "Name", "x", rules);
+    // The studio's edit: whatever the text, the menu then reads the value written, and nothing
+    // but that line changed size.
+    if (content.find('\0') == std::string::npos) {
+        for (const ini::TextRules* r : {&rules, &ini::Utf8Rules()}) {
+            const std::string edited = ini::SetValue(content, "Layout", "Exit", "299,251", *r);
+            std::string read;
+            if (edited.size() > content.size() + 32 ||
+                !ini::FindValue(edited.data(), edited.size(), "Layout", "Exit", *r, read,
+                                ini::Escapes::Raw) ||
+                read != "299,251")
+                __builtin_trap();
+        }
+    }
     return 0;
 }

@@ -8,6 +8,7 @@ Save keeping install.ini's comments and encoding, and the page in a real headles
 import http.client
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -147,7 +148,8 @@ try:
     _, second, _ = fetch("%s/api/menu.png?t=%s" % (studio.base, t))
     check(first != second, "a changed picture did not show")
 finally:
-    check(studio.stop() == 0, "studio did not end cleanly on SIGTERM")
+    check(studio.stop(signal.SIGINT) == 0, "studio did not end cleanly on Ctrl+C")
+    check("studio ended" in studio.process.stdout.read(), "studio did not say it ended")
 
 for name, encode, decode in [
         ("utf8", lambda t: b"\xef\xbb\xbf" + t.encode("utf-8"),

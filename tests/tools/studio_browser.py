@@ -49,13 +49,17 @@ class Studio:
                 self.base = "http://127.0.0.1:%d" % self.port
                 return
 
-    def stop(self):
-        self.process.terminate()
+    def stop(self, sig=None):
+        """Ends it as Ctrl+C (SIGINT) or a stop from outside (SIGTERM, the default) does."""
+        if sig is None:
+            self.process.terminate()
+        else:
+            self.process.send_signal(sig)
         try:
             self.process.wait(timeout=20)
         except subprocess.TimeoutExpired:
             self.process.kill()
-            raise AssertionError("studio did not end on SIGTERM")
+            raise AssertionError("studio did not end on its signal")
         return self.process.returncode
 
 

@@ -394,6 +394,8 @@ Response Studio::State()
                     ",\"x\":" + Number(layout.x[n]) + ",\"y\":" + Number(layout.y[n]) +
                     ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
                     ",\"hidden\":" + (layout.hidden[n] ? "true" : "false") +
+                    ",\"installed\":" + (menu::IsShown(layout, n, true) ? "true" : "false") +
+                    ",\"notInstalled\":" + (menu::IsShown(layout, n, false) ? "true" : "false") +
                     ",\"name\":" + JsonString(name.empty() ? core::UpperAscii(row.key) : name) +
                     "}";
             first = false;

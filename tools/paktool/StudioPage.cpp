@@ -112,7 +112,9 @@ function placeOverlays() {
       d.addEventListener("pointerdown", (ev) => drag(ev, button(d.id.slice(2)), d));
       stage.appendChild(d);
     }
-    d.className = "button" + (b.hidden ? " hidden" : "") + (b.id === selected ? " selected" : "");
+    // As a player of the chosen state sees them: the others are not there to move.
+    const shown = $("state").value === "installed" ? b.installed : b.notInstalled;
+    d.className = "button" + (shown ? "" : " hidden") + (b.id === selected ? " selected" : "");
     d.setAttribute("aria-label", b.name + " at " + b.x + ", " + b.y);
     d.title = b.name + (b.target ? " (" + b.target + ")" : "");
     d.style.left = Math.round(b.x * s) + "px";

@@ -240,16 +240,31 @@ std::vector<Record> ReadRecords(const std::string& path)
 }
 
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workingDirectory,
-                         DWORD timeoutMs)
+                         DWORD timeoutMs, const std::string& outputFile)
 {
     ProcessResult result;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
     std::string writable = commandLine;
-    if (!CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
-                        &info))
+    HANDLE output = INVALID_HANDLE_VALUE;
+    if (!outputFile.empty()) {
+        SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+        output = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE)
+            return result;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    const BOOL started = CreateProcessA(
+        nullptr, &writable[0], nullptr, nullptr, output != INVALID_HANDLE_VALUE, 0, nullptr,
+        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &info);
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    if (!started)
         return result;
     result.started = true;
     CloseHandle(info.hThread);

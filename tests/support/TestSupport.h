@@ -126,8 +126,9 @@ struct ProcessResult {
 
 // Runs a command line (its first word names the program) in a working directory and waits
 // for its end.
+// With outputFile, its standard output and error go to that file (no shell in between).
 ProcessResult RunProcess(const std::string& commandLine, const std::string& workingDirectory,
-                         DWORD timeoutMs = 60000);
+                         DWORD timeoutMs = 60000, const std::string& outputFile = "");
 
 // A program started and left running; terminated at the end if it has not ended.
 class ChildProcess {

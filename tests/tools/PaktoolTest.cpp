@@ -23,10 +23,11 @@ struct ToolRun {
 ToolRun Paktool(const std::string& arguments)
 {
     ScopedTempFolder out("tool");
-    const std::string command = "cmd /c \"\"" + ModuleFolder() + "\\paktool.exe\" " + arguments +
-                                " > \"" + (out / "out.txt") + "\" 2>&1\"";
-    const ProcessResult run = RunProcess(command, out.Path());
+    // Started directly, its output into a file: no command interpreter in between.
+    const std::string command = "\"" + ModuleFolder() + "\\paktool.exe\" " + arguments;
+    const ProcessResult run = RunProcess(command, out.Path(), 60000, out / "out.txt");
     ToolRun result;
+    EXPECT_TRUE(run.started) << command;
     EXPECT_TRUE(run.ended) << command;
     result.exitCode = run.exitCode;
     result.output = ReadWholeFile(out / "out.txt");

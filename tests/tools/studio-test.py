@@ -33,7 +33,9 @@ def make_source(name, encode):
     source = os.path.join(work, name)
     shutil.copytree(os.path.join(root, "demo"), source)
     os.makedirs(os.path.join(source, "files"), exist_ok=True)
-    for f in ("setup.exe", "uninst.exe", "DSETUP.dll", "dsetup32.dll", "manual.txt"):
+    os.makedirs(os.path.join(source, "files", "docs"), exist_ok=True)
+    for f in ("setup.exe", "uninst.exe", "DSETUP.dll", "dsetup32.dll", "manual.txt",
+              "docs/manual.txt"):
         with open(os.path.join(source, "files", f), "w") as out:
             out.write("x")
     with open(os.path.join(root, "demo", "install.ini"), encoding="utf-8") as f:
@@ -208,8 +210,20 @@ try:
           "the menu at 200 % is not 800 pixels wide")
     src = browser.script("return document.getElementById('menu').src;")
     _, shown, _ = fetch(src)
+    # A publisher's button's name and target from the form; the button itself can be moved.
+    check(browser.script("return getComputedStyle(document.getElementById('b-button1')).display;")
+          != "none", "the publisher's MANUAL button cannot be moved")
+    browser.script("for (const [id, v] of [['own-Button1-Name', 'Handbook'],"
+                   "                       ['own-Button1-Open', 'docs/manual.txt']]) {"
+                   "  const i = document.getElementById(id); i.value = v;"
+                   "  i.dispatchEvent(new Event('change')); }")
+    wait_for(lambda: browser.script("return document.getElementById('status').textContent;")
+             == " not saved", what="the form's edit")
     browser.click("#save")
     wait_for(lambda: browser.script("return window.saved || 0;") >= 2, what="the second save")
+    text = open(os.path.join(source, "install.ini"), "rb").read()[2:].decode("utf-16-le")
+    check("Name=Handbook" in text and "Open=docs/manual.txt" in text,
+          "the form's button name and target were not saved: " + text[-200:])
     expected = preview(source, ["--state", "not-installed", "--lang", "de", "--scale", "2"])
     check(same_pixels(shown, expected),
           "the page's German menu at 200 % differs from paktool preview's")

@@ -405,16 +405,18 @@ Response Studio::State()
             size(button.Picture(1), w, h);
             const char* actions[] = {"Open", "Folder", "Web", "Run"};
             const std::string name = core::Cp932ToUtf8(button.name).value_or(button.name);
-            json +=
-                std::string(first ? "" : ",") + "{\"id\":\"button" + std::to_string(button.number) +
-                "\",\"section\":\"Button" + std::to_string(button.number) +
-                "\",\"x\":" + Number(button.x) + ",\"y\":" + Number(button.y) +
-                ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
-                ",\"hidden\":false,\"name\":" + JsonString(name.empty() ? button.pictures : name) +
-                ",\"target\":" +
-                JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" +
-                           core::Cp932ToUtf8(button.target).value_or(button.target)) +
-                "}";
+            json += std::string(first ? "" : ",") + "{\"id\":\"button" +
+                    std::to_string(button.number) + "\",\"section\":\"Button" +
+                    std::to_string(button.number) + "\",\"x\":" + Number(button.x) +
+                    ",\"y\":" + Number(button.y) + ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
+                    ",\"hidden\":false,\"installed\":" +
+                    (extra::IsShown(button, true) ? "true" : "false") +
+                    ",\"notInstalled\":" + (extra::IsShown(button, false) ? "true" : "false") +
+                    ",\"name\":" + JsonString(name.empty() ? button.pictures : name) +
+                    ",\"ownName\":" + JsonString(name) + ",\"target\":" +
+                    JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" +
+                               core::Cp932ToUtf8(button.target).value_or(button.target)) +
+                    "}";
             first = false;
         }
     }

@@ -47,6 +47,7 @@ input.number { width: 60px; }
 </div>
 <div id="right">
   <fieldset id="settings"><legend>Settings ([install] of install.ini)</legend></fieldset>
+  <fieldset id="own"><legend>Your own buttons ([Button1] .. [Button8])</legend></fieldset>
   <fieldset><legend>What check finds</legend><ul id="findings"></ul></fieldset>
 </div>
 <script>
@@ -200,6 +201,43 @@ function showSettings() {
     if (document.activeElement !== input) input.value = state.settings[key] || "";
   }
 }
+const targetMeaning = {
+  Open: "a document on the disc, opened with the shell's open verb",
+  Folder: "a folder on the disc, opened in Explorer",
+  Web: "an https:// address",
+  Run: "a program on the disc, run and waited for as INSTALL's installer",
+};
+function showOwnButtons() {
+  // Each button of the publisher's: its name for screen readers and its target.
+  const box = $("own");
+  const own = state.buttons.filter((b) => b.section.startsWith("Button"));
+  box.querySelectorAll("label").forEach((l) => { if (!own.some((b) => l.dataset.section === b.section)) l.remove(); });
+  for (const b of own) {
+    const [action, ...rest] = (b.target || "=").split("=");
+    for (const [key, value, meaning] of [["Name", b.ownName, "what a screen reader says (and high contrast shows)"],
+                                         [action, rest.join("="), targetMeaning[action] || ""]]) {
+      const id = "own-" + b.section + "-" + key;
+      let input = document.getElementById(id);
+      if (!input) {
+        const l = document.createElement("label");
+        l.dataset.section = b.section;
+        l.innerHTML = "<span></span><input type=text><small></small>";
+        l.querySelector("span").textContent = b.section + " " + key;
+        l.querySelector("small").textContent = meaning;
+        input = l.querySelector("input");
+        input.id = id;
+        input.addEventListener("change", async () => {
+          await post("/api/set", {section: b.section, key, value: input.value});
+          $("status").textContent = " not saved";
+          drawMenu(); scheduleState();
+        });
+        box.appendChild(l);
+      }
+      if (document.activeElement !== input) input.value = value;
+    }
+  }
+  box.style.display = own.length ? "" : "none";
+}
 function showFindings() {
   const list = $("findings");
   list.innerHTML = "";
@@ -230,7 +268,7 @@ async function loadState() {
     lang.value = wanted.includes(keep) ? keep : "";
   }
   $("status").textContent = state.dirty ? " not saved" : "";
-  showSettings(); showFindings(); placeOverlays();
+  showSettings(); showOwnButtons(); showFindings(); placeOverlays();
   if (selected) select(selected, false);
   window.stateLoaded = (window.stateLoaded || 0) + 1;
 }

@@ -20,8 +20,8 @@ body { font: 14px sans-serif; margin: 0; display: flex; gap: 16px; padding: 12px
 .button.hidden { display: none; }
 fieldset { margin: 0 0 10px; background: #fff; border: 1px solid #ccc; }
 label { display: block; margin: 4px 0; }
-label span { display: inline-block; width: 110px; font-weight: bold; }
-label small { display: block; color: #555; margin-left: 110px; }
+label span { display: inline-block; width: 150px; font-weight: bold; vertical-align: top; }
+label small { display: block; color: #555; margin-left: 150px; }
 input[type=text] { width: 260px; }
 input.number { width: 60px; }
 #findings li { margin: 3px 0; cursor: pointer; }

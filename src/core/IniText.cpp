@@ -256,13 +256,18 @@ std::string AddValue(const std::string& content, const char* section, const char
     return out;
 }
 
-bool IsSwitchOn(const char* value, bool* known)
+bool IsSwitchOn(const char* value, bool* known, bool unset)
 {
     std::string word = core::LowerAscii(std::string(value ? value : ""));
     word.erase(0, word.find_first_not_of(" \t"));
     word.erase(word.find_last_not_of(" \t") + 1);
+    if (word.empty()) {
+        if (known)
+            *known = true;
+        return unset;
+    }
     static const char* const on[] = {"1", "yes", "true", "on"};
-    static const char* const off[] = {"", "0", "no", "false", "off"};
+    static const char* const off[] = {"0", "no", "false", "off"};
     bool isKnown = false;
     bool result = false;
     for (const char* w : on)

@@ -59,8 +59,9 @@ std::string AddValue(const std::string& content, const char* section, const char
                      const char* value, const TextRules& rules);
 
 // A yes-or-no setting: on for 1, yes, true or on (any case, blanks around ignored); off for
-// 0, no, false, off or nothing. known is false for any other value (read as off).
-bool IsSwitchOn(const char* value, bool* known = nullptr);
+// 0, no, false or off; unset for nothing (a switch that is on unless turned off gives true).
+// known is false for any other value (read as off).
+bool IsSwitchOn(const char* value, bool* known = nullptr, bool unset = false);
 
 // The text with key's value in section set to value, everything else kept byte for byte
 // (comments, blank lines, the order and spelling of keys, other sections): the key's first line

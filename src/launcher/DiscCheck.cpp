@@ -24,8 +24,9 @@ BOOL ReadWhole(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t)
 struct DiscCheck::Slot {
     enum class Kind { Data, FileEnd, FileFailed, Stop } kind = Kind::Stop;
     size_t index = 0;
-    DWORD size = 0;       // of the piece; for FileFailed the Problem
-    uint64_t skipped = 0; // FileFailed: the bytes of the file left unread
+    DWORD size = 0;                        // of the piece
+    Problem problem = Problem::Unreadable; // FileFailed: why
+    uint64_t skipped = 0;                  // FileFailed: the bytes of the file left unread
     std::vector<char> bytes;
 };
 
@@ -57,6 +58,13 @@ void DiscCheck::Wait()
         WaitForSingleObject(reader.Get(), INFINITE);
     if (hasher)
         WaitForSingleObject(hasher.Get(), INFINITE);
+    // The workers only noted entries' numbers; the findings are made here, in the list's order
+    // (what could not be opened was noted before anything was read).
+    if (started && findings.empty() && !noted.empty()) {
+        std::sort(noted.begin(), noted.end());
+        for (const auto& [line, problem] : noted)
+            findings.push_back({entries[line].path, problem, line});
+    }
 }
 
 bool DiscCheck::Start()
@@ -90,8 +98,8 @@ bool DiscCheck::Start()
         listProblem = damaged.what();
         return false;
     }
-    // Everything the workers need is made here, so that they never allocate.
-    findings.reserve(entries.size());
+    // What the hasher writes is made here, so that it never allocates.
+    noted.reserve(entries.size());
     sizes.assign(entries.size(), 0);
     failed.assign(entries.size(), 0);
     slots.resize(kSlotCount);
@@ -204,7 +212,29 @@ void DiscCheck::Hand()
 void DiscCheck::Note(size_t index, Problem problem)
 {
     // Reserved for every entry in Start: never allocates.
-    findings.push_back({entries[index].path, problem, index});
+    noted.emplace_back(index, problem);
+}
+
+void DiscCheck::Fail(size_t index, Problem problem, uint64_t skipped)
+{
+    Slot& slot = NextFree();
+    slot.kind = Slot::Kind::FileFailed;
+    slot.index = index;
+    slot.problem = problem;
+    slot.skipped = skipped;
+    Hand();
+}
+
+HANDLE DiscCheck::TryOpen(size_t index, Problem& why) const
+{
+    // Building the name may ask for memory: without it the file is not read, and the check
+    // goes on (the workers must reach their end, or the other one waits for ever).
+    try {
+        return OpenEntry(index, why);
+    } catch (...) {
+        why = Problem::Unreadable;
+        return INVALID_HANDLE_VALUE;
+    }
 }
 
 void DiscCheck::ReadAll()
@@ -213,16 +243,11 @@ void DiscCheck::ReadAll()
     uint64_t total = 0;
     for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
         Problem why = Problem::Missing;
-        OCHandle file(OpenEntry(i, why));
+        OCHandle file(TryOpen(i, why));
         if (!file) {
             // The hasher owns the findings: it is told through a slot.
             failed[i] = 1;
-            Slot& slot = NextFree();
-            slot.kind = Slot::Kind::FileFailed;
-            slot.index = i;
-            slot.size = static_cast<DWORD>(why);
-            slot.skipped = 0;
-            Hand();
+            Fail(i, why, 0);
             continue;
         }
         DWORD high = 0;
@@ -245,20 +270,21 @@ void DiscCheck::ReadAll()
         }
         LeaveCriticalSection(&lock);
         Problem why = Problem::Unreadable;
-        OCHandle file(OpenEntry(i, why));
-        bool ok = file.IsValid();
+        OCHandle file(TryOpen(i, why));
+        if (!file) {
+            Fail(i, why, sizes[i]);
+            continue;
+        }
         uint64_t offset = 0;
-        while (ok && !cancelled) {
+        while (!cancelled) {
             Slot& slot = NextFree();
             DWORD read = 0;
             if (!options.read(file.Get(), slot.bytes.data(), options.pieceSize, &read, offset) ||
                 read > options.pieceSize) {
-                why = Problem::Unreadable;
-                ok = false;
+                // The bar moves on past what will not be read.
                 slot.kind = Slot::Kind::FileFailed;
                 slot.index = i;
-                slot.size = static_cast<DWORD>(why);
-                // The bar moves on past what will not be read.
+                slot.problem = Problem::Unreadable;
                 slot.skipped = sizes[i] > offset ? sizes[i] - offset : 0;
                 Hand();
                 break;
@@ -273,14 +299,6 @@ void DiscCheck::ReadAll()
             slot.index = i;
             slot.size = read;
             offset += read;
-            Hand();
-        }
-        if (!file) {
-            Slot& slot = NextFree();
-            slot.kind = Slot::Kind::FileFailed;
-            slot.index = i;
-            slot.size = static_cast<DWORD>(why);
-            slot.skipped = sizes[i];
             Hand();
         }
     }
@@ -319,7 +337,7 @@ void DiscCheck::HashAll()
         case Slot::Kind::FileFailed: {
             uint8_t ignored[32];
             sum.Finish(ignored);
-            Note(slot.index, static_cast<Problem>(slot.size));
+            Note(slot.index, slot.problem);
             EnterCriticalSection(&lock);
             progress.done += slot.skipped;
             LeaveCriticalSection(&lock);
@@ -330,12 +348,8 @@ void DiscCheck::HashAll()
             break;
         }
         ReleaseSemaphore(freeSlots.Get(), 1, nullptr);
-        if (stop) {
-            // What could not be opened was noted before anything was read.
-            std::sort(findings.begin(), findings.end(),
-                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        if (stop)
             return;
-        }
     }
 }
 

@@ -65,7 +65,7 @@ public:
     void Wait();
     Progress Current() const;
 
-    // Once finished: what was found, in the list's order; cancelled when stopped early.
+    // After Wait: what was found, in the list's order; cancelled when stopped early.
     const std::vector<Finding>& Findings() const { return findings; }
     bool Cancelled() const { return cancelled != 0; }
 
@@ -76,6 +76,9 @@ private:
     void ReadAll();
     void HashAll();
     HANDLE OpenEntry(size_t index, Problem& why) const;
+    HANDLE TryOpen(size_t index, Problem& why) const;
+    // The file at index could not be read (skipped: its bytes the bar moves past).
+    void Fail(size_t index, Problem problem, uint64_t skipped);
     Slot& NextFree();
     void Hand();
     void Note(size_t index, Problem problem);
@@ -89,8 +92,9 @@ private:
     };
     std::vector<Entry> entries;
     std::vector<Finding> findings;
-    std::vector<uint64_t> sizes; // the reader's: each file's, once opened
-    std::vector<char> failed;    // the reader's: could not be opened when sized
+    std::vector<std::pair<size_t, Problem>> noted; // the hasher's: entries and their problems
+    std::vector<uint64_t> sizes;                   // the reader's: each file's, once opened
+    std::vector<char> failed;                      // the reader's: could not be opened when sized
     std::vector<Slot> slots;
     size_t nextFree = 0;
     size_t nextFull = 0;

@@ -34,6 +34,18 @@ int ScreenScale(HWND window)
     return dpi ? MulDiv(static_cast<int>(dpi), 100, 96) : 100;
 }
 
+// A path of the settings with '/' read as '\\', over whole characters.
+OCString WithBackslashes(const std::string& path)
+{
+    OCString out;
+    out.Assign(path.c_str());
+    for (char* p = out.text; p && *p; p = CharNextA(p)) {
+        if (*p == '/')
+            *p = '\\';
+    }
+    return out;
+}
+
 } // namespace
 
 bool SystemHighContrast()
@@ -302,13 +314,8 @@ void OCMenu::OpenExtra(int index)
     if (row.action == extra::Action::Run &&
         extra::TargetProblem(row, SystemRules().isLead).empty()) {
         // As INSTALL: hidden while it runs, and the buttons follow the state it leaves.
-        std::string path = row.target;
-        for (size_t at = 0; at < path.size();
-             at += IsDBCSLeadByte(static_cast<BYTE>(path[at])) ? 2 : 1)
-            if (path[at] == '/')
-                path[at] = '\\';
         OCString program;
-        AppendQuotedArgument(program, path.c_str());
+        AppendQuotedArgument(program, WithBackslashes(row.target).GetText());
         RunHidden(buttons[kMenuButtonCount + index], program);
         return;
     }
@@ -326,13 +333,7 @@ void OCMenu::OpenExtra(int index)
         path.Assign(sourceFolder);
         if (!EndsWithBackslash(path.GetText()))
             path.Append("\\");
-        OCString target;
-        target.Assign(row.target.c_str());
-        for (char* p = target.text; p && *p; p = CharNextA(p)) {
-            if (*p == '/')
-                *p = '\\';
-        }
-        path.Append(target.GetText());
+        path.Append(WithBackslashes(row.target).GetText());
         const DWORD attributes = GetFileAttributesA(path.GetText());
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -61,8 +61,8 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         ini.FindValue("install", "CheckDisc", check, content);
         checkDisc = ini::IsSwitchOn(check.GetText());
         OCString soundSetting;
-        sounds = !ini.FindValue("install", "Sounds", soundSetting, content) ||
-                 soundSetting.IsEmpty() || ini::IsSwitchOn(soundSetting.GetText());
+        ini.FindValue("install", "Sounds", soundSetting, content);
+        sounds = ini::IsSwitchOn(soundSetting.GetText(), nullptr, true);
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());
     }

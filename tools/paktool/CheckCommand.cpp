@@ -802,8 +802,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
 
     bool knownSounds = true;
     const std::string soundSetting = value("Sounds");
-    const bool soundsOn =
-        soundSetting.empty() || ini::IsSwitchOn(soundSetting.c_str(), &knownSounds);
+    const bool soundsOn = ini::IsSwitchOn(soundSetting.c_str(), &knownSounds, true);
     if (!knownSounds)
         report.Error("install.ini Sounds=" + soundSetting +
                      ": not 1, yes, true or on, nor 0, no, false or off; the menu reads it as off");

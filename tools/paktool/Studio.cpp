@@ -90,6 +90,14 @@ const char* LayoutKeyOf(int n)
     return kLayoutKeys[n];
 }
 
+// A value of [install] in settings (code page 932) as UTF-8, as the menu reads it.
+std::string InstallSetting(const std::string& settings, const char* key)
+{
+    std::string value;
+    ini::FindValue(settings.data(), settings.size(), "install", key, ini::Cp932Rules(), value);
+    return core::Cp932ToUtf8(value).value_or(value);
+}
+
 } // namespace
 
 std::string JsonString(const std::string& text)
@@ -268,21 +276,6 @@ void Studio::Build()
     }
 }
 
-std::string Studio::Setting(const std::string& section, const std::string& key) const
-{
-    std::string settings;
-    try {
-        settings = SettingsIn932(draft, "install.ini");
-    } catch (const std::exception&) {
-        return "";
-    }
-    std::string value;
-    ini::FindValue(settings.data(), settings.size(), section.c_str(), key.c_str(),
-                   ini::Cp932Rules(), value,
-                   section == "install" ? ini::Escapes::Apply : ini::Escapes::Raw);
-    return core::Cp932ToUtf8(value).value_or(value);
-}
-
 std::string Studio::Findings()
 {
     if (findingsReady)
@@ -354,13 +347,20 @@ std::string Studio::Findings()
 Response Studio::State()
 {
     Refresh();
+    // The draft as the menu reads it, once: text the menu's code page cannot hold reads as
+    // nothing (the findings say why).
+    std::string settings;
+    try {
+        settings = SettingsIn932(draft, "install.ini");
+    } catch (const std::exception&) {
+    }
     std::string json = "{\"source\":" + JsonString(source.string()) +
                        ",\"dirty\":" + (dirty ? "true" : "false") +
                        ",\"stamp\":" + JsonString(builtFrom.substr(0, 40)) + ",\"settings\":{";
     bool first = true;
     for (const char* key : kInstallKeys) {
         json += std::string(first ? "" : ",") + JsonString(key) + ":" +
-                JsonString(Setting("install", key));
+                JsonString(InstallSetting(settings, key));
         first = false;
     }
     json += "},\"buttons\":[";
@@ -377,18 +377,13 @@ Response Studio::State()
             }
         };
         size("back.png", width, height);
-        std::string settings;
-        try {
-            settings = SettingsIn932(draft, "install.ini");
-        } catch (const std::exception&) {
-        }
         const menu::Layout layout = menu::ReadLayout(settings, ini::Cp932Rules());
         first = true;
         for (int n = 0; n < menu::kButtonCount; ++n) {
             const menu::Button& row = menu::kButtons[n];
             int w = 0, h = 0;
             size(row.pictures[0], w, h);
-            const std::string name = Setting("install", row.nameSetting);
+            const std::string name = InstallSetting(settings, row.nameSetting);
             json += std::string(first ? "" : ",") + "{\"id\":" + JsonString(row.key) +
                     ",\"section\":\"Layout\",\"key\":" + JsonString(LayoutKeyOf(n)) +
                     ",\"x\":" + Number(layout.x[n]) + ",\"y\":" + Number(layout.y[n]) +

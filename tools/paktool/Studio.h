@@ -56,7 +56,6 @@ private:
     void Refresh();
     void Build();
     std::string Findings();
-    std::string Setting(const std::string& section, const std::string& key) const;
 
     fs::path source;
     std::string token;

@@ -105,3 +105,11 @@ phase_table() {
   done
   printf '%-28s %8s\n' total "$total"
 }
+
+# Debian's Wine does not look for its own fonts in its data folder, only in the prefix's:
+# without Marlett the frames' glyphs are letters (the close button an "r"). Into PREFIX.
+add_wine_fonts() {
+  mkdir -p "$1/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$1/drive_c/windows/Fonts/" ||
+    { echo "Wine's Marlett font is missing (the package fonts-wine)" >&2; return 1; }
+}

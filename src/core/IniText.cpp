@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace ini {
 
@@ -284,6 +285,13 @@ bool IsSwitchOn(const char* value, bool* known, bool unset)
 std::string SetValue(const std::string& content, const char* section, const char* key,
                      const std::string& value, const TextRules& rules)
 {
+    const Text v(value.data(), value.size(), rules);
+    if (v.Find('[', 0, value.size()) != std::string::npos)
+        throw std::invalid_argument("a value may not hold '[': after another section the menu "
+                                    "reads on from the next '[' as a new section");
+    for (const char c : {'\r', '\n', '\t'})
+        if (v.Find(c, 0, value.size()) != std::string::npos)
+            throw std::invalid_argument("a value may not hold a line break or a tab");
     const Text t(content.data(), content.size(), rules);
     const std::string lineBreak =
         content.find("\r\n") != std::string::npos || content.find('\n') == std::string::npos
@@ -309,26 +317,34 @@ std::string SetValue(const std::string& content, const char* section, const char
         while (line < content.size() && IsLineBreak(content[line]))
             ++line;
     }
-    if (header == std::string::npos) {
+    // The line the reader takes: the first of the key with a value, wherever it stands (a line
+    // before the first header belongs to every section); else the key's first line in the
+    // section, which the new value makes the one it takes.
+    size_t found = std::string::npos, firstInSection = std::string::npos,
+           lastLine = std::string::npos;
+    VisitKeyLines(
+        content.data(), content.size(), section, rules,
+        [&](const KeyLine& line) {
+            const bool inSection = header != std::string::npos && line.lineStart > header;
+            if (inSection)
+                lastLine = line.lineStart;
+            if (!rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key)))
+                return false;
+            if (inSection && firstInSection == std::string::npos)
+                firstInSection = line.lineStart;
+            if (!line.value.empty() && found == std::string::npos)
+                found = line.lineStart;
+            return false;
+        },
+        Escapes::Raw);
+    if (found == std::string::npos)
+        found = firstInSection;
+    if (header == std::string::npos && found == std::string::npos) {
         std::string out = content;
         if (!out.empty() && !IsLineBreak(out.back()))
             out += lineBreak;
         return out + "[" + section + "]" + lineBreak + key + "=" + value + lineBreak;
     }
-    size_t found = std::string::npos, lastLine = std::string::npos;
-    VisitKeyLines(
-        content.data(), content.size(), section, rules,
-        [&](const KeyLine& line) {
-            if (line.lineStart < header)
-                return false; // lines before the first header belong to every section
-            lastLine = line.lineStart;
-            if (rules.equalIgnoringCase(line.key.data(), line.key.size(), key, std::strlen(key))) {
-                found = line.lineStart;
-                return true;
-            }
-            return false;
-        },
-        Escapes::Raw);
     std::string out = content;
     if (found != std::string::npos) {
         // Past leading tabs and the key, then every tab, blank and '=': the value, up to the

@@ -38,6 +38,7 @@ printf 'a pass phrase' > pass.txt
 quiet openssl pkcs12 -export -in code.pem -inkey code.key -certfile ca.pem -out code.p12 \
   -passout file:pass.txt
 key=(--pkcs12 code.p12 --password-file pass.txt --tsa-cert tsa.pem --tsa-key tsa.key)
+module_path=/usr/lib/softhsm/libsofthsm2.so
 verified() { osslsigncode verify -CAfile ca.pem -TSA-CAfile ca.pem -in "$1" 2>&1 | grep -q '^Signature verification: ok'; }
 
 # 1. A program signed and time-stamped; the signature verifies against the authority.
@@ -46,7 +47,7 @@ said=$("$paktool" sign one.exe "${key[@]}" --name "Demo Quest" --url https://exa
   fail "sign: $said"
 says "$said" "signed one.exe, time-stamped"
 verified one.exe || fail "osslsigncode does not verify what paktool signed"
-[ ! -e one.exe.paktool-signing ] || fail "the signing copy was left"
+! compgen -G "one.exe.paktool-signing*" >/dev/null || fail "the signing copy was left"
 
 # 2. A file signed already: refused as it is, replaced or added to on request.
 cp one.exe before.exe
@@ -55,6 +56,9 @@ cmp -s one.exe before.exe || fail "a refused signing changed the file"
 "$paktool" sign one.exe "${key[@]}" --replace >/dev/null || fail "--replace"
 verified one.exe || fail "the replaced signature does not verify"
 "$paktool" sign one.exe "${key[@]}" --add >/dev/null || fail "--add"
+# --add nests: both signatures stay and verify (a second that replaced the first would leave one).
+osslsigncode verify -CAfile ca.pem -TSA-CAfile ca.pem -in one.exe 2>&1 |
+  grep -q "^Number of verified signatures: 2" || fail "--add did not keep both signatures"
 
 # 3. Failures leave the file as it was and never show the password.
 cp "$bin/install.exe" two.exe
@@ -73,8 +77,53 @@ osslsigncode verify -in two.exe 2>&1 | grep -q "Timestamp time" && fail "a time 
 osslsigncode verify -CAfile ca.pem -in two.exe 2>&1 | grep -q '^Signature verification: ok' ||
   fail "the password from the environment did not sign"
 
+# 3b. The password from the environment never touches the disk, even in another user's
+# folder made in advance; a time-stamp list of two addresses is read (it once spun for ever).
+mkdir -p own-tmp && chmod 700 own-tmp
+mkdir -p own-tmp/paktool-pass-planted && mkfifo own-tmp/paktool-pass-planted/password
+cp "$bin/install.exe" four.exe
+P12_PASS='a pass phrase' TMPDIR="$work/own-tmp" timeout 60 "$paktool" sign four.exe --pkcs12 code.p12 \
+  --password-env P12_PASS >/dev/null || fail "--password-env with a planted folder"
+[ "$(ls -A own-tmp)" = paktool-pass-planted ] && [ "$(ls -A own-tmp/paktool-pass-planted)" = password ] ||
+  fail "signing wrote into the temporary folder: $(ls -AR own-tmp)"
+status=0
+said=$(timeout 20 "$paktool" sign four.exe --timestamp http://a.invalid,http://b.invalid 2>&1) || status=$?
+[ $status = 2 ] || fail "--timestamp A,B without a key: not the usage error (124: it hung): $said"
+# A PIN written into a token's address is never shown.
+said=$(timeout 60 "$paktool" sign four.exe --replace --pkcs11-module "$module_path" \
+  --key "pkcs11:token=nope;object=code;type=private;pin-value=98765" --cert code.pem 2>&1) &&
+  fail "a token that does not exist signed"
+! grep -q 98765 <<<"$said" || fail "the PIN was shown: $said"
+says "$said" "four.exe was not signed and is as it was"
+
+# 3c. A stop while osslsigncode waits on a time-stamp server that never answers: osslsigncode
+# ends, its copy and the password go, the file stays as it was.
+python3 - > stall.port <<'PY' &
+import socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+open("stall.connected", "w").write("1")
+import time; time.sleep(300)  # holds the request, answers nothing
+PY
+stall=$!
+for _ in $(seq 500); do [ -s stall.port ] && break; sleep 0.02; done
+cp "$bin/install.exe" five.exe && cp five.exe five.orig
+P12_PASS='a pass phrase' "$paktool" sign five.exe --pkcs12 code.p12 --password-env P12_PASS \
+  --timestamp "http://127.0.0.1:$(cat stall.port)/,http://127.0.0.1:1/" > stop.log 2>&1 &
+signer=$!
+for _ in $(seq 1500); do [ -e stall.connected ] && break; sleep 0.02; done
+[ -e stall.connected ] || fail "osslsigncode never asked the time-stamp server"
+kill -TERM "$signer" || fail "signing ended before the stop: $(cat stop.log)"
+! wait "$signer" || fail "a stopped signing ended with 0"
+kill "$stall" 2>/dev/null || true; wait "$stall" 2>/dev/null || true
+! pgrep -f "osslsigncode sign.*five.exe" >/dev/null || fail "osslsigncode still runs after the stop"
+! compgen -G "five.exe.paktool-signing*" >/dev/null || fail "the signing copy was left: $(ls -d five.exe.*)"
+cmp -s five.exe five.orig || fail "a stopped signing changed the file"
+says "$(cat stop.log)" "interrupted"
+
 # 4. A key in a token (SoftHSM through OpenSSL's PKCS#11 engine).
-module=/usr/lib/softhsm/libsofthsm2.so
+module=$module_path
 export SOFTHSM2_CONF="$work/softhsm2.conf"
 mkdir -p tokens
 echo "directories.tokendir = $work/tokens" > "$SOFTHSM2_CONF"

@@ -6,6 +6,7 @@ Save keeping install.ini's comments and encoding, and the page in a real headles
     studio-test.py PAKTOOL ROOT"""
 
 import http.client
+import json
 import os
 import shutil
 import signal
@@ -28,7 +29,7 @@ def check(condition, what):
         print("FAILED: " + what)
 
 
-def make_source(name, encode):
+def make_source(name, encode):  # encode: text -> bytes, or text -> text (ASCII)
     """The demo as a source folder, its install.ini written by encode(text) -> bytes."""
     source = os.path.join(work, name)
     shutil.copytree(os.path.join(root, "demo"), source)
@@ -40,8 +41,9 @@ def make_source(name, encode):
             out.write("x")
     with open(os.path.join(root, "demo", "install.ini"), encoding="utf-8") as f:
         text = f.read().replace("\n", "\r\n")
+    data = encode(text)
     with open(os.path.join(source, "install.ini"), "wb") as f:
-        f.write(encode(text))
+        f.write(data if isinstance(data, bytes) else data.encode("ascii"))
     return source
 
 
@@ -168,6 +170,122 @@ for name, encode, decode in [
     text = decode(open(os.path.join(source, "install.ini"), "rb").read())
     check(bool(text) and "X=30" in text and "Title=デモクエスト" in text and
           "' The publisher's own button" in text, name + ": encoding or comments lost")
+
+# --- The studio in a publisher's folder: it writes only what it made, never through a link ---
+def state(studio):
+    status, body, _ = fetch("%s/api/state?t=%s" % (studio.base, studio.token))
+    check(status == 200, "state: %d %s" % (status, body[:200]))
+    return json.loads(body) if status == 200 else {"settings": {}, "buttons": []}
+
+
+def ends_on_ctrl_c(studio, what):
+    check(studio.stop(signal.SIGINT) == 0, what + ": studio did not end cleanly on Ctrl+C")
+
+
+def refused_start(source, text, what):
+    r = subprocess.run([paktool, "studio", source], capture_output=True, text=True, timeout=60)
+    check(r.returncode != 0 and text in r.stdout + r.stderr,
+          "%s: exit %d, %s" % (what, r.returncode, (r.stdout + r.stderr)[:200]))
+
+
+# A files/install.pak, a plain one or a link to another file: neither is ever written.
+for kind in ("plain", "link"):
+    source = make_source("pak-" + kind, lambda t: t.encode("cp932"))
+    victim = os.path.join(work, "victim-" + kind)
+    open(victim, "wb").write(b"the publisher's own")
+    pak = os.path.join(source, "files", "install.pak")
+    if kind == "link":
+        os.symlink(victim, pak)
+    else:
+        shutil.copy(victim, pak)
+    s = Studio(paktool, source)
+    try:
+        state(s)
+        post(s, "/api/set", section="install", key="Version", value="9.9")
+        state(s)
+    finally:
+        ends_on_ctrl_c(s, "files/install.pak " + kind)
+    check(open(victim, "rb").read() == b"the publisher's own" and
+          open(pak, "rb").read() == b"the publisher's own",
+          "files/install.pak (%s) or what it points to was overwritten" % kind)
+
+# install.ini a link: refused at once, the link and its target as they were.
+source = make_source("ini-link", lambda t: t.encode("cp932"))
+os.rename(os.path.join(source, "install.ini"), os.path.join(work, "ini-target"))
+os.symlink(os.path.join(work, "ini-target"), os.path.join(source, "install.ini"))
+refused_start(source, "install.ini is a link", "a linked install.ini")
+check(os.path.islink(os.path.join(source, "install.ini")), "the linked install.ini was replaced")
+
+# Save keeps the file's mode and leaves nothing beside it; install.ini of more than 1 MiB is
+# refused at once instead of making every request wait.
+source = make_source("mode", lambda t: t.encode("cp932"))
+ini = os.path.join(source, "install.ini")
+os.chmod(ini, 0o600)
+s = Studio(paktool, source)
+try:
+    post(s, "/api/set", section="install", key="Version", value="3.1")
+    got, _ = post(s, "/api/save")
+    check(got == 200, "save: %d" % got)
+finally:
+    ends_on_ctrl_c(s, "mode")
+check(os.stat(ini).st_mode & 0o777 == 0o600, "Save changed the mode to %o" % os.stat(ini).st_mode)
+check(sorted(os.listdir(source)) == sorted(os.listdir(os.path.join(root, "demo")) + ["files"]),
+      "Save left something beside install.ini: %s" % os.listdir(source))
+with open(ini, "ab") as f:
+    f.write(b"; padding\r\n" * 120000)
+refused_start(source, "install.ini is larger than 1 MiB", "a 1.3 MB install.ini")
+
+# A FIFO among the files: named, never waited on, and Ctrl+C still ends the studio.
+source = make_source("fifo", lambda t: t.encode("cp932"))
+os.remove(os.path.join(source, "files", "setup.exe"))
+os.mkfifo(os.path.join(source, "files", "setup.exe"))
+s = Studio(paktool, source)
+try:
+    findings = " ".join(f["text"] for f in state(s)["findings"])
+    check("FIFO" in findings, "a FIFO as setup.exe is not named: " + findings[:300])
+finally:
+    ends_on_ctrl_c(s, "a FIFO in the files")
+
+# What the studio writes reads back as written: a '[' that would start a section is refused;
+# a value in code page 932 that would read as UTF-8; a line above the first header.
+source = make_source("values", lambda t: t.encode("cp932"))
+s = Studio(paktool, source)
+try:
+    for key, value in [("Name", "Extras [beta]"), ("Pictures", "manual"), ("X", "20"),
+                       ("Y", "150"), ("Folder", "extras")]:
+        got, _ = post(s, "/api/set", section="Button2", key=key, value=value)
+        check(got == (400 if "[" in value else 200), "[Button2] %s=%s: %d" % (key, value, got))
+    post(s, "/api/set", section="install", key="Sounds", value="0")
+    post(s, "/api/save")
+    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    check("[beta]" not in text, "a value with '[' was written")
+    tail = text[text.index("[Button2]"):]
+    check("Sounds=0" not in tail, "[install]'s Sounds was written into [Button2]: " + tail)
+    ids = [b["id"] for b in state(s)["buttons"] if b["id"].startswith("button")]
+    check(ids == ["button1", "button2"], "the publisher's buttons read back: %s" % ids)
+finally:
+    ends_on_ctrl_c(s, "values")
+
+source = make_source("ascii", lambda t: "Version=0.1\r\n" + "".join(
+    c for c in t if ord(c) < 128).replace("Title=", "Title=x"))
+s = Studio(paktool, source)
+try:
+    for key, value in [("Title", "\uff82\uff70"), ("Version", "2.5")]:
+        got, _ = post(s, "/api/set", section="install", key=key, value=value)
+        check(got == 200, "%s=%s: %d" % (key, value, got))
+    settings = state(s)["settings"]
+    check(settings.get("Title") == "\uff82\uff70" and settings.get("Version") == "2.5",
+          "the edits read back as %r" % settings)
+    post(s, "/api/save")
+finally:
+    ends_on_ctrl_c(s, "ascii")
+disc = os.path.join(work, "ascii-disc")
+exe = os.path.join(work, "ascii.exe")
+open(exe, "w").write("x")
+said = subprocess.run([paktool, "disc", source, "-o", disc, "--exe", exe], capture_output=True,
+                      text=True).stdout
+check("Title = \uff82\uff70" in said and "Version = 2.5" in said,
+      "paktool disc reads the saved file otherwise: " + said[:600])
 
 # --- The page in a real browser --------------------------------------------------------------
 source = make_source("browser", lambda t: b"\xff\xfe" + t.encode("utf-16-le"))

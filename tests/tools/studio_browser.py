@@ -6,9 +6,11 @@ Used by tests/tools/paktool-studio.sh (the checks) and scripts/bench (the move f
 import json
 import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.error
 import urllib.request
@@ -68,6 +70,8 @@ class Browser:
 
     def __init__(self):
         self.port = free_port()
+        # A profile of the session's own, removed when it quits.
+        self.profile = tempfile.mkdtemp(prefix="studio-chromium-")
         self.driver = subprocess.Popen(["chromedriver", "--port=%d" % self.port],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.base = "http://127.0.0.1:%d" % self.port
@@ -79,7 +83,7 @@ class Browser:
                 "binary": "/usr/bin/chromium",
                 "args": ["--headless=new", "--no-sandbox", "--disable-gpu",
                          "--disable-dev-shm-usage", "--window-size=1400,1000",
-                         "--no-first-run", "--user-data-dir=/tmp/studio-chromium-%d" % self.port]}}}}
+                         "--no-first-run", "--user-data-dir=" + self.profile]}}}}
         self.session = self._call("POST", "/session", capabilities)["sessionId"]
 
     def _ready(self):
@@ -146,6 +150,7 @@ class Browser:
         finally:
             self.driver.terminate()
             self.driver.wait(timeout=20)
+            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def fetch(url, headers=None):

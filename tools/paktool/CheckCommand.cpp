@@ -23,13 +23,6 @@
 #include <optional>
 #include <sstream>
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct Report {
@@ -370,6 +363,9 @@ void CheckSignatures(const Disc& disc, const std::vector<std::string>& programs,
             report.Info(program + " is signed; without osslsigncode paktool cannot tell whether "
                                   "the signature still matches");
             break;
+        case Signature::State::Unreadable:
+            report.Error(program + ": " + s.problem);
+            break;
         }
     }
 }
@@ -605,10 +601,9 @@ int Check(const ParsedArguments& parsed)
         throw UsageError("check needs a disc folder");
     const std::string& folder = parsed.positional[0];
     if (fs::is_regular_file(folder)) {
-        // A disc image: its files as Windows reads them, in a folder of paktool's own.
-        const fs::path unpacked =
-            fs::temp_directory_path() / ("paktool-check-" + std::to_string(getpid()));
-        fs::create_directory(unpacked);
+        // A disc image: its files as Windows reads them, in a fresh folder of paktool's own
+        // (a name another user could guess might be theirs, with links planted in it).
+        const fs::path unpacked = MakePrivateFolder("paktool-check");
         struct Remove {
             fs::path path;
             ~Remove()

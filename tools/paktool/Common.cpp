@@ -9,30 +9,174 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <wincrypt.h>
 #else
+#include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-std::string ReadFile(const fs::path& path)
+#ifndef _WIN32
+namespace {
+
+// What a path that is not a plain file is, for the message that refuses it.
+std::string KindOf(mode_t mode)
 {
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISDIR(mode))
+        return "a folder";
+    return "not a plain file";
+}
+
+} // namespace
+#endif
+
+std::string ReadFile(const fs::path& path, uint64_t maxBytes)
+{
+#ifdef _WIN32
+    std::error_code error;
+    if (fs::exists(path, error) && !fs::is_regular_file(path, error))
+        throw std::runtime_error("cannot read " + path.string() + ": not a plain file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path.string());
+    const uint64_t size = fs::file_size(path, error);
+    if (!error && size > maxBytes)
+        throw std::runtime_error(path.string() + " is larger than " +
+                                 std::to_string(maxBytes >> 20) + " MiB");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad())
         throw std::runtime_error("cannot read " + path.string());
     return bytes.str();
+#else
+    // Opened without waiting: a FIFO or a device is named, never waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+    struct Close {
+        int fd;
+        ~Close() { close(fd); }
+    } closing{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error("cannot read " + path.string() + ": " + KindOf(info.st_mode) +
+                                 ", not a file");
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        throw std::runtime_error(path.string() + " is larger than " +
+                                 std::to_string(maxBytes >> 20) + " MiB");
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > maxBytes)
+            throw std::runtime_error(path.string() + " grew past " +
+                                     std::to_string(maxBytes >> 20) + " MiB while read");
+    }
+    return bytes;
+#endif
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
+#ifdef _WIN32
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+#else
+    // Never through a link: what paktool writes it writes at that name itself.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + path.string() +
+                                 (errno == ELOOP ? ": it is a link, which paktool never writes "
+                                                   "through"
+                                                 : ": " + std::string(std::strerror(errno))));
+    WriteAll(fd, bytes, path);
+#endif
+}
+
+#ifndef _WIN32
+void WriteAll(int fd, const std::string& bytes, const fs::path& shown)
+{
+    struct Close {
+        int fd;
+        bool closed = false;
+        ~Close()
+        {
+            if (!closed)
+                close(fd);
+        }
+    } closing{fd};
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + shown.string() + ": " +
+                                     std::strerror(errno));
+        at += static_cast<size_t>(n);
+    }
+    closing.closed = true;
+    if (close(fd) != 0)
+        throw std::runtime_error("cannot write " + shown.string() + ": " + std::strerror(errno));
+}
+#endif
+
+fs::path MakePrivateFolder(const std::string& prefix)
+{
+    const fs::path temporary = fs::temp_directory_path();
+#ifdef _WIN32
+    // A fresh random name, made exclusively: CreateDirectory fails on one that exists.
+    HCRYPTPROV provider = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned char random[8] = {};
+        if (!provider &&
+            !CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT))
+            break;
+        if (!CryptGenRandom(provider, sizeof(random), random))
+            break;
+        std::string name = prefix + "-";
+        for (const unsigned char b : random)
+            name += "0123456789abcdef"[b & 15];
+        const fs::path folder = temporary / name;
+        if (CreateDirectoryA(folder.string().c_str(), nullptr)) {
+            CryptReleaseContext(provider, 0);
+            return folder;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (provider)
+        CryptReleaseContext(provider, 0);
+    throw std::runtime_error("cannot make a folder of paktool's own in " + temporary.string());
+#else
+    // mkdtemp: a fresh name, made with mode 0700, never one that exists.
+    std::string pattern = (temporary / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(&pattern[0]))
+        throw std::runtime_error("cannot make a folder of paktool's own in " + temporary.string() +
+                                 ": " + std::strerror(errno));
+    return pattern;
+#endif
 }
 
 #ifndef _WIN32

@@ -5,6 +5,7 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -22,8 +23,18 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string ReadFile(const fs::path& path);
+// A plain file's bytes (through a link to one); a FIFO, a device or a folder is refused at
+// once, never waited on, and so is a file over maxBytes.
+std::string ReadFile(const fs::path& path, uint64_t maxBytes = UINT64_MAX);
+// Creates or truncates a file; a link at the name is refused (never written through).
 void WriteFile(const fs::path& path, const std::string& bytes);
+#ifndef _WIN32
+// Writes all the bytes to fd and closes it; shown names it in an error.
+void WriteAll(int fd, const std::string& bytes, const fs::path& shown);
+#endif
+// A new folder in the temporary folder that only this user can enter, at a fresh name no one
+// can have made before: prefix-XXXXXX.
+fs::path MakePrivateFolder(const std::string& prefix);
 // Settings and entry names are code page 932 bytes; a terminal outside Windows wants UTF-8.
 std::string Display(const std::string& text);
 // UTF-8 text (language packs, the program's words) as the terminal shows it: as it is outside

@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What cannot be read (a FIFO, a device, a folder) reads as nothing: never waited on.
 std::string ReadLoose(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    try {
+        return ReadFile(path);
+    } catch (const std::runtime_error&) {
+        return std::string();
+    }
 }
 
 // A loose file of that name, found the way Windows finds it: without regard to case.

@@ -22,13 +22,6 @@ const char* const kDiscMark = ".paktool-disc";
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void OnInterrupt(int)
-{
-    g_interrupted = 1;
-}
-
 // Inside a folder paktool is filling, until it becomes the disc.
 const char* const kStagingMark = ".paktool-staging";
 
@@ -153,18 +146,6 @@ fs::path ParentOf(const fs::path& target)
 }
 
 } // namespace
-
-void CatchInterruptions()
-{
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-}
-
-void StopIfInterrupted()
-{
-    if (g_interrupted)
-        throw std::runtime_error("interrupted: nothing was changed");
-}
 
 bool IsMountPoint(const fs::path& path)
 {

@@ -5,14 +5,11 @@
 // never across another file system, and put back when a run is interrupted.
 
 #include "Common.h"
+#include "Process.h" // CatchInterruptions, StopIfInterrupted
 
 // The mark paktool leaves in a disc folder it made: the names it wrote, one a line. `iso`
 // leaves it out of the image.
 extern const char* const kDiscMark;
-
-// Ctrl+C and SIGTERM stop the work at the next safe step; StopIfInterrupted throws there.
-void CatchInterruptions();
-void StopIfInterrupted();
 
 bool IsMountPoint(const fs::path& path);
 

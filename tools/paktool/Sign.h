@@ -27,7 +27,15 @@ void SignFile(const fs::path& file, const SignOptions& options, const std::strin
               const std::string& shown = "");
 
 struct Signature {
-    enum class State { NotPe, Unsigned, Matches, Broken, CannotTell } state = State::NotPe;
+    enum class State {
+        NotPe,
+        Unsigned,
+        Matches,
+        Broken,
+        CannotTell,
+        Unreadable
+    } state = State::NotPe;
+    std::string problem; // Unreadable: why (a FIFO, a device, a read error)
     std::string subject; // the signer's certificate's subject
     bool timestamped = false;
 };

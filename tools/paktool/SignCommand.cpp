@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -39,11 +37,10 @@ std::string LineValue(const std::string& text, const std::string& label, size_t 
     return "";
 }
 
-// The password in a file of its own that only this user can read, removed again: passwords
-// never reach a command line.
-class [[maybe_unused]] PasswordFile {
-public:
-    explicit PasswordFile(const SignOptions& o)
+// The password handed to osslsigncode: the publisher's own file, or the environment's value
+// through a pipe that never touches the disk. Passwords never reach a command line.
+struct Password {
+    explicit Password(const SignOptions& o)
     {
         if (!o.passwordFile.empty()) {
             path = o.passwordFile;
@@ -55,28 +52,57 @@ public:
         if (!value)
             throw std::runtime_error("the environment variable " + o.passwordEnv +
                                      " that --password-env names is not set");
-        fs::path folder = fs::temp_directory_path() / ("paktool-pass-" + std::to_string(getpid()));
-        fs::create_directory(folder);
-#ifndef _WIN32
-        chmod(folder.c_str(), 0700);
-#endif
-        made = folder;
-        path = folder / "password";
-        WriteFile(path, value);
+        secret = value;
+        path = SecretPath();
+        piped = true;
     }
-    ~PasswordFile()
+    std::string path;
+    std::string secret;
+    bool piped = false;
+};
+
+// A PIN written into a token's address (pkcs11:...;pin-value=1234) and the password itself,
+// hidden from any text paktool shows.
+[[maybe_unused]] std::string Redacted(std::string text, const std::string& secret)
+{
+    for (size_t at = 0; (at = text.find("pin-value=", at)) != std::string::npos;) {
+        at += 10;
+        const size_t end = std::min(text.find_first_of(";&? \t\n\"'", at), text.size());
+        text.replace(at, end - at, "(hidden)");
+    }
+    if (secret.size() >= 3)
+        for (size_t at = 0; (at = text.find(secret, at)) != std::string::npos;)
+            text.replace(at, secret.size(), "(hidden)");
+    return text;
+}
+
+#ifndef _WIN32
+// The signed copy beside the file, in a fresh folder of this run's (osslsigncode makes its
+// output itself, and refuses one that exists), removed on every way out.
+class SignedCopy {
+public:
+    explicit SignedCopy(const fs::path& file)
+    {
+        std::string pattern = file.string() + ".paktool-signing-XXXXXX";
+        if (!mkdtemp(&pattern[0]))
+            throw std::runtime_error("cannot write beside " + file.string() + ": " +
+                                     std::strerror(errno));
+        folder = pattern;
+        path = folder / "signed";
+    }
+    ~SignedCopy()
     {
         std::error_code ignored;
-        if (!made.empty())
-            fs::remove_all(made, ignored);
+        fs::remove_all(folder, ignored);
     }
-    PasswordFile(const PasswordFile&) = delete;
-    PasswordFile& operator=(const PasswordFile&) = delete;
+    SignedCopy(const SignedCopy&) = delete;
+    SignedCopy& operator=(const SignedCopy&) = delete;
     fs::path path;
 
 private:
-    fs::path made;
+    fs::path folder;
 };
+#endif
 
 // osslsigncode's words, without any line that could hold a secret.
 [[maybe_unused]] std::string SignerSaid(const std::string& output)
@@ -128,7 +154,7 @@ SignOptions ReadSignOptions(const ParsedArguments& parsed)
     o.add = parsed.Has("--add");
     const std::string stamps = parsed.Value("--timestamp");
     for (size_t at = 0; at < stamps.size();) {
-        const size_t comma = std::min(stamps.find(','), stamps.size());
+        const size_t comma = std::min(stamps.find(',', at), stamps.size());
         if (comma > at)
             o.timestamps.push_back(stamps.substr(at, comma - at));
         at = comma + 1;
@@ -171,7 +197,7 @@ void SignFile(const fs::path& file, const SignOptions& o, const std::string& def
         throw std::runtime_error(file.string() +
                                  " is signed already: --replace drops that signature (and its "
                                  "time stamp), --add puts a second one beside it");
-    PasswordFile password(o);
+    const Password password(o);
     std::vector<std::string> args = {kSigner, "sign", "-h", "sha256"};
     if (!o.pkcs12.empty()) {
         args.insert(args.end(), {"-pkcs12", o.pkcs12});
@@ -179,7 +205,7 @@ void SignFile(const fs::path& file, const SignOptions& o, const std::string& def
         args.insert(args.end(), {"-pkcs11module", o.module, "-certs", o.cert, "-key", o.key});
     }
     if (!password.path.empty())
-        args.insert(args.end(), {"-readpass", password.path.string()});
+        args.insert(args.end(), {"-readpass", password.path});
     const std::string name = o.name.empty() ? defaultName : o.name;
     if (!name.empty())
         args.insert(args.end(), {"-n", name});
@@ -192,21 +218,19 @@ void SignFile(const fs::path& file, const SignOptions& o, const std::string& def
     if (o.add)
         args.push_back("-nest");
     // Signed beside the file, renamed over it only when signing succeeded.
-    const fs::path signedCopy = file.string() + ".paktool-signing";
-    std::error_code ignored;
-    fs::remove(signedCopy, ignored);
-    args.insert(args.end(), {"-in", file.string(), "-out", signedCopy.string()});
-    const ProcessResult run = RunProcess(args);
+    SignedCopy signedCopy(file);
+    args.insert(args.end(), {"-in", file.string(), "-out", signedCopy.path.string()});
+    const ProcessResult run = RunProcess(args, password.piped ? &password.secret : nullptr);
     if (!run.started)
         throw std::runtime_error("osslsigncode is not installed (Debian's osslsigncode, 2.9 from "
                                  "bookworm-backports): " +
                                  file.string() + " was not signed");
-    if (run.exitCode != 0 || !fs::is_regular_file(signedCopy)) {
-        fs::remove(signedCopy, ignored);
-        throw std::runtime_error(file.string() +
-                                 " was not signed and is as it was: " + SignerSaid(run.output));
-    }
-    Replace(signedCopy, file);
+    std::error_code error;
+    if (run.exitCode != 0 || !fs::is_regular_file(signedCopy.path) ||
+        fs::file_size(signedCopy.path, error) == 0)
+        throw std::runtime_error(file.string() + " was not signed and is as it was: " +
+                                 Redacted(SignerSaid(run.output), password.secret));
+    Replace(signedCopy.path, file);
     std::printf("signed %s%s\n", shown.empty() ? file.string().c_str() : shown.c_str(),
                 o.timestamps.empty() && o.tsaCert.empty() ? " (no time stamp)" : ", time-stamped");
 #endif
@@ -218,6 +242,8 @@ int Sign(const ParsedArguments& parsed)
     if (!o.given || parsed.positional.empty())
         throw UsageError("sign needs the files and --pkcs12 FILE (or a token's "
                          "--pkcs11-module, --key and --cert)");
+    // A stop while osslsigncode waits on a time-stamp server ends it, and its copy goes.
+    CatchInterruptions();
     for (const std::string& file : parsed.positional)
         SignFile(file, o, "");
     return 0;
@@ -229,8 +255,9 @@ Signature InspectSignature(const fs::path& file)
     std::string bytes;
     try {
         bytes = ReadFile(file);
-    } catch (const std::exception&) {
-        s.state = Signature::State::NotPe;
+    } catch (const std::exception& e) {
+        s.state = Signature::State::Unreadable;
+        s.problem = e.what();
         return s;
     }
     const pe::Image image =

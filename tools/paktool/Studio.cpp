@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace studio {
@@ -98,6 +101,13 @@ std::string InstallSetting(const std::string& settings, const char* key)
     return core::Cp932ToUtf8(value).value_or(value);
 }
 
+mode_t CurrentUmask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
 } // namespace
 
 std::string JsonString(const std::string& text)
@@ -143,17 +153,33 @@ std::string FolderStamp(const fs::path& folder)
 Studio::Studio(const fs::path& folder, const std::string& token, int port)
     : source(fs::absolute(folder).lexically_normal()), token(token), port(port)
 {
-    std::string pattern = (fs::temp_directory_path() / "paktool-studio-XXXXXX").string();
-    if (!mkdtemp(&pattern[0]))
-        throw std::runtime_error("cannot make a working folder in " +
-                                 fs::temp_directory_path().string());
-    work = pattern;
-    // The disc's loose files as check sees them: links to the source's files folder.
+    RefuseLinkedSettings();
+    work = MakePrivateFolder("paktool-studio");
+    // The disc's loose files as check sees them: links to the source's files folder. The
+    // archive the studio writes there is its own: a files/install.pak is no link of the work
+    // folder, and nothing is ever written through one.
     std::error_code error;
     if (fs::is_directory(source / "files"))
         for (const fs::directory_entry& entry : fs::directory_iterator(source / "files", error))
-            fs::create_symlink(entry.path(), work / entry.path().filename(), error);
+            if (LowerAscii(entry.path().filename().string()) != "install.pak")
+                fs::create_symlink(entry.path(), work / entry.path().filename(), error);
     Refresh();
+}
+
+void Studio::RefuseLinkedSettings() const
+{
+    // Save replaces install.ini by renaming a new file over it: a link there would be turned
+    // into a plain file, or lead the studio to write outside the source folder.
+    std::error_code error;
+    if (fs::is_symlink(source / "install.ini", error))
+        throw std::runtime_error((source / "install.ini").string() +
+                                 " is a link: studio edits only a plain install.ini (copy its "
+                                 "target in place of the link)");
+}
+
+std::string Studio::ReadSettings() const
+{
+    return ReadFile(source / "install.ini", kMaxSettingsBytes);
 }
 
 Studio::~Studio()
@@ -235,9 +261,8 @@ void Studio::Refresh()
         entriesCache.clear();
         if (!dirty) {
             std::error_code error;
-            draft = fs::is_regular_file(source / "install.ini", error)
-                        ? ReadFile(source / "install.ini")
-                        : std::string();
+            draft =
+                fs::is_regular_file(source / "install.ini", error) ? ReadSettings() : std::string();
         }
     }
     const std::string key = stamp + core::Sha256Hex(draft.data(), draft.size());
@@ -268,7 +293,9 @@ void Studio::Build()
             for (const auto& [name, data] : entriesCache)
                 entries.push_back({name, data, false});
         }
-        WriteFile(work / "install.pak", pak::WriteArchive(entries, 2, false).bytes);
+        // Written beside and renamed: the name in the work folder is replaced, never followed.
+        WriteFile(work / ".install.pak.new", pak::WriteArchive(entries, 2, false).bytes);
+        fs::rename(work / ".install.pak.new", work / "install.pak");
         buildError.clear();
     } catch (const std::exception& e) {
         buildError = e.what();
@@ -472,32 +499,59 @@ Response Studio::Menu(const Request& request)
 
 void Studio::Edit(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::string text = draft;
+    const std::optional<std::string> value932 = Utf8To932(value);
+    if (!value932)
+        throw std::invalid_argument("the menu reads its settings in code page 932, which cannot "
+                                    "hold " +
+                                    FirstCharacterNot932(value));
+    // Each way of writing the file the studio may take, in order; the first that the menu reads
+    // back as the value is kept.
+    std::vector<std::string> candidates;
+    const std::string& text = draft;
     if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
         const bool bigEndian = text[0] == '\xFE';
         const std::optional<std::string> utf8 = Utf16ToUtf8(text);
         if (!utf8)
             throw std::runtime_error("install.ini is UTF-16 but not well formed");
-        draft = Utf8ToUtf16(
-            ini::SetValue(*utf8, section.c_str(), key.c_str(), value, ini::Utf8Rules()), bigEndian);
-        return;
+        candidates.push_back(
+            Utf8ToUtf16(ini::SetValue(*utf8, section.c_str(), key.c_str(), value, ini::Utf8Rules()),
+                        bigEndian));
+    } else {
+        const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (bom || (!ascii && IsUtf8(text))) {
+            candidates.push_back((bom ? "\xEF\xBB\xBF" : "") +
+                                 ini::SetValue(text.substr(bom ? 3 : 0), section.c_str(),
+                                               key.c_str(), value, ini::Utf8Rules()));
+        } else {
+            // Code page 932, the menu's own: the value in it too. But a file of code page 932
+            // bytes that happen to be well-formed UTF-8 is read as UTF-8 (ﾂｰ, C2 B0, would read
+            // as °): then the whole file in UTF-8, which reads back as it was meant.
+            const std::string in932 =
+                ini::SetValue(text, section.c_str(), key.c_str(), *value932, ini::Cp932Rules());
+            candidates.push_back(in932);
+            if (const auto utf8 = core::Cp932ToUtf8(in932))
+                candidates.push_back(*utf8);
+        }
     }
-    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (bom || (!ascii && IsUtf8(text))) {
-        if (bom)
-            text.erase(0, 3);
-        draft = (bom ? "\xEF\xBB\xBF" : "") +
-                ini::SetValue(text, section.c_str(), key.c_str(), value, ini::Utf8Rules());
-        return;
+    for (const std::string& candidate : candidates) {
+        std::string settings, read;
+        try {
+            settings = SettingsIn932(candidate, "install.ini");
+        } catch (const std::exception&) {
+            continue;
+        }
+        ini::FindValue(settings.data(), settings.size(), section.c_str(), key.c_str(),
+                       ini::Cp932Rules(), read, ini::Escapes::Raw);
+        if (read == *value932) {
+            draft = candidate;
+            return;
+        }
     }
-    // Code page 932, the menu's own: the value in it too.
-    const std::optional<std::string> value932 = Utf8To932(value);
-    if (!value932)
-        throw std::invalid_argument("install.ini is in code page 932, which cannot hold " +
-                                    FirstCharacterNot932(value));
-    draft = ini::SetValue(text, section.c_str(), key.c_str(), *value932, ini::Cp932Rules());
+    throw std::invalid_argument("[" + section + "] " + key +
+                                " cannot be written so that the menu reads it back as given (an "
+                                "earlier line of the same key holds another value?)");
 }
 
 Response Studio::Set(const Request& request)
@@ -520,7 +574,7 @@ Response Studio::Set(const Request& request)
     }
     Refresh();
     try {
-        Edit(section, key, value);
+        Edit(section, key, value); // SetValue refuses a '[', which would start a section
     } catch (const std::invalid_argument& e) {
         response.status = 400;
         response.type = "text/plain; charset=utf-8";
@@ -528,8 +582,7 @@ Response Studio::Set(const Request& request)
         return response;
     }
     std::error_code error;
-    dirty = !fs::is_regular_file(source / "install.ini", error) ||
-            ReadFile(source / "install.ini") != draft;
+    dirty = !fs::is_regular_file(source / "install.ini", error) || ReadSettings() != draft;
     Refresh();
     response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") + "}";
     return response;
@@ -541,12 +594,25 @@ Response Studio::Save()
     Response response;
     response.type = "application/json";
     if (dirty) {
-        // Beside, then renamed into place: install.ini is whole at every moment.
-        const fs::path beside =
-            source / (".install.ini.studio-" + std::to_string(static_cast<long>(getpid())));
-        WriteFile(beside, draft);
+        RefuseLinkedSettings();
+        const fs::path target = source / "install.ini";
+        // Beside, at a fresh name made exclusively, then renamed into place: install.ini is whole
+        // at every moment, and nothing planted beside it is written through.
+        std::string pattern = (source / ".install.ini.studio-XXXXXX").string();
+        const int fd = mkstemp(&pattern[0]);
+        if (fd < 0)
+            throw std::runtime_error("cannot write beside " + target.string() + ": " +
+                                     std::strerror(errno));
+        const fs::path beside = pattern;
         try {
-            Replace(beside, source / "install.ini");
+            // The file keeps its mode (mkstemp's is 0600).
+            struct stat info {};
+            if (stat(target.c_str(), &info) == 0)
+                fchmod(fd, info.st_mode & 07777);
+            else
+                fchmod(fd, 0666 & ~CurrentUmask());
+            WriteAll(fd, draft, beside);
+            Replace(beside, target);
         } catch (...) {
             std::error_code error;
             fs::remove(beside, error);

@@ -31,6 +31,9 @@ struct Response {
 
 // The largest request body taken (a form of one setting).
 constexpr size_t kMaxBody = 16 * 1024;
+// The largest install.ini the studio reads: far above any menu's, far below what would make
+// each request wait.
+constexpr uint64_t kMaxSettingsBytes = 1u << 20;
 
 class Studio {
 public:
@@ -56,6 +59,8 @@ private:
     void Refresh();
     void Build();
     std::string Findings();
+    void RefuseLinkedSettings() const;
+    std::string ReadSettings() const;
 
     fs::path source;
     std::string token;

@@ -7,6 +7,9 @@
 set -uo pipefail
 paktool=$(readlink -f "$1") root=$(readlink -f "$2") bin=$(readlink -f "$3")
 work=$(mktemp -d)
+# paktool's temporary folder, where a row plants what another user could.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 mounts=()
 cleanup() {
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
@@ -115,6 +118,35 @@ row joliet-too-long-check "sources mygame; disc_of mygame disc; echo a > disc/$l
 # 4. No link is followed out of a disc into its image.
 row iso-loop 'sources mygame; disc_of mygame disc; ln -s .. disc/loop' \
   "iso disc -o game.iso" 1 "disc/loop is a link" "" '[ ! -e game.iso ]'
+
+# 4b. check and verify never follow a link out of the disc, name every link, and go on past a
+# name the file system refuses; a FIFO is named, never waited on.
+listed() { # disc path-on-disc file-whose-sum -> a line of the disc's list
+  printf '%s *%s\n' "$(sha256sum < "$3" | cut -c1-64)" "$2" >> "$1/install.sha256"
+}
+row verify-link-out 'sources mygame; disc_of mygame disc; ln -s / disc/root; listed disc root/etc/hostname /etc/hostname' \
+  "verify disc" 1 "root/etc/hostname: a link, which a disc holds none of: not followed" "" ""
+row check-link-out 'sources mygame; disc_of mygame disc; ln -s / disc/root; listed disc root/etc/hostname /etc/hostname' \
+  "check disc" 1 "root/etc/hostname: a link, which a disc holds none of: not followed" "" ""
+row check-every-link 'sources mygame; disc_of mygame disc; ln -s /etc disc/aaa; ln -s /etc disc/zzz' \
+  "check disc" 1 "disc/zzz is a link" "" 'grep -q "disc/aaa is a link" <<<"$("$paktool" check disc)"'
+row verify-long-name "sources mygame; disc_of mygame disc; listed disc $(printf 'n%.0s' $(seq 300)).dat /etc/hostname" \
+  "verify disc" 1 "File name too long" "" 'grep -q "problem(s), 0 file(s) not listed" <<<"$("$paktool" verify disc)"'
+row verify-loop 'sources mygame; disc_of mygame disc; ln -s loop disc/loop; listed disc loop/x /etc/hostname' \
+  "verify disc" 1 "loop/x: a link" "" 'grep -q "disc/loop is a link" <<<"$("$paktool" verify disc)"'
+row check-fifo 'sources mygame; disc_of mygame disc; mkfifo disc/data.bin' \
+  "check disc" 1 "data.bin is neither a file nor a folder (a FIFO)" "" ""
+row verify-fifo 'sources mygame; disc_of mygame disc; rm disc/setup.exe; mkfifo disc/setup.exe' \
+  "verify disc" 1 "setup.exe: unreadable" "" ""
+row verify-list-link 'sources mygame; disc_of mygame disc; mv disc/install.sha256 list; ln -s ../list disc/install.sha256' \
+  "verify disc" 1 "install.sha256 is a link" "" ""
+# check of an image unpacks into a fresh folder of its own: folders planted at the names the
+# next process ids would have, each with autorun.inf linked to a file of the victim's, are
+# never written into.
+row check-image-planted 'sources mygame; disc_of mygame disc; "$paktool" iso disc -o game.iso >/dev/null
+                         echo mine > victim.txt; last=$(cat /proc/sys/kernel/ns_last_pid)
+                         for p in $(seq $((last + 1)) $((last + 400))); do mkdir "$TMPDIR/paktool-check-$p"; ln -s "$PWD/victim.txt" "$TMPDIR/paktool-check-$p/autorun.inf"; done' \
+  "check game.iso" 0 "0 error(s)" "" '[ "$(cat victim.txt)" = mine ]'
 
 # 5. check reads what the relaunched menu reads; a game's own archive never fails a disc.
 row check-loose 'sources mygame; mkdir disc; cp mygame/pictures/* disc/; iconv -t CP932 mygame/install.ini > disc/install.ini

@@ -181,12 +181,16 @@ void CheckNames(const fs::path& folder, Report& report)
 {
     TreeOptions walk;
     walk.refuseLinks = true;
+    std::vector<std::string> problems;
+    walk.problems = &problems; // every link and unreadable name, not only the first
     try {
         for (const std::string& problem : NameProblems(WalkTree(folder, walk)))
             report.Error(problem);
     } catch (const std::runtime_error& e) {
         report.Error(e.what());
     }
+    for (const std::string& problem : problems)
+        report.Error(problem);
 }
 
 // The player's menu reads the disc after its relaunch, from the copied files alone; a menu

@@ -46,17 +46,43 @@ bool SumOf(const fs::path& path, std::string& digest, uint64_t& bytes,
     return true;
 }
 
-// The disc's files as Windows and the image will hold them (a disc holds no links).
-std::vector<fs::path> DiscFiles(const fs::path& disc)
+// The disc's files as Windows and the image will hold them (a disc holds no links). problems,
+// when given, gets every link and unreadable name, the walk going on.
+std::vector<fs::path> DiscFiles(const fs::path& disc, std::vector<std::string>* problems = nullptr)
 {
     TreeOptions walk;
     walk.refuseLinks = true;
+    walk.problems = problems;
     std::vector<fs::path> files;
     for (const TreeItem& item : WalkTree(disc, walk)) {
         if (!item.directory)
             files.push_back(item.relative);
     }
     return files;
+}
+
+// Why a listed path cannot be read without leaving the disc: a link on the way (never
+// followed: it could lead anywhere on the machine), or a name the file system refuses; ""
+// when none, and missing is set when nothing is there.
+std::string PathProblem(const fs::path& disc, const std::string& listed, bool& missing)
+{
+    missing = false;
+    fs::path at = disc;
+    for (const fs::path& part : fs::u8path(listed)) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::not_a_directory)
+            return "unreadable (" + error.message() + ")";
+        if (error || !fs::exists(status)) {
+            missing = true;
+            return "";
+        }
+        if (fs::is_symlink(status))
+            return "a link, which a disc holds none of: not followed";
+    }
+    return "";
 }
 
 } // namespace
@@ -83,7 +109,14 @@ SumsOutcome VerifySums(
 {
     SumsOutcome outcome;
     const fs::path listPath = disc / sums::kListName;
-    if (!fs::is_regular_file(listPath))
+    std::error_code listError;
+    if (fs::is_symlink(listPath, listError)) {
+        outcome.listed = true;
+        outcome.problems.push_back(std::string(sums::kListName) +
+                                   " is a link, which a disc holds none of: not followed");
+        return outcome;
+    }
+    if (!fs::is_regular_file(listPath, listError))
         return outcome;
     outcome.listed = true;
     std::vector<sums::Entry> entries;
@@ -97,18 +130,29 @@ SumsOutcome VerifySums(
         outcome.problems.push_back(std::string(sums::kListName) + " is damaged (" + e.what() + ")");
         return outcome;
     }
+    // What each entry's path holds on the way, once: links and unreadable names are findings.
+    std::vector<std::string> why(entries.size());
+    std::vector<char> missing(entries.size());
     uint64_t total = 0;
-    for (const sums::Entry& e : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        bool absent = false;
+        why[i] = PathProblem(disc, entries[i].path, absent);
+        missing[i] = absent;
         std::error_code error;
-        const uint64_t size = fs::file_size(disc / fs::u8path(e.path), error);
-        total += error ? 0 : size;
+        const uint64_t size = fs::file_size(disc / fs::u8path(entries[i].path), error);
+        total += error || !why[i].empty() || absent ? 0 : size;
     }
     uint64_t done = 0;
     std::set<std::string> listed;
-    for (const sums::Entry& e : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const sums::Entry& e = entries[i];
         listed.insert(e.path);
         const fs::path path = disc / fs::u8path(e.path);
-        if (!fs::exists(fs::symlink_status(path))) {
+        if (!why[i].empty()) {
+            outcome.problems.push_back(e.path + ": " + why[i]);
+            continue;
+        }
+        if (missing[i]) {
             outcome.problems.push_back(e.path + ": missing");
             continue;
         }
@@ -120,21 +164,20 @@ SumsOutcome VerifySums(
         };
         if (progress)
             progress(done, total, e.path);
-        if (!fs::is_regular_file(path) || !SumOf(path, digest, outcome.bytes, read))
+        std::error_code error;
+        if (!fs::is_regular_file(path, error) || !SumOf(path, digest, outcome.bytes, read))
             outcome.problems.push_back(e.path + ": unreadable");
         else if (digest != e.digest)
             outcome.problems.push_back(e.path + ": damaged (its sum differs from the list's: "
                                                 "changed since the list was written)");
     }
-    try {
-        for (const fs::path& relative : DiscFiles(disc)) {
-            const std::string name = relative.generic_string();
-            if (!Excluded(name) && !listed.count(name))
-                outcome.unlisted.push_back(name);
-        }
-    } catch (const std::runtime_error& e) {
-        outcome.problems.push_back(e.what()); // a link, which check reports on its own too
+    std::vector<std::string> walked; // every link and unreadable name, which check reports too
+    for (const fs::path& relative : DiscFiles(disc, &walked)) {
+        const std::string name = relative.generic_string();
+        if (!Excluded(name) && !listed.count(name))
+            outcome.unlisted.push_back(name);
     }
+    outcome.problems.insert(outcome.problems.end(), walked.begin(), walked.end());
     return outcome;
 }
 

@@ -21,38 +21,67 @@ bool Inside(const fs::path& inner, const fs::path& outer)
 
 namespace {
 
+// A problem with one item: thrown, or noted and the walk goes on past the item.
+void Problem(const TreeOptions& options, const std::string& text)
+{
+    if (!options.problems)
+        throw std::runtime_error(text);
+    options.problems->push_back(text);
+}
+
 void Walk(const fs::path& folder, const fs::path& relative, const TreeOptions& options,
           std::vector<fs::path>& chain, std::vector<TreeItem>& items)
 {
     std::vector<fs::directory_entry> entries;
-    for (const auto& entry : fs::directory_iterator(folder))
-        entries.push_back(entry);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    if (error)
+        return Problem(options, folder.string() + " cannot be read: " + error.message());
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.path().filename() < b.path().filename();
     });
     for (const auto& entry : entries) {
         const fs::path shown = relative / entry.path().filename();
-        const bool link = entry.is_symlink();
-        if (link && options.refuseLinks)
-            throw std::runtime_error(entry.path().string() +
-                                     " is a link: a disc holds no links (paktool disc copies "
-                                     "their content)");
-        std::error_code error;
+        const bool link = entry.is_symlink(error);
+        if (error) {
+            Problem(options, entry.path().string() + " cannot be read: " + error.message());
+            continue;
+        }
+        if (link && options.refuseLinks) {
+            Problem(options, entry.path().string() +
+                                 " is a link: a disc holds no links (paktool disc copies "
+                                 "their content), and paktool does not follow it");
+            continue;
+        }
         const fs::file_status status = fs::status(entry.path(), error);
-        if (error || !fs::exists(status))
-            throw std::runtime_error(entry.path().string() + " is a broken link");
+        if (error || !fs::exists(status)) {
+            Problem(options, entry.path().string() + " is a broken link" +
+                                 (error ? " (" + error.message() + ")" : ""));
+            continue;
+        }
         if (fs::is_directory(status)) {
-            const fs::path real = fs::canonical(entry.path());
-            if (std::find(chain.begin(), chain.end(), real) != chain.end())
-                throw std::runtime_error(entry.path().string() +
-                                         " is a link into a folder that holds it: a loop");
+            const fs::path real = fs::canonical(entry.path(), error);
+            if (error) {
+                Problem(options, entry.path().string() + " cannot be read: " + error.message());
+                continue;
+            }
+            if (std::find(chain.begin(), chain.end(), real) != chain.end()) {
+                Problem(options,
+                        entry.path().string() + " is a link into a folder that holds it: a loop");
+                continue;
+            }
             if (link) {
+                bool refused = false;
                 for (const fs::path& guarded : options.guarded) {
-                    if (!guarded.empty() && Inside(guarded, real))
-                        throw std::runtime_error(entry.path().string() + " is a link to " +
-                                                 real.string() + ", which holds " +
-                                                 guarded.string());
+                    if (!refused && !guarded.empty() && Inside(guarded, real)) {
+                        Problem(options, entry.path().string() + " is a link to " + real.string() +
+                                             ", which holds " + guarded.string());
+                        refused = true;
+                    }
                 }
+                if (refused)
+                    continue;
             }
             items.push_back({entry.path(), shown, true});
             chain.push_back(real);
@@ -61,7 +90,8 @@ void Walk(const fs::path& folder, const fs::path& relative, const TreeOptions& o
         } else if (fs::is_regular_file(status)) {
             items.push_back({entry.path(), shown, false});
         } else {
-            throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
+            Problem(options, entry.path().string() + " is neither a file nor a folder (" +
+                                 (fs::is_fifo(status) ? "a FIFO" : "a device or socket") + ")");
         }
     }
 }

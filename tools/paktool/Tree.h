@@ -17,11 +17,14 @@ struct TreeOptions {
     bool refuseLinks = false;
     // Folders that no followed link may lead to or hold (the source and the disc).
     std::vector<fs::path> guarded;
+    // Where each problem is noted, the walk going on past its item; null: the first throws.
+    std::vector<std::string>* problems = nullptr;
 };
 
 // Every folder and file below root, folders before what they hold, sorted by name. Throws
-// std::runtime_error naming the link of a loop, a link to a guarded folder, a broken link,
-// or (refuseLinks) any link; and a file that is neither a file nor a folder.
+// std::runtime_error (or notes each in options.problems) naming the link of a loop, a link to
+// a guarded folder, a broken link, (refuseLinks) any link, a file that is neither a file nor a
+// folder, and what the file system cannot read (a name too long, a folder it refuses).
 std::vector<TreeItem> WalkTree(const fs::path& root, const TreeOptions& options = {});
 
 // What Windows (and a disc's Joliet names) cannot hold among the items' names, one line each

@@ -55,19 +55,29 @@ bool IsDiscPath(const std::string& path, core::LeadByteTest isLead)
     return true;
 }
 
-bool RunsOrLeadsElsewhere(const std::string& path)
+const char* const kDocumentKinds[] = {
+    // Text and documents; pictures; sound and video. What the shell shows or plays, never
+    // runs: new kinds that run code (.msix, .appinstaller, .search-ms ...) come with every
+    // Windows and every runtime a player installs, so only these are opened.
+    "txt",  "rtf", "pdf", "htm", "html", "doc", "docx", "odt", "xps",  "wri", "png", "jpg",
+    "jpeg", "gif", "bmp", "wav", "mp3",  "ogg", "avi",  "mpg", "mpeg", "mp4", "wmv"};
+
+bool IsDocumentKind(const std::string& path)
 {
-    const size_t dot = path.rfind('.');
     const size_t separator = path.find_last_of("\\/");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
         return false;
-    const std::string extension = names::FoldCase(path.substr(dot + 1));
-    // What the shell's open verb runs, and the shortcuts that lead anywhere.
-    for (const char* e :
-         {"exe", "com", "bat", "cmd", "pif",         "scr",       "cpl",     "msi",       "msp",
-          "hta", "js",  "jse", "vbs", "vbe",         "wsf",       "wsh",     "ps1",       "reg",
-          "lnk", "url", "scf", "inf", "application", "appref-ms", "website", "library-ms"}) {
-        if (extension == e)
+    // An 8.3 short name (FOO~1.APP) stands for a long one whose kind it hides
+    // (foo.application): named by its long name only.
+    const size_t tilde = name.find('~');
+    if (tilde != std::string::npos && tilde + 1 < dot &&
+        std::isdigit(static_cast<unsigned char>(name[tilde + 1])))
+        return false;
+    const std::string extension = names::FoldCase(name.substr(dot + 1));
+    for (const char* kind : kDocumentKinds) {
+        if (extension == kind)
             return true;
     }
     return false;
@@ -90,10 +100,11 @@ std::string TargetProblem(const Button& button, core::LeadByteTest isLead)
             return "Run=" + button.target + " is no program (.exe): the menu refuses to run it";
         return "";
     }
-    if (button.action == Action::Document && RunsOrLeadsElsewhere(button.target))
+    if (button.action == Action::Document && !IsDocumentKind(button.target))
         return "Open=" + button.target +
-               " is a program, script or shortcut, which the shell would run or follow: the "
-               "menu refuses to open it";
+               " is refused: the menu shows documents only (text, PDF, web page, Word or "
+               "OpenDocument, XPS, picture, sound or video, by its long name), never what the "
+               "shell might run";
     return "";
 }
 

@@ -13,9 +13,9 @@
 //                        not; always, the default: both)
 //   Name=Manual          what a screen reader says (language packs: Button1Name ...)
 // Targets on the disc are paths inside the disc folder: relative, no "..", no drive, no
-// stream or device name. Opening is the shell's open verb, so a document that the shell would
-// run or follow elsewhere (a program, a script, a shortcut) is refused: a button opens what
-// lies on the disc, and the https rule holds for what it leads to. The sections are read
+// stream or device name. Opening is the shell's open verb, so only document kinds are opened
+// (IsDocumentKind): a button opens what lies on the disc, never a program, script or shortcut,
+// and the https rule holds for what it leads to. The sections are read
 // raw: no \n or \t escapes in their paths.
 
 #include "IniText.h"
@@ -58,9 +58,11 @@ std::vector<std::string> PathParts(const std::string& path, core::LeadByteTest i
 // no leading backslash, no wildcard, no empty part, no device name (CON, nul.txt, COM1 ...) in
 // any part; '/' counts as a backslash.
 bool IsDiscPath(const std::string& path, core::LeadByteTest isLead);
-// A document whose extension the shell runs or follows instead of showing (.exe, .bat, .hta,
-// .lnk, .url, ...).
-bool RunsOrLeadsElsewhere(const std::string& path);
+// A document of a kind the shell shows instead of running or following: text and documents
+// (.txt .rtf .pdf .htm .html .doc .docx .odt .xps .wri), pictures (.png .jpg .jpeg .gif .bmp),
+// sound and video (.wav .mp3 .ogg .avi .mpg .mpeg .mp4 .wmv). An 8.3 short name (MANUAL~1.PDF)
+// is none: the long name it stands for may be of any kind.
+bool IsDocumentKind(const std::string& path);
 // Why the menu refuses to open this button's target, in the publisher's words; "" when it
 // opens it (whether it is on the disc is another question).
 std::string TargetProblem(const Button& button, core::LeadByteTest isLead);

@@ -39,6 +39,8 @@ enum class Text {
     ExtraMissing,    // %s the document, folder or address of a publisher's button
     ExtraRefused,    // %s the same
     ExtraCannotOpen, // %s the same
+    ExtraNotRun,     // %s the program of a publisher's Run button, refused
+    ExtraCannotRun,  // %s the same, on the disc but not started
     CheckCaption,    // the disc check's window
     CheckProgress,   // %s megabytes checked, %s of all
     CheckCancel,     // its button

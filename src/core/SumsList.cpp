@@ -1,6 +1,7 @@
 #include "SumsList.h"
 
 #include "CodePage.h"
+#include "WindowsNames.h"
 
 #include <algorithm>
 #include <set>
@@ -15,7 +16,9 @@ bool IsListPath(const std::string& path)
     while (start <= path.size()) {
         const size_t end = std::min(path.find('/', start), path.size());
         const std::string part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
+        // What Windows would open as another file or as a device (nul, COM1, docs/NUL.txt,
+        // setup.exe. or SETUP.EXE with blanks behind) is no file of the disc's.
+        if (part.empty() || part == "." || part == ".." || !names::WindowsNameProblem(part).empty())
             return false;
         start = end + 1;
     }
@@ -59,11 +62,15 @@ std::vector<Entry> ParseList(const void* data, size_t size)
         }
         e.path = line.substr(66);
         if (!IsListPath(e.path))
-            throw Damaged(where + "a name that does not lie inside the disc");
+            throw Damaged(where + "a name that does not lie inside the disc, or that Windows "
+                                  "would read as another file or a device");
         if (!seen.insert(core::LowerAscii(e.path)).second)
             throw Damaged(where + e.path + " is listed twice");
         entries.push_back(std::move(e));
     }
+    // A list that names nothing proves nothing of the disc: it is damaged, not passed.
+    if (entries.empty())
+        throw Damaged("it names no file");
     return entries;
 }
 

@@ -27,10 +27,11 @@ struct Entry {
 };
 
 // A path a list may name: relative, no "." or ".." part, no empty part, no backslash, colon
-// or control character, well-formed UTF-8.
+// or control character, well-formed UTF-8, and no part Windows cannot hold as a file of its
+// own (a device name such as nul or COM1, a trailing dot or blank).
 bool IsListPath(const std::string& path);
-// The list's entries in its order. Throws Damaged naming the line and what is wrong. A
-// line's two-blank (text mode) form is read as well.
+// The list's entries in its order. Throws Damaged naming the line and what is wrong, and for
+// a list that names no file. A line's two-blank (text mode) form is read as well.
 std::vector<Entry> ParseList(const void* data, size_t size);
 // The list's text for these entries, in the order of their paths (bytewise: stable).
 std::string WriteList(std::vector<Entry> entries);

@@ -20,8 +20,16 @@ bool IsDeviceName(const std::string& name)
         if (stem == device)
             return true;
     }
-    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
-           stem[3] >= '1' && stem[3] <= '9';
+    if (stem.size() < 4 || (stem.compare(0, 3, "com") != 0 && stem.compare(0, 3, "lpt") != 0))
+        return false;
+    const std::string number = stem.substr(3);
+    // COM1-9, and the superscript ¹ ² ³, which Windows takes as devices too: in UTF-8 (paktool's
+    // names, a UTF-8 install.ini), and as the single bytes they are in the Western code page
+    // (a code page 932 install.ini's half-width ｹ ｲ ｳ reach CreateFileA there as ¹ ² ³).
+    if (number.size() == 1)
+        return (number[0] >= '1' && number[0] <= '9') || number[0] == '\xB9' ||
+               number[0] == '\xB2' || number[0] == '\xB3';
+    return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 std::string WindowsNameProblem(const std::string& name)

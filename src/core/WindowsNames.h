@@ -13,8 +13,9 @@ namespace names {
 std::string WindowsNameProblem(const std::string& name);
 
 // A name Windows opens as a device whatever folder it is in: CON, PRN, AUX, NUL, COM1-9,
-// LPT1-9, CONIN$, CONOUT$, CLOCK$, also with an extension or blanks before it ("nul.txt",
-// "COM1 .x"); in any case of letters.
+// LPT1-9, COM¹-³ and LPT¹-³ (in UTF-8 or as Western code page bytes), CONIN$, CONOUT$,
+// CLOCK$, also with an extension or blanks before it ("nul.txt", "COM1 .x"); in any case of
+// letters.
 bool IsDeviceName(const std::string& name);
 
 // The form under which Windows compares names: ASCII letters in lower case.

@@ -10,6 +10,9 @@ using texts::Text;
 namespace {
 
 const UINT_PTR kTimer = 1;
+// After Cancel the window waits this long for the workers; a read that takes longer is left
+// to end on its own.
+const DWORD kCancelGrace = 1000;
 const size_t kListedFindings = 8;
 
 std::wstring Number(uint64_t value)
@@ -31,8 +34,15 @@ std::wstring Megabytes(uint64_t bytes)
 
 OCCheckWindow::OCCheckWindow(HWND owner, const char* folder, const OCTexts& texts,
                              const disccheck::Options& options)
-    : OCDialog(kCheckTemplate, owner, Procedure), check(folder, options), texts(texts)
+    : OCDialog(kCheckTemplate, owner, Procedure),
+      check(*new disccheck::DiscCheck(folder, options)),
+      texts(texts)
 {
+}
+
+OCCheckWindow::~OCCheckWindow()
+{
+    disccheck::DiscCheck::Abandon(&check);
 }
 
 void OCCheckWindow::Open()
@@ -58,7 +68,7 @@ void OCCheckWindow::Update()
     if (now.done != shown.done || now.total != shown.total)
         InvalidateRect(GetDlgItem(window, kCheckBar), nullptr, FALSE);
     shown = now;
-    if (check.Finished()) {
+    if (check.Finished() || (cancelling && GetTickCount() - cancelledAt >= kCancelGrace)) {
         KillTimer(window, kTimer);
         End(check.Cancelled() ? Cancelled : Finished);
     }
@@ -103,6 +113,7 @@ INT_PTR CALLBACK OCCheckWindow::Procedure(HWND window, UINT message, WPARAM wPar
             if (LOWORD(wParam) == IDCANCEL && !self->cancelling) {
                 // The workers stop after the piece at hand; the timer ends the window then.
                 self->cancelling = true;
+                self->cancelledAt = GetTickCount();
                 self->check.Cancel();
                 EnableWindow(GetDlgItem(window, IDCANCEL), FALSE);
                 SetWindowWideText(GetDlgItem(window, kCheckProgressText),
@@ -145,13 +156,14 @@ bool CheckBeforeInstall(HWND owner, const char* folder, const OCTexts& texts,
                            texts.Format(Text::CheckListDamaged, {WideFromUtf8(sums::kListName)}),
                            texts.Get(Text::CheckCaption), ask, texts) == IDYES;
     const INT_PTR outcome = window.Run();
-    // A window that could not be made leaves the check to end unseen; after Cancel (or an
-    // error) the workers stop first. Either way they are done before their memory goes.
-    if (outcome != -1)
+    // A window that could not be made leaves the check to end unseen. After Cancel (or an
+    // error) the workers are asked to stop, and a read that does not return within a second is
+    // abandoned with them: the window's end lets the check go.
+    if (outcome != OCCheckWindow::Finished && outcome != -1) {
         window.check.Cancel();
-    window.check.Wait();
-    if (outcome != OCCheckWindow::Finished && outcome != -1)
         return false;
+    }
+    window.check.Wait();
     const std::vector<disccheck::Finding>& findings = window.check.Findings();
     if (findings.empty())
         return true;

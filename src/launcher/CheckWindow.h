@@ -20,8 +20,13 @@ public:
     enum Outcome { Finished = 1, Cancelled = 2 };
     OCCheckWindow(HWND owner, const char* folder, const OCTexts& texts,
                   const disccheck::Options& options = disccheck::Options());
+    ~OCCheckWindow();
+    OCCheckWindow(const OCCheckWindow&) = delete;
+    OCCheckWindow& operator=(const OCCheckWindow&) = delete;
 
-    disccheck::DiscCheck check;
+    // Made with new and abandoned at the end: a worker stuck in a read keeps it alive, and
+    // the window and the menu go on without waiting for it.
+    disccheck::DiscCheck& check;
     const OCTexts& texts;
 
 private:
@@ -30,6 +35,7 @@ private:
     void Update();
     void DrawBar(const DRAWITEMSTRUCT* item);
     bool cancelling = false;
+    DWORD cancelledAt = 0;
     disccheck::Progress shown;
 };
 

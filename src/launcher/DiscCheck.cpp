@@ -42,8 +42,34 @@ DiscCheck::DiscCheck(const char* folder, const Options& options)
 
 DiscCheck::~DiscCheck()
 {
-    Stop();
+    // Deleted by its last worker, both have ended; else they are stopped first.
+    if (!released)
+        Stop();
     DeleteCriticalSection(&lock);
+}
+
+void DiscCheck::Release()
+{
+    if (InterlockedDecrement(&references) == 0) {
+        released = true;
+        delete this;
+    }
+}
+
+void DiscCheck::Abandon(DiscCheck* check)
+{
+    if (!check)
+        return;
+    check->Cancel();
+    check->Release();
+}
+
+bool DiscCheck::WaitFor(DWORD milliseconds)
+{
+    const HANDLE workers[] = {reader.Get(), hasher.Get()};
+    if (started)
+        WaitForMultipleObjects(2, workers, TRUE, milliseconds);
+    return Finished();
 }
 
 void DiscCheck::Stop()
@@ -112,13 +138,17 @@ bool DiscCheck::Start()
         return false;
     }
     DWORD id = 0;
+    InterlockedIncrement(&references);
     hasher.Reset(CreateThread(nullptr, 0, HasherMain, this, 0, &id));
     if (!hasher) {
+        InterlockedDecrement(&references);
         listProblem = "no thread";
         return false;
     }
+    InterlockedIncrement(&references);
     reader.Reset(CreateThread(nullptr, 0, ReaderMain, this, 0, &id));
     if (!reader) {
+        InterlockedDecrement(&references);
         // The hasher waits for a piece: hand it the end.
         NextFree().kind = Slot::Kind::Stop;
         Hand();
@@ -156,12 +186,14 @@ Progress DiscCheck::Current() const
 DWORD WINAPI DiscCheck::ReaderMain(void* self)
 {
     static_cast<DiscCheck*>(self)->ReadAll();
+    static_cast<DiscCheck*>(self)->Release(); // nothing of it is touched after this
     return 0;
 }
 
 DWORD WINAPI DiscCheck::HasherMain(void* self)
 {
     static_cast<DiscCheck*>(self)->HashAll();
+    static_cast<DiscCheck*>(self)->Release();
     return 0;
 }
 

@@ -60,9 +60,14 @@ public:
 
     // Asks the workers to stop after the piece at hand; Finished() follows soon.
     void Cancel();
-    // True once both workers have ended; Wait waits for it.
+    // True once both workers have ended; Wait waits for it, WaitFor at most that long.
     bool Finished() const;
     void Wait();
+    bool WaitFor(DWORD milliseconds);
+    // For a check made with new: cancels it and lets it go. A worker stuck in a read that
+    // cannot be interrupted (a device, a drive that never answers) keeps the check's memory
+    // until it returns and ends; the last one out deletes it.
+    static void Abandon(DiscCheck* check);
     Progress Current() const;
 
     // After Wait: what was found, in the list's order; cancelled when stopped early.
@@ -83,7 +88,12 @@ private:
     void Hand();
     void Note(size_t index, Problem problem);
     void Stop();
+    // One reference for the owner and one for each worker; the last released deletes an
+    // abandoned check.
+    void Release();
 
+    volatile LONG references = 1;
+    bool released = false;
     std::string folder;
     Options options;
     struct Entry {

@@ -249,12 +249,16 @@ void OCMenu::Reporting(Action action)
     }
 }
 
-void OCMenu::RunHidden(OCSkinButton& button, const OCString& program)
+void OCMenu::RunHidden(OCSkinButton& button, const OCString& program, DWORD* failure)
 {
     button.DrawClicked();
     Busy();
     ShowWindow(window, SW_HIDE);
-    Reporting([&] { RunFromSource(sourceFolder.GetText(), program.GetText()); });
+    Reporting([&] {
+        const bool started = RunFromSource(sourceFolder.GetText(), program.GetText());
+        if (failure)
+            *failure = started ? 0 : (GetLastError() ? GetLastError() : ERROR_FILE_NOT_FOUND);
+    });
     Back(true);
     // INSTALL shows only while the product is not installed, UNINSTALL only while it is: the
     // buttons follow whatever the program left.
@@ -311,12 +315,8 @@ void OCMenu::OpenExtra(int index)
 {
     using texts::Text;
     const extra::Button& row = product.extraButtons[index];
-    if (row.action == extra::Action::Run &&
-        extra::TargetProblem(row, SystemRules().isLead).empty()) {
-        // As INSTALL: hidden while it runs, and the buttons follow the state it leaves.
-        OCString program;
-        AppendQuotedArgument(program, WithBackslashes(row.target).GetText());
-        RunHidden(buttons[kMenuButtonCount + index], program);
+    if (row.action == extra::Action::Run) {
+        RunExtra(index);
         return;
     }
     buttons[kMenuButtonCount + index].DrawClicked();
@@ -351,6 +351,39 @@ void OCMenu::OpenExtra(int index)
                           texts.Format(Text::ExtraCannotOpen, {shown}), texts);
     }
     Back(false);
+}
+
+void OCMenu::RunExtra(int index)
+{
+    using texts::Text;
+    const extra::Button& row = product.extraButtons[index];
+    OCSkinButton& button = buttons[kMenuButtonCount + index];
+    const std::wstring shown = WideFromAnsi(row.target.c_str());
+    // Every press ends in something the player sees: the program's run, or a box that says
+    // why there is none.
+    auto say = [&](Text text, DWORD code) {
+        button.DrawClicked();
+        Busy();
+        ShowErrorText(window, code, texts.Format(text, {shown}), texts);
+        Back(false);
+    };
+    if (!extra::TargetProblem(row, SystemRules().isLead).empty())
+        return say(Text::ExtraNotRun, 0);
+    OCString path;
+    path.Assign(sourceFolder);
+    if (!EndsWithBackslash(path.GetText()))
+        path.Append("\\");
+    path.Append(WithBackslashes(row.target).GetText());
+    const DWORD attributes = GetFileAttributesA(path.GetText());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return say(Text::ExtraMissing, 0);
+    // As INSTALL: hidden while it runs, and the buttons follow the state it leaves.
+    OCString program;
+    AppendQuotedArgument(program, WithBackslashes(row.target).GetText());
+    DWORD failure = 0;
+    RunHidden(button, program, &failure);
+    if (failure)
+        ShowErrorText(window, failure, texts.Format(Text::ExtraCannotRun, {shown}), texts);
 }
 
 void OCMenu::Entered(OCSkinButton& button)

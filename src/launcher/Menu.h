@@ -81,7 +81,8 @@ private:
     void Busy();
     void Back(bool show);
     // The installer or uninstaller, with the menu hidden until it ends.
-    void RunHidden(OCSkinButton& button, const OCString& program);
+    // failure, when given, gets the system's error code when the program could not start.
+    void RunHidden(OCSkinButton& button, const OCString& program, DWORD* failure = nullptr);
     void AddExtraButtons(OCSkinButtonGroup group);
     // A button's pictures for the screen's scale (looked up once) and its place.
     struct ButtonPictures {
@@ -96,6 +97,7 @@ private:
     void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);
+    void RunExtra(int index);
     // A program that could not start: the player hears why, and the menu comes back.
     template <typename Action>
     void Reporting(Action action);

@@ -117,7 +117,7 @@ void GetCommandFolder(const char* commandLine, OCString& folder)
     path.GetDirectory(folder);
 }
 
-void RunFromSource(const char* sourceFolder, const char* fileName)
+bool RunFromSource(const char* sourceFolder, const char* fileName)
 {
     OCString program;
     OCString arguments;
@@ -140,8 +140,10 @@ void RunFromSource(const char* sourceFolder, const char* fileName)
     commandLine.Append(arguments.GetText());
 
     OCHandle process;
-    if (StartProgram(commandLine.GetText(), folder.GetText(), &process))
-        WaitAnsweringSentMessages(process.Get());
+    if (!StartProgram(commandLine.GetText(), folder.GetText(), &process))
+        return false;
+    WaitAnsweringSentMessages(process.Get());
+    return true;
 }
 
 void WaitAnsweringSentMessages(HANDLE process)

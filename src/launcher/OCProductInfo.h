@@ -57,9 +57,9 @@ void GetCommandFolder(const char* commandLine, OCString& folder);
 
 // Runs a program of the source folder and waits for its end. The setting may carry arguments
 // behind the file name; a file name with blanks is given in double quotes. A path too long
-// for the ANSI calls is used in its short form. Throws OCErrorException naming the program
-// when it cannot be started.
-void RunFromSource(const char* sourceFolder, const char* fileName);
+// for the ANSI calls is used in its short form. False, with the system's error, when it cannot
+// be started (INSTALL says nothing then, as it always has; a publisher's Run button does).
+bool RunFromSource(const char* sourceFolder, const char* fileName);
 // Waits for the process to end while answering the messages other programs send to this
 // thread's windows.
 void WaitAnsweringSentMessages(HANDLE process);

@@ -36,6 +36,13 @@ TEST(ExtraButtons, TargetsInsideTheDiscOnly)
         {"docs\\Com9 .txt", false},
         {"console.txt", true},
         {"com10.txt", true},
+        // The superscript digits Windows takes as device numbers: in UTF-8, and the Western
+        // code page's bytes (what a code page 932 ｹ reaches CreateFileA as there).
+        {"COM\xC2\xB9", false},
+        {"docs\\lpt\xC2\xB3.txt", false},
+        {"COM\xB9", false},
+        {"LPT\xB2.pdf", false},
+        {"COM\xC2\xB4", true},
         // A trail byte 0x5C (表 is 0x95 0x5C) is no separator: one part, not "年\x95" and "".
         {"\x94\x4E\x95\x5C", true},
         {"docs\\\x83\x7D\x83\x6A\x83\x85\x83\x41\x83\x8B.txt", true},
@@ -124,13 +131,31 @@ TEST(ExtraButtons, TargetsReadRawAndProgramsRefused)
     EXPECT_EQ(buttons[0].target, "docs\\notes.txt");
     EXPECT_EQ(buttons[1].target, "extras\\tools");
     EXPECT_EQ(buttons[4].target, "docs.exe\\readme.txt");
+    const std::string refused = " is refused: the menu shows documents only (text, PDF, web "
+                                "page, Word or OpenDocument, XPS, picture, sound or video, by "
+                                "its long name), never what the shell might run";
     const std::vector<std::string> expected = {
-        "[Button3] Open=setup.EXE is a program, script or shortcut, which the shell would run or "
-        "follow: the menu refuses to open it",
-        "[Button4] Open=docs\\site.url is a program, script or shortcut, which the shell would "
-        "run or follow: the menu refuses to open it",
+        "[Button3] Open=setup.EXE" + refused,
+        "[Button4] Open=docs\\site.url" + refused,
     };
     EXPECT_EQ(problems, expected);
+    // Only document kinds: what the shell runs grows with every Windows and runtime.
+    const struct {
+        const char* path;
+        bool opened;
+    } kinds[] = {
+        {"manual.PDF", true},      {"docs\\readme.txt", true},
+        {"intro.mp4", true},       {"site\\index.html", true},
+        {"snap.msc", false},       {"help.chm", false},
+        {"tool.jar", false},       {"x.settingcontent-ms", false},
+        {"a.appinstaller", false}, {"a.msix", false},
+        {"a.diagcab", false},      {"a.search-ms", false},
+        {"FOO~1.APP", false},      {"MANUAL~1.PDF", false},
+        {"noextension", false},    {"docs.pdf\\run", false},
+        {"a~b.txt", true},
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(extra::IsDocumentKind(k.path), k.opened) << k.path;
     // The settings the program has always read keep their escapes.
     std::string install;
     ASSERT_TRUE(ini::FindValue(settings.data(), settings.size(), "install", "install",

@@ -70,6 +70,14 @@ TEST(SumsList, ReadsWhatItWritesAndRefusesTheRest)
         {"an empty line", a + " *x\n\n", "line 2: an empty line"},
         {"not UTF-8", a + " *caf\xE9\n", "does not lie inside the disc"},
         {"too large", std::string(16u * 1024 * 1024 + 1, 'x'), "larger than 16 MiB"},
+        // What Windows opens as a device or as another file: never read by the menu's check.
+        {"a device", a + " *COM1\n", "a device"},
+        {"a device in any case", a + " *nul\n", "a device"},
+        {"a device with an extension, in a folder", a + " *docs/NUL.txt\n", "a device"},
+        {"a superscript device", a + " *LPT\xC2\xB3\n", "a device"},
+        {"a trailing dot", a + " *setup.exe.\n", "another file"},
+        {"trailing blanks", a + " *SETUP.EXE  \n", "another file"},
+        {"nothing listed", "", "it names no file"},
     };
     for (const auto& c : damaged) {
         try {

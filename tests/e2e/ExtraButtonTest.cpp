@@ -24,13 +24,13 @@ DiscOptions WithExtraButtons()
 {
     DiscOptions options;
     options.extraSettings =
-        "[Button1]\r\nPictures=manual\r\nX=10\r\nY=10\r\nOpen=docs\\manual.octest\r\nName="
+        "[Button1]\r\nPictures=manual\r\nX=10\r\nY=10\r\nOpen=docs\\manual.rtf\r\nName="
         "Manual\r\n"
         "[Button2]\r\nPictures=extras\r\nX=10\r\nY=40\r\nFolder=extras\r\n"
         "[Button3]\r\nPictures=site\r\nX=10\r\nY=70\r\nWeb=https://example.com/support?x=1\r\n"
-        "[Button4]\r\nPictures=outside\r\nX=10\r\nY=100\r\nOpen=..\\outside.octest\r\n"
-        "[Button5]\r\nPictures=gone\r\nX=10\r\nY=130\r\nOpen=docs\\gone.octest\r\n"
-        "[Button6]\r\nPictures=orphan\r\nX=10\r\nY=160\r\nOpen=docs\\orphan.ocnone\r\n";
+        "[Button4]\r\nPictures=outside\r\nX=10\r\nY=100\r\nOpen=..\\outside.rtf\r\n"
+        "[Button5]\r\nPictures=gone\r\nX=10\r\nY=130\r\nOpen=docs\\gone.rtf\r\n"
+        "[Button6]\r\nPictures=orphan\r\nX=10\r\nY=160\r\nOpen=docs\\orphan.odt\r\n";
     for (const char* prefix : {"manual", "extras", "site", "outside", "gone", "orphan"}) {
         for (int state = 1; state <= 3; ++state)
             options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
@@ -46,14 +46,14 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
     Disc disc(WithExtraButtons());
     CreateDirectoryA((disc.Folder() + "\\docs").c_str(), nullptr);
     CreateDirectoryA((disc.Folder() + "\\extras").c_str(), nullptr);
-    WriteWholeFile(disc.Folder() + "\\docs\\manual.octest", "the manual");
+    WriteWholeFile(disc.Folder() + "\\docs\\manual.rtf", "the manual");
     // On the disc, but no program is registered for its kind: the shell cannot open it.
-    WriteWholeFile(disc.Folder() + "\\docs\\orphan.ocnone", "no program for this");
-    WriteWholeFile(disc.Folder() + "\\..\\outside.octest", "not the disc's");
+    WriteWholeFile(disc.Folder() + "\\docs\\orphan.odt", "no program for this");
+    WriteWholeFile(disc.Folder() + "\\..\\outside.rtf", "not the disc's");
     ScopedTempFolder opened("opened");
     ScopedEnv record("RECORD_FILE", opened / "open.txt");
     const std::string recorder = "\"" + ModuleFolder() + "\\recorder.exe\" \"%1\"";
-    const auto extension = ClassValue(".octest", "OCTest.Document");
+    const auto extension = ClassValue(".rtf", "OCTest.Document");
     const auto document = ClassValue("OCTest.Document\\shell\\open\\command", recorder);
     const auto directories = ClassValue("Directory\\shell\\open\\command", recorder);
     const auto folders = ClassValue("Folder\\shell\\open\\command", recorder);
@@ -70,14 +70,14 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
         std::string opened; // what the stand-in received; empty: refused with a box
         std::wstring box;
     } cases[] = {
-        {1100, disc.Folder() + "\\docs\\manual.octest", L""},
+        {1100, disc.Folder() + "\\docs\\manual.rtf", L""},
         {1101, disc.Folder() + "\\extras", L""},
         {1102, "https://example.com/support?x=1", L""},
         {1103, "",
-         Wide932("..\\outside.octest は開きません。ディスクの外を指しているか、https "
+         Wide932("..\\outside.rtf は開きません。ディスクの外を指しているか、https "
                  "のアドレスではありません。")},
-        {1104, "", Wide932("docs\\gone.octest が見つかりません。")},
-        {1105, "", Wide932("docs\\orphan.ocnone を開けませんでした。")},
+        {1104, "", Wide932("docs\\gone.rtf が見つかりません。")},
+        {1105, "", Wide932("docs\\orphan.odt を開けませんでした。")},
     };
     size_t records = 0;
     for (const auto& c : cases) {
@@ -102,7 +102,7 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
         EXPECT_TRUE(answerer.Boxes().size() <= 1u);
     }
     EXPECT_EQ(ReadRecords(opened / "open.txt").size(), 3u);
-    DeleteFileA((disc.Folder() + "\\..\\outside.octest").c_str());
+    DeleteFileA((disc.Folder() + "\\..\\outside.rtf").c_str());
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);
 }
@@ -135,7 +135,10 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
     options.extraSettings = "[Button1]\r\nPictures=addon\r\nX=10\r\nY=10\r\nRun=addon/setup.exe\r\n"
                             "Shown=installed\r\n"
                             "[Button2]\r\nPictures=first\r\nX=10\r\nY=40\r\nRun=first.exe\r\n"
-                            "Shown=not-installed\r\n";
+                            "Shown=not-installed\r\n"
+                            "[Button3]\r\nPictures=first\r\nX=10\r\nY=70\r\nRun=..\\out.exe\r\n"
+                            "[Button4]\r\nPictures=first\r\nX=10\r\nY=100\r\n"
+                            "Run=%WINDIR%\\notepad.exe\r\n";
     for (const char* prefix : {"addon", "first"}) {
         for (int state = 1; state <= 3; ++state)
             options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
@@ -152,6 +155,27 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
     ASSERT_TRUE(run.WaitForButton(kInstall));
     EXPECT_TRUE(run.Visible(first));
     EXPECT_FALSE(run.Visible(addon));
+    // A program that is not on the disc, or that the menu refuses to run, is said in a box.
+    const struct {
+        int id;
+        std::wstring box;
+    } refusals[] = {
+        {1101, Wide932("first.exe が見つかりません。")},
+        {1102, Wide932("..\\out.exe は実行しません。ディスクの外を指しているか、プログラム "
+                       "(.exe) ではありません。")},
+        {1103, Wide932("%WINDIR%\\notepad.exe が見つかりません。")},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.id);
+        MessageBoxAnswerer answerer({IDOK}, run.ProcessId());
+        PostMessageA(run.Menu(), WM_COMMAND, MAKEWPARAM(r.id, BN_CLICKED), 0);
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+        EXPECT_NE(answerer.Boxes()[0].wideText.find(r.box), std::wstring::npos)
+            << answerer.Boxes()[0].text;
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
+        ASSERT_TRUE(run.Settle());
+    }
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 0u);
 
     run.Click(run.ButtonCentre(kInstall));
     ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart) && run.Visible(addon); }, 20000));

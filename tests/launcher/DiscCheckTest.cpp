@@ -57,6 +57,10 @@ BOOL CALLBACK FindCheckWindow(HWND window, LPARAM found)
 }
 
 DWORD testThread = 0;
+// A read that does not return until the test lets it (a serial port that sends nothing):
+// set, the fail point blocks on it; readReturned tells when it did.
+HANDLE blockRead = nullptr;
+std::atomic<bool> readReturned{false};
 
 BOOL SeamRead(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t offset)
 {
@@ -83,6 +87,12 @@ BOOL SeamRead(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t offse
                 PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
                 WaitUntil([&] { return !IsWindowEnabled(GetDlgItem(window, IDCANCEL)); }, 20000);
             }
+            if (blockRead) {
+                WaitForSingleObject(blockRead, 120000);
+                readReturned = true;
+                SetLastError(ERROR_SEM_TIMEOUT);
+                return FALSE;
+            }
         }
     }
     return ReadFile(file, buffer, size, read, nullptr);
@@ -96,6 +106,8 @@ protected:
         reachedFailPoint = 0;
         cancelAtFailPoint = false;
         cancelTarget = nullptr;
+        blockRead = nullptr;
+        readReturned = false;
         testThread = GetCurrentThreadId();
         CreateDirectoryA((disc / "sub").c_str(), nullptr);
         WriteWholeFile(disc / "a.txt", "abc");
@@ -304,6 +316,23 @@ TEST_F(CheckBeforeInstallTest, CancelInTheWindowGoesBackWithoutABox)
     EXPECT_FALSE(Step({IDYES}, boxes));
     EXPECT_EQ(reachedFailPoint, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CheckBeforeInstallTest, CancelDuringAReadThatNeverReturnsGoesBackAtOnce)
+{
+    failAt = 8;
+    cancelAtFailPoint = true;
+    OCHandle release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    blockRead = release.Get();
+    std::vector<ShownBox> boxes;
+    EXPECT_FALSE(Step({IDYES}, boxes));
+    // Back while the read still hangs: the check was left to it, not waited for.
+    EXPECT_FALSE(readReturned);
+    EXPECT_TRUE(boxes.empty());
+    // Let it return: the worker ends and frees the check on its own.
+    SetEvent(release.Get());
+    EXPECT_TRUE(WaitUntil([] { return readReturned.load(); }, 20000));
+    blockRead = nullptr;
 }
 
 } // namespace

@@ -83,8 +83,8 @@ says "$report" "[Button1] CON does not lie inside the disc folder (or names a de
   "[Button2] docs\\aux.pdf does not lie inside" "[Button3] con\\con does not lie inside" \
   "[Button4] LPT1.pdf does not lie inside" "[Button5] CONIN\$ does not lie inside" \
   "[Button6] nul.txt does not lie inside" \
-  "[Button7] Open=setup.exe is a program, script or shortcut" \
-  "[Button8] Open=docs\\help.URL is a program, script or shortcut"
+  "[Button7] Open=setup.exe is refused: the menu shows documents only" \
+  "[Button8] Open=docs\\help.URL is refused: the menu shows documents only"
 grep -q "opens" <<<"$report" && fail "check said it opens a target it refused: $report"
 
 # The sound ones only: the disc is made, and preview draws the button.

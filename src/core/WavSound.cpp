@@ -89,8 +89,13 @@ Format ReadWav(const void* data, size_t size)
     const uint64_t perSecond = static_cast<uint64_t>(f.rate) * frame;
     f.milliseconds = static_cast<uint32_t>(
         (static_cast<uint64_t>(f.dataBytes) * 1000 + perSecond - 1) / perSecond);
-    if (f.milliseconds > kMaxMilliseconds)
-        throw Damaged("longer than 3 seconds (" + f.Describe() + ")");
+    if (f.milliseconds > kMaxMilliseconds) {
+        // Said in sample frames: one frame over rounds to "3.00 s".
+        const uint64_t over =
+            f.dataBytes / frame - static_cast<uint64_t>(f.rate) * kMaxMilliseconds / 1000;
+        throw Damaged("longer than 3 seconds by " + std::to_string(over) + " sample frame" +
+                      (over == 1 ? "" : "s") + " (" + f.Describe() + ")");
+    }
     return f;
 }
 

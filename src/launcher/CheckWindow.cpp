@@ -25,6 +25,16 @@ std::wstring Number(uint64_t value)
     return text;
 }
 
+// A listed path as a Windows dialog names a file: backslashes between folders.
+std::wstring ShownPath(const std::string& utf8)
+{
+    std::wstring path = WideFromUtf8(utf8);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
 std::wstring Megabytes(uint64_t bytes)
 {
     return Number((bytes + (1u << 20) - 1) >> 20);
@@ -64,7 +74,7 @@ void OCCheckWindow::Update()
             GetDlgItem(window, kCheckProgressText),
             texts.Format(Text::CheckProgress, {Megabytes(now.done), Megabytes(now.total)}));
     if (now.file != shown.file)
-        SetWindowWideText(GetDlgItem(window, kCheckFileText), WideFromUtf8(now.file));
+        SetWindowWideText(GetDlgItem(window, kCheckFileText), ShownPath(now.file));
     if (now.done != shown.done || now.total != shown.total)
         InvalidateRect(GetDlgItem(window, kCheckBar), nullptr, FALSE);
     shown = now;
@@ -139,7 +149,7 @@ std::wstring DescribeFindings(const std::vector<disccheck::Finding>& findings, c
         if (!list.empty())
             list += L'\n';
         list += texts.Format(kProblemTexts[static_cast<int>(findings[i].problem)],
-                             {WideFromUtf8(findings[i].path)});
+                             {ShownPath(findings[i].path)});
     }
     if (findings.size() > kListedFindings)
         list += L'\n' + texts.Format(Text::CheckMore, {Number(findings.size() - kListedFindings)});

@@ -57,6 +57,9 @@ TEST(WavSound, RefusesWhatTheMenuWouldNotPlay)
         {"96 kHz", With(With(good, 24, 96000, 4), 28, 192000, 4), "8000 to 48000"},
         {"byte rate wrong", With(good, 28, 1, 4), "byte rate"},
         {"longer than 3 s", MakeWav(1, 8, 8000, 24001), "longer than 3 seconds"},
+        // One frame over at 48 kHz stereo (576,004 bytes) is said as such, not as "3.00 s".
+        {"one frame over", MakeWav(2, 16, 48000, 144001),
+         "longer than 3 seconds by 1 sample frame (16-bit stereo 48000 Hz, 3.00 s)"},
         {"half a frame", With(With(good, 40, 199, 4), 4, static_cast<uint32_t>(good.size() - 9), 4),
          "inside a frame"},
         {"larger than 1 MiB", MakeWav(2, 16, 48000, 270000), "1 MiB"},

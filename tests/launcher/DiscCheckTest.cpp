@@ -289,12 +289,14 @@ TEST_F(CheckBeforeInstallTest, TheFirstFewAndHowManyMore)
     std::vector<std::pair<std::string, std::string>> rows;
     for (int n = 0; n < 11; ++n)
         rows.push_back({kSumAbc, "missing" + std::to_string(n) + ".txt"});
+    rows[0].second = "data/missing0.txt"; // named as Windows names it
     WriteList(rows);
     std::vector<ShownBox> boxes;
     EXPECT_FALSE(Step({IDNO}, boxes));
     ASSERT_EQ(boxes.size(), 1u);
     const std::wstring& text = boxes[0].wideText;
     EXPECT_NE(text.find(L"missing7.txt (missing)\nand 3 more files"), std::wstring::npos);
+    EXPECT_NE(text.find(L"data\\missing0.txt (missing)"), std::wstring::npos) << text;
     EXPECT_EQ(text.find(L"missing8.txt"), std::wstring::npos);
 }
 

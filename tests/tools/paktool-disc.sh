@@ -48,9 +48,39 @@ cp -r "$out/disc" "$work/damaged"
 printf 'X' | dd of="$work/damaged/manual.txt" bs=1 seek=0 conv=notrunc 2>/dev/null
 rm "$work/damaged/game.exe"
 echo extra > "$work/damaged/extra.txt"
-said=$("$paktool" verify "$work/damaged" 2>&1) && fail "verify passed a damaged disc"
+status=0
+said=$("$paktool" verify "$work/damaged" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "verify of a damaged disc ended with $status, not 1"
 says "$said" "error: manual.txt: damaged" "error: game.exe: missing" "warning: extra.txt: not in the list" \
   "2 problem(s), 1 file(s) not listed"
+# On a terminal: its progress, in per cent and MiB, naming the file being read.
+shown=$(python3 -c '
+import os, pty, sys
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "verify", sys.argv[2]])
+out = b""
+while True:
+    try:
+        chunk = os.read(fd, 4096)
+    except OSError:
+        break
+    if not chunk:
+        break
+    out += chunk
+os.waitpid(pid, 0)
+sys.stdout.write(out.decode("utf-8", "replace"))' "$paktool" "$out/disc")
+says "$shown" "0 problem(s)"
+lines=$(tr '\r' '\n' <<<"$shown")
+grep -qE "^ *[0-9]+ %  [0-9]+ of [1-9][0-9]* MiB  (install|setup)\.exe" <<<"$lines" ||
+  fail "verify's progress names no file: $shown"
+grep -qE "^100 %  ([0-9]+) of \1 MiB" <<<"$lines" || fail "verify's progress never reached 100 %: $shown"
+# A file that cannot be read (a FIFO in its place) is unreadable, and verify goes on.
+cp -r "$out/disc" "$work/fifo" && rm "$work/fifo/setup.exe" && mkfifo "$work/fifo/setup.exe"
+status=0
+said=$("$paktool" verify "$work/fifo" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "verify of an unreadable file ended with $status, not 1"
+says "$said" "error: setup.exe: unreadable" "problem(s), 0 file(s) not listed"
 refused "error: install.sha256: manual.txt: damaged" check "$work/damaged"
 printf 'not a list\n' >> "$work/damaged/install.sha256"
 refused "install.sha256 is damaged (line" verify "$work/damaged"

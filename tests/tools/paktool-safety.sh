@@ -16,7 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 
 # The tree below a folder, leaving out the paths named (the target): what must not change.
 snapshot() { # folder [left-out paths, separated by blanks]
@@ -83,6 +83,7 @@ if mountpoint -q / && [ "$(id -u)" = 0 ]; then
   mounts+=("$work/out-mount/mnt")
 else
   echo "not run: force-mount, out-mount (they mount a file system: root only)"
+  skipped=2
 fi
 row force-own 'sources mygame; disc_of mygame out; sed -i "s/^Title=.*/Title=Second/" mygame/install.ini' \
   "disc mygame -o out $exe --force" 0 "out is ready" out \
@@ -260,5 +261,7 @@ cmp -s out/install.pak old.pak || why="$why; the earlier disc changed"
 if [ -z "$why" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED interrupt: ${why#; }"; fi
 cd "$work"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+echo "$passed passed, $failed failed, $skipped not run"
+[ "$failed" -eq 0 ] || exit 1
+# A row not run is no pass: CTest shows the whole script as skipped (its SKIP_RETURN_CODE).
+[ "$skipped" -eq 0 ] || exit 77

@@ -103,6 +103,11 @@ studio = Studio(paktool, cp932)
 try:
     p, t = studio.port, studio.token
     own = {"Host": "127.0.0.1:%d" % p}
+    # Listening on the loopback address alone, as the kernel reports it (state 0A: LISTEN).
+    listening = [line.split()[1] for line in open("/proc/net/tcp").read().splitlines()[1:] +
+                 open("/proc/net/tcp6").read().splitlines()[1:]
+                 if line.split()[3] == "0A" and line.split()[1].endswith(":%04X" % p)]
+    check(listening == ["0100007F:%04X" % p], "the studio listens on %s" % listening)
     cases = [
         ("no token", "GET", "/api/state", own, 403),
         ("a wrong token", "GET", "/api/state?t=" + "0" * 32, own, 403),

@@ -49,6 +49,7 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
     ASSERT_GE(inputs.size(), 6u) << "OC_CORPUS_FOLDERS: the seeds and regression inputs";
     // The look-up without its prompt for missing names: the same reading of the archive, and
     // hundreds of inputs need no prompt each.
+    size_t opened = 0; // the valid seeds must open: a look-up that finds nothing passes nothing
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         ScopedTempFolder folder("replay");
@@ -59,6 +60,7 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
                 OCFile file;
                 if (!file.OpenQuietly(name))
                     continue;
+                ++opened;
                 std::string bytes(file.GetSize(), '\0');
                 EXPECT_EQ(file.Read(&bytes[0], static_cast<DWORD>(bytes.size())), bytes.size());
             } catch (const OCErrorException& error) {
@@ -66,6 +68,7 @@ TEST(CorpusReplay, ArchivesThroughOCFile)
             }
         }
     }
+    EXPECT_GT(opened, 0u) << "no input opened: the replay would check nothing";
 }
 
 TEST(CorpusReplay, SettingsThroughOCIniFile)

@@ -329,7 +329,7 @@ TEST(Menu, InstallChecksTheDiscFirstWhenAsked)
     // Damaged, and the player says no: back to the menu, nothing started.
     clickInstall();
     ASSERT_TRUE(answerer.WaitForBoxes(1));
-    EXPECT_NE(answerer.Boxes()[0].wideText.find(L"data/a.bin"), std::wstring::npos);
+    EXPECT_NE(answerer.Boxes()[0].wideText.find(L"data\\a.bin"), std::wstring::npos);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
     // Install anyway: the installer runs.
     clickInstall();

@@ -147,6 +147,47 @@ try:
           "a comment or the Japanese title was lost")
     check(listing(cp932) == before, "studio wrote more than install.ini: %s" % listing(cp932))
 
+    # Connections without the token that send nothing, or a header byte now and then, hold no
+    # worker for long: the page's own request is answered meanwhile (before the library's
+    # bounds, 100 silent connections held it for 34 s).
+    import socket
+    import threading
+    import time
+    hogs, stop = [], threading.Event()
+    for _ in range(100):
+        hogs.append(socket.create_connection(("127.0.0.1", p)))
+    slow = []
+    for _ in range(14):
+        c = socket.create_connection(("127.0.0.1", p))
+        c.sendall(b"GET /api/state HTTP/1.1\r\n")
+        slow.append(c)
+
+    def trickle():
+        while not stop.wait(0.9):
+            for c in slow:
+                try:
+                    c.sendall(b"X")
+                except OSError:
+                    pass
+    trickler = threading.Thread(target=trickle)
+    trickler.start()
+    try:
+        started = time.monotonic()
+        c = http.client.HTTPConnection("127.0.0.1", p, timeout=20)
+        c.request("GET", "/api/stamp?t=" + t)
+        answered = c.getresponse().status
+        took = time.monotonic() - started
+        c.close()
+        check(answered == 200, "a request beside 114 stalling connections: %d" % answered)
+        print("a request beside 114 stalling connections answered in %.2f s" % took)
+    except OSError as e:
+        check(False, "a request beside 114 stalling connections went unanswered: %s" % e)
+    finally:
+        stop.set()
+        trickler.join()
+        for c in hogs + slow:
+            c.close()
+
     # A changed picture shows without a reload: the stamp moves, the picture changes.
     _, first, _ = fetch("%s/api/menu.png?t=%s" % (studio.base, t))
     _, stamp, _ = fetch("%s/api/stamp?t=%s" % (studio.base, t))

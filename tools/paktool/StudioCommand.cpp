@@ -14,16 +14,160 @@ int RunStudio(const ParsedArguments&)
 
 #include "Studio.h"
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+// Any local process can connect, token or not: a connection that sends its request slowly, or
+// nothing, must not hold a worker for long. The HTTP library times out each read but not a
+// whole request, so its reads and waits go through these two: a request has kRequestSeconds
+// from its first byte to arrive whole, and a connection refused for want of room ends at once.
+namespace studio_net {
+
+constexpr int kRequestSeconds = 5;
+
+struct Connection {
+    int sock = -1;
+    bool arriving = false; // a request has begun and its handler has not run yet
+    std::chrono::steady_clock::time_point since;
+};
+thread_local Connection t_connection;
+thread_local bool t_refuse = false;
+
+int MillisecondsLeft()
+{
+    const auto spent = std::chrono::steady_clock::now() - t_connection.since;
+    return kRequestSeconds * 1000 -
+           static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+}
+
+int Poll(pollfd* fds, nfds_t count, int timeout)
+{
+    if (t_refuse) {
+        errno = ECONNABORTED;
+        return -1;
+    }
+    if (count == 1 && (fds[0].events & POLLIN) && t_connection.arriving &&
+        t_connection.sock == fds[0].fd) {
+        const int left = MillisecondsLeft();
+        if (left <= 0) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    return ::poll(fds, count, timeout);
+}
+
+ssize_t Recv(int sock, void* buffer, size_t size, int flags)
+{
+    if (t_refuse)
+        return 0;
+    Connection& c = t_connection;
+    if (c.sock != sock) {
+        c.sock = sock;
+        c.arriving = false;
+    }
+    // A peek (is the peer still there?) is no request.
+    if (!(flags & MSG_PEEK) && !c.arriving) {
+        c.arriving = true;
+        c.since = std::chrono::steady_clock::now();
+    }
+    if (c.arriving && MillisecondsLeft() <= 0)
+        return 0; // as if the peer had closed: the library ends the connection
+    return ::recv(sock, buffer, size, flags);
+}
+
+// The request has arrived whole: its handler runs on the thread that read it.
+void Arrived()
+{
+    t_connection.arriving = false;
+}
+
+} // namespace studio_net
+
 // Headers and body leave in separate writes: without this, Nagle's wait for the browser's
 // delayed acknowledgement adds 40 ms to every picture.
 #define CPPHTTPLIB_TCP_NODELAY true
+#define poll studio_net::Poll
+#define recv studio_net::Recv
 #include <httplib.h>
+#undef recv
 
-#include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <pthread.h>
-#include <thread>
+namespace studio_net {
+
+// A fixed number of workers and a bounded queue; a connection beyond both is ended at once.
+class Pool : public httplib::TaskQueue {
+public:
+    Pool(size_t workers, size_t queued) : queued(queued)
+    {
+        for (size_t i = 0; i < workers; ++i)
+            threads.emplace_back([this] { Work(); });
+    }
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (jobs.size() < queued) {
+                jobs.push_back(std::move(job));
+                wake.notify_one();
+                return;
+            }
+        }
+        t_refuse = true; // every wait and read of it fails: closed without waiting
+        job();
+        t_refuse = false;
+    }
+    void shutdown() override
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                wake.wait(guard, [&] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            t_connection = Connection(); // a new connection, whatever its number
+            job();
+        }
+    }
+    size_t queued;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::vector<std::thread> threads;
+    bool stopping = false;
+};
+
+} // namespace studio_net
 
 namespace {
 
@@ -70,8 +214,17 @@ int RunStudio(const ParsedArguments& parsed)
 
     httplib::Server server;
     server.set_payload_max_length(studio::kMaxBody);
-    server.set_read_timeout(10, 0);
+    server.set_read_timeout(studio_net::kRequestSeconds, 0);
     server.set_keep_alive_max_count(100);
+    // An idle connection is let go soon: the browser opens another on loopback at no cost.
+    server.set_keep_alive_timeout(1);
+    server.new_task_queue = [] { return new studio_net::Pool(32, 128); };
+    server.set_socket_options([](int sock) {
+        httplib::default_socket_options(sock);
+        // A connection that sends nothing is not handed to a worker until it does.
+        const int seconds = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof(seconds));
+    });
     const int bound = port ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                            : server.bind_to_any_port("127.0.0.1");
     if (bound <= 0)
@@ -79,6 +232,7 @@ int RunStudio(const ParsedArguments& parsed)
                                  (port ? ":" + std::to_string(port) + " (in use?)" : ""));
     studio::Studio studio(source, RandomToken(), bound);
     const auto handler = [&](const httplib::Request& request, httplib::Response& response) {
+        studio_net::Arrived();
         studio::Request r;
         r.method = request.method;
         r.path = request.path;

@@ -181,11 +181,13 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
     ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart) && run.Visible(addon); }, 20000));
     EXPECT_FALSE(run.Visible(first));
 
-    disc.ControlInstaller("slow nothing");
+    InstallerGate gate;
+    disc.ControlInstaller("gated nothing");
     ASSERT_TRUE(run.WaitForButton(kGameStart));
     run.Click(Offset(run.ClientOrigin(), 40, 20));
     // Hidden while it runs, back once it has ended, as after INSTALL.
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(run.Menu()); }, 10000));
+    gate.Open();
     ASSERT_TRUE(
         WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 2; }, 20000));
     EXPECT_TRUE(WaitUntil(

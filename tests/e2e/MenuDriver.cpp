@@ -1,5 +1,7 @@
 #include "MenuDriver.h"
 
+#include "../helpers/InstallerGate.h"
+
 #include <oleacc.h>
 #include <cstdio>
 #include <cstdlib>
@@ -378,6 +380,42 @@ bool ParkPointer(POINT at)
         5000);
 }
 
+namespace {
+
+// The menu's own control under a point of the screen, or null (its background, elsewhere).
+HWND ControlAt(HWND menu, POINT p)
+{
+    const HWND under = WindowFromPoint(p);
+    return under && under != menu && GetParent(under) == menu && IsWindowVisible(under) &&
+                   IsWindowEnabled(under)
+               ? under
+               : nullptr;
+}
+
+GUITHREADINFO GuiThreadOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info;
+}
+
+} // namespace
+
+InstallerGate::InstallerGate() : event(CreateEventA(nullptr, TRUE, FALSE, kInstallerGate)) {}
+
+InstallerGate::~InstallerGate()
+{
+    // Open on the way out, so that no installer waits on a gate nobody will open.
+    Open();
+    CloseHandle(event);
+}
+
+void InstallerGate::Open() const
+{
+    SetEvent(event);
+}
+
 void MenuRun::MoveMouse(POINT p) const
 {
     // A player's pointer moves over the active window: the buttons take the focus from it.
@@ -395,20 +433,26 @@ void MenuRun::MoveMouse(POINT p) const
         input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         SendInput(1, &input, sizeof(input));
-        Sleep(50);
     }
+    // The handshake: a button under the pointer takes the focus once the menu has seen the
+    // move; elsewhere the menu's loop is waited for.
+    if (const HWND control = menu ? ControlAt(menu, p) : nullptr)
+        WaitUntil([&] { return GuiThreadOf(menu).hwndFocus == control; }, 5000);
+    else if (menu)
+        Settle(5000);
 }
 
 void MenuRun::Click(POINT p) const
 {
     MoveMouse(p);
-    Sleep(100);
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(1, &input[0], sizeof(INPUT));
-    Sleep(100);
+    // A button takes the mouse while it is held down: released once it has.
+    if (const HWND control = menu ? ControlAt(menu, p) : nullptr)
+        WaitUntil([&] { return GuiThreadOf(menu).hwndCapture == control; }, 5000);
     SendInput(1, &input[1], sizeof(INPUT));
 }
 

@@ -56,6 +56,20 @@ bool JapanesePlayer();
 // folder in the 32-bit run), else the driver's own folder.
 std::string ProgramFolder();
 
+// The gate a "gated" stand-in installer waits at: made closed, opened by the test once it has
+// seen what happens while the installer runs.
+class InstallerGate {
+public:
+    InstallerGate();
+    ~InstallerGate();
+    InstallerGate(const InstallerGate&) = delete;
+    InstallerGate& operator=(const InstallerGate&) = delete;
+    void Open() const;
+
+private:
+    HANDLE event;
+};
+
 class Disc {
 public:
     explicit Disc(const DiscOptions& options = DiscOptions());
@@ -68,7 +82,8 @@ public:
     std::string Place(const std::string& temporaryFolder = "") const;
     std::string WindowTitle() const;
     std::string GameFolder() const { return games.Path(); }
-    // What the fake installer does on its next run: "", "nothing" or "slow".
+    // What the fake installer does on its next run: "", "nothing" or "gated" (it waits for an
+    // InstallerGate to open).
     void ControlInstaller(const std::string& words) const
     {
         WriteWholeFile(records / "control.txt", words);

@@ -232,10 +232,12 @@ TEST(Menu, InstallUninstallAndStartTheGame)
     }
     {
         // The menu is hidden while the installer runs, and shows the installed state after.
-        disc.ControlInstaller("slow");
+        InstallerGate gate;
+        disc.ControlInstaller("gated");
         ASSERT_TRUE(run.WaitForButton(kInstall));
         run.Click(run.ButtonCentre(kInstall));
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(run.Menu()); }, 10000));
+        gate.Open();
         EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(run.Menu()) != FALSE; }, 20000));
     }
     const std::vector<Record> installs = ReadRecords(disc.records / "runs.txt");

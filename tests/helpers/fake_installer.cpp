@@ -1,11 +1,13 @@
 // A stand-in installer: "installs" the game by copying game.exe from its own folder into a
 // folder of the product, then writes the product's uninstall key and the game's command line
 // ("execute") as a real installer does. FAKE_INSTALL_NOTHING, or the word "nothing" in the
-// file named by FAKE_INSTALL_CONTROL, makes it end without installing; "slow" there makes it
-// take a second and a half (a test changes that file while the menu that starts it runs);
+// file named by FAKE_INSTALL_CONTROL, makes it end without installing; "gated" there makes it
+// wait until the test opens its gate, the named event kInstallerGate (a test changes that file
+// while the menu that starts it runs, and opens the gate once it has seen the menu hidden);
 // "broadcast" makes it first tell every top-level window of a changed environment, with a
 // plain SendMessage as installers that change PATH do.
 #include "FakeProduct.h"
+#include "InstallerGate.h"
 #include "Record.h"
 
 #include <string>
@@ -29,8 +31,13 @@ std::string ControlWords()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     const std::string control = ControlWords();
-    if (control.find("slow") != std::string::npos)
-        Sleep(1500);
+    if (control.find("gated") != std::string::npos) {
+        // Never for ever: a test that failed before opening the gate still ends.
+        if (HANDLE gate = OpenEventA(SYNCHRONIZE, FALSE, kInstallerGate)) {
+            WaitForSingleObject(gate, 60000);
+            CloseHandle(gate);
+        }
+    }
     if (control.find("broadcast") != std::string::npos)
         SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
     RecordInvocation();

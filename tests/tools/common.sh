@@ -1,5 +1,6 @@
 # Shared by the paktool test scripts (sourced after $paktool is set): a work folder removed at
 # the end, and the checks that count failures.
+source "$(dirname "${BASH_SOURCE[0]}")/demo-source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

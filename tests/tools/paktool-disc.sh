@@ -10,14 +10,8 @@ source "$(dirname "$0")/common.sh"
 # A publisher's sources: the demo's install.ini (UTF-8) and pictures, and the files shipped as
 # they are. This machine's Wine runs the 64-bit build, so that install.exe goes on the disc.
 src="$work/mygame"
-mkdir -p "$src/files/directX"
-cp "$root/demo/install.ini" "$src/"
-cp -r "$root/demo/pictures" "$src/"
-cp "$bin/fake_installer.exe" "$src/files/setup.exe"
-cp "$bin/fake_uninstaller.exe" "$src/files/uninst.exe"
+demo_source "$src" programs
 cp "$bin/recorder.exe" "$src/files/game.exe"
-cp "$bin/DSETUP.dll" "$bin/dsetup32.dll" "$src/files/"
-echo "the manual" > "$src/files/manual.txt"
 echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
 echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
 

@@ -7,11 +7,8 @@ paktool=$1 root=$2
 source "$(dirname "$0")/common.sh"
 
 src="$work/src"
-mkdir -p "$src/files"
-cp "$root/demo/install.ini" "$src/"
-cp -r "$root/demo/pictures" "$root/demo/lang" "$src/"
-for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$src/files/$f"; done
-mkdir -p "$src/files/directX"
+demo_source "$src"
+cp -r "$root/demo/lang" "$src/"
 echo x > "$work/install.exe"
 args=(disc "$src" --exe "$work/install.exe" -o "$work/disc" --force)
 disc() { "$paktool" "${args[@]}"; }

@@ -3,6 +3,7 @@
 # the disc and draws its preview.
 set -euo pipefail
 paktool=$1 root=$2
+source "$(dirname "$0")/demo-source.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/pak" "$work/disc/directX"
@@ -32,8 +33,7 @@ done
 "$paktool" keys > "$work/keys.txt"
 sed -n '/^```ini$/,/^```$/p' "$root/docs/language-keys.md" | sed '1d;$d' | diff - "$work/keys.txt" ||
   { echo "docs/language-keys.md differs from paktool keys (write it anew from its output)"; exit 1; }
-mkdir -p "$work/src/lang" && cp -r "$root/demo/pictures" "$root/demo/install.ini" "$work/src/"
-mkdir -p "$work/src/files" && for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$work/src/files/$f"; done
+demo_source "$work/src" && mkdir -p "$work/src/lang"
 cp "$work/keys.txt" "$work/src/lang/fr.txt"
 "$paktool" disc "$work/src" -o "$work/keys-disc" --exe "$work/disc/install.exe" > "$work/keys.log" ||
   { cat "$work/keys.log"; echo "a disc with the keys' pack was refused"; exit 1; }

@@ -27,11 +27,9 @@ snapshot() { # folder [left-out paths, separated by blanks]
 }
 
 # A publisher's sources like the demo's: SOURCE/install.ini, pictures/, files/.
+source "$(dirname "$0")/demo-source.sh"
 sources() { # folder
-  mkdir -p "$1/files/directX"
-  cp "$root/demo/install.ini" "$1/"
-  cp -r "$root/demo/pictures" "$1/"
-  for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo "$f" > "$1/files/$f"; done
+  demo_source "$1"
   echo "DirectX" > "$1/files/directX/readme.txt"
 }
 

@@ -139,13 +139,7 @@ osslsigncode verify -CAfile ca.pem -in three.exe 2>&1 | grep -q '^Signature veri
 
 # 5. disc --sign, the icon, and what check says of signed, unsigned and changed programs.
 src=source
-mkdir -p "$src/files"
-cp "$root/demo/install.ini" "$src/"
-cp -r "$root/demo/pictures" "$src/"
-cp "$bin/fake_installer.exe" "$src/files/setup.exe"
-cp "$bin/fake_uninstaller.exe" "$src/files/uninst.exe"
-cp "$bin/DSETUP.dll" "$bin/dsetup32.dll" "$src/files/"
-echo manual > "$src/files/manual.txt"
+demo_source "$src" programs
 python3 - "$src/icon.ico" <<'PY'
 import struct, sys
 sizes = [16, 32, 48, 256]

@@ -82,8 +82,10 @@ void DrawContrast(const OCSkinButton& button, HDC dc, ContrastFace face)
 void OCSkinButton::Draw(HDC dc, Face face)
 {
     if (contrast) {
-        DrawContrast(*this, dc,
-                     face == Face::Highlighted ? ContrastFace::Highlighted : ContrastFace::Normal);
+        // The button that holds the focus is lit, as its focus rectangle says, also before the
+        // keyboard was used (when Windows hides the focus from the owner's drawing).
+        const bool lit = face == Face::Highlighted || GetFocus() == window;
+        DrawContrast(*this, dc, lit ? ContrastFace::Highlighted : ContrastFace::Normal);
         highlighted = face == Face::Highlighted;
         return;
     }
@@ -139,9 +141,13 @@ LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
                                                                message, wParam, lParam);
             }
             return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
-        case WM_SETFOCUS:
-            if (button->group.listener)
+        case WM_SETFOCUS: {
+            // An entry by the keyboard comes from another control of the window; the focus the
+            // dialog gives as it opens, or gives back when it is activated, is no player's move.
+            const HWND previous = reinterpret_cast<HWND>(wParam);
+            if (button->group.listener && previous && GetParent(previous) == GetParent(window))
                 button->group.listener->Entered(*button);
+        }
             return CallPreviousProc(button->previousWndProc, window, message, wParam, lParam);
         case WM_KEYDOWN:
             if (wParam != VK_RETURN && button->group.listener &&

@@ -360,8 +360,14 @@ protected:
 TEST_F(MenuSounds, HoverOncePerEntryWithoutARattleAndClickOnPress)
 {
     ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
-    // The focus the dialog gives when it opens is no player's move.
+    // The focus the dialog gives when it opens, or gives back when it is activated, is no
+    // player's move.
     EXPECT_TRUE(played.empty());
+    SetFocus(nullptr);
+    SetFocus(Button(1));
+    Settle(&menu);
+    EXPECT_TRUE(played.empty());
+    Send(window, WM_MOUSEMOVE); // the pointer over the background: on no button yet
     Send(Button(1), WM_MOUSEMOVE);
     Send(Button(1), WM_MOUSEMOVE); // moves inside the button
     EXPECT_EQ(played, std::vector<const void*>{Hover()});
@@ -402,6 +408,27 @@ TEST_F(MenuSounds, MKeyMutesForTheRestOfTheRun)
          reinterpret_cast<LPARAM>(Button(0)));
     EXPECT_EQ(played.size(), 2u);
     EXPECT_TRUE(menu.buttons[2].highlighted); // the menu itself goes on
+}
+
+// A German player's own click (lang/de/sounds): it wins over the disc's; the hover stays the
+// disc's.
+class MenuSoundsGerman : public MenuSounds {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryA((folder / "lang").c_str(), nullptr);
+        CreateDirectoryA((folder / "lang\\de").c_str(), nullptr);
+        CreateDirectoryA((folder / "lang\\de\\sounds").c_str(), nullptr);
+        WriteWholeFile(folder / "lang\\de\\sounds\\click.wav", MakeWav(1, 8, 8000, 400));
+        texts.tag = "de";
+        MenuSounds::SetUp();
+    }
+};
+
+TEST_F(MenuSoundsGerman, ALanguagesOwnSoundWins)
+{
+    EXPECT_EQ(menu.sounds.click.milliseconds, 50u);
+    EXPECT_EQ(menu.sounds.hover.milliseconds, 200u);
 }
 
 class MenuDamagedClick : public MenuSounds {
@@ -526,6 +553,19 @@ TEST_F(MenuHighContrast, NamesInTheSystemsColoursAtEachScale)
         Send(window, WM_MOUSEMOVE);
         SetFocus(Button(1));
         Settle(&menu);
+        // A name too long for one line: drawn all the same (smaller, in two lines or cut),
+        // its letters inside the frame.
+        menu.buttons[2].name = L"A NAME FAR TOO LONG FOR ITS BUTTON";
+        const Drawn crowded = Draw(2, OCSkinButton::Face::Normal);
+        bool letters = false;
+        for (int y = 2; y < menu.buttons[2].drawHeight - 2; ++y)
+            for (int x = 6; x < menu.buttons[2].drawWidth - 6; ++x)
+                letters = letters || crowded.At(x, y) == kColors[1];
+        EXPECT_TRUE(letters) << "a long name was not drawn";
+        // The focus alone, as at the start (drawn as Normal: the keyboard's cues are hidden
+        // then): the highlight colours too, as its focus rectangle says.
+        const Drawn focused = Draw(1, OCSkinButton::Face::Normal);
+        EXPECT_EQ(focused.At(1, 1), kColors[2]);
     }
 }
 

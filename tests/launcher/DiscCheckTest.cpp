@@ -57,6 +57,18 @@ BOOL CALLBACK FindCheckWindow(HWND window, LPARAM found)
 }
 
 DWORD testThread = 0;
+// What the window showed when the reader reached the fail point with showing set: its two
+// lines, once they named the file being read.
+std::atomic<bool> showing{false};
+std::wstring shownProgress, shownFile;
+
+std::wstring TextOf(HWND window, int id)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(GetDlgItem(window, id), text, 256);
+    return text;
+}
+
 // A read that does not return until the test lets it (a serial port that sends nothing):
 // set, the fail point blocks on it; readReturned tells when it did.
 HANDLE blockRead = nullptr;
@@ -69,6 +81,23 @@ BOOL SeamRead(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t offse
         if (!cancelAtFailPoint) {
             SetLastError(ERROR_CRC); // what a bad sector answers after the drive's retries
             return FALSE;
+        }
+        if (showing && reachedFailPoint == 1) {
+            HWND window = nullptr;
+            WaitUntil(
+                [&] {
+                    EnumThreadWindows(testThread, FindCheckWindow,
+                                      reinterpret_cast<LPARAM>(&window));
+                    return window && TextOf(window, kCheckFileText) == L"data\\big.bin" &&
+                           TextOf(window, kCheckProgressText).find(L"of 4 MB") !=
+                               std::wstring::npos;
+                },
+                20000);
+            if (window) {
+                shownFile = TextOf(window, kCheckFileText);
+                shownProgress = TextOf(window, kCheckProgressText);
+            }
+            return ReadFile(file, buffer, size, read, nullptr);
         }
         if (reachedFailPoint == 1) {
             if (cancelTarget) {
@@ -108,6 +137,9 @@ protected:
         cancelTarget = nullptr;
         blockRead = nullptr;
         readReturned = false;
+        showing = false;
+        shownProgress.clear();
+        shownFile.clear();
         testThread = GetCurrentThreadId();
         CreateDirectoryA((disc / "sub").c_str(), nullptr);
         WriteWholeFile(disc / "a.txt", "abc");
@@ -318,6 +350,27 @@ TEST_F(CheckBeforeInstallTest, CancelInTheWindowGoesBackWithoutABox)
     EXPECT_FALSE(Step({IDYES}, boxes));
     EXPECT_EQ(reachedFailPoint, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CheckBeforeInstallTest, TheWindowShowsTheMegabytesAndTheFileBeingRead)
+{
+    // 3 MiB read in pieces of 1 MiB; half-way the window is read as a player sees it.
+    CreateDirectoryA((disc / "data").c_str(), nullptr);
+    WriteWholeFile(disc / "data\\big.bin", std::string(3u << 20, 'x'));
+    WriteList({{kSumAbc, "a.txt"}, {kSumAbc, "data/big.bin"}});
+    failAt = 1u << 20;
+    cancelAtFailPoint = true;
+    showing = true;
+    disccheck::Options options;
+    options.read = SeamRead;
+    MessageBoxAnswerer answerer({IDNO});
+    EXPECT_FALSE(CheckBeforeInstall(nullptr, disc.Path().c_str(), english, options));
+    EXPECT_EQ(shownFile, L"data\\big.bin");
+    // What is done of 3 MiB and three bytes, in megabytes rounded up: 4 in all.
+    EXPECT_NE(shownProgress.find(L" MB of 4 MB checked"), std::wstring::npos) << shownProgress;
+    // big.bin's sum is not its own: the box names it.
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_NE(answerer.Boxes()[0].wideText.find(L"data\\big.bin (damaged)"), std::wstring::npos);
 }
 
 TEST_F(CheckBeforeInstallTest, CancelDuringAReadThatNeverReturnsGoesBackAtOnce)

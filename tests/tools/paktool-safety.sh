@@ -101,6 +101,8 @@ row link-loop 'sources mygame; ln -s .. mygame/files/loop' \
 row link-picture 'sources mygame; mkdir art; mv mygame/pictures/back.png art/; ln -s ../../art/back.png mygame/pictures/back.png' \
   "pack out.pak mygame/pictures" 0 "" out.pak \
   '"$paktool" list out.pak | grep -q "^back.png " && ! "$paktool" list out.pak | grep -qF ".."'
+row link-picture-said 'sources mygame; mkdir art; mv mygame/pictures/back.png art/; ln -s ../../art/back.png mygame/pictures/back.png' \
+  "disc mygame -o out $exe" 0 "warning: pictures/back.png is a link: packed as the content of ../../art/back.png" out ""
 
 # 3. Joliet names kept whole up to 103 characters; longer ones refused with the name.
 long69="$(printf 'Chapter 01 - Opening%.0s' 1 2 3)Vol."  # 69 characters with "A.dat"

@@ -378,6 +378,16 @@ int MakeDisc(const ParsedArguments& parsed)
     std::vector<pak::WriterEntry> entries = SourceEntries(o.source, o.pictures, o.store);
     const std::string settings = entries.front().data;
     StopIfInterrupted();
+    // A picture through a link is packed as what it points to now: said, so that a publisher
+    // who meant the link itself (or moves its target) knows.
+    if (!o.pictures.empty())
+        for (const TreeItem& item : WalkTree(o.pictures)) {
+            std::error_code error;
+            if (fs::is_symlink(item.source, error))
+                std::printf("warning: %s is a link: packed as the content of %s\n",
+                            (o.pictures.filename() / item.relative).generic_string().c_str(),
+                            fs::read_symlink(item.source, error).string().c_str());
+        }
 
     Staging staging(o.out, "paktool");
     const pak::WriteResult archive = pak::WriteArchive(entries, 2, o.compressAll);

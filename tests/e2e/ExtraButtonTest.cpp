@@ -138,7 +138,8 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
                             "Shown=not-installed\r\n"
                             "[Button3]\r\nPictures=first\r\nX=10\r\nY=70\r\nRun=..\\out.exe\r\n"
                             "[Button4]\r\nPictures=first\r\nX=10\r\nY=100\r\n"
-                            "Run=%WINDIR%\\notepad.exe\r\n";
+                            "Run=%WINDIR%\\notepad.exe\r\n"
+                            "[Button5]\r\nPictures=first\r\nX=10\r\nY=130\r\nRun=absent.exe\r\n";
     for (const char* prefix : {"addon", "first"}) {
         for (int state = 1; state <= 3; ++state)
             options.extraEntries[std::string(prefix) + "_0" + std::to_string(state) + ".png"] =
@@ -160,7 +161,7 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
         int id;
         std::wstring box;
     } refusals[] = {
-        {1101, Wide932("first.exe が見つかりません。")},
+        {1104, Wide932("absent.exe が見つかりません。")},
         {1102, Wide932("..\\out.exe は実行しません。ディスクの外を指しているか、プログラム "
                        "(.exe) ではありません。")},
         {1103, Wide932("%WINDIR%\\notepad.exe が見つかりません。")},
@@ -177,9 +178,14 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
     }
     EXPECT_EQ(ReadRecords(disc.records / "runs.txt").size(), 0u);
 
-    run.Click(run.ButtonCentre(kInstall));
+    // The first part's own installer, run by its button: the buttons follow the state it
+    // leaves, as after INSTALL.
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "\\fake_installer.exe").c_str(),
+                          (disc.Folder() + "\\first.exe").c_str(), FALSE));
+    run.Click(Offset(run.ClientOrigin(), 40, 50));
     ASSERT_TRUE(WaitUntil([&] { return run.Visible(kGameStart) && run.Visible(addon); }, 20000));
     EXPECT_FALSE(run.Visible(first));
+    EXPECT_FALSE(run.Visible(kInstall));
 
     InstallerGate gate;
     disc.ControlInstaller("gated nothing");
@@ -192,6 +198,7 @@ TEST(ExtraButtons, AnAddOnShowsOnceTheGameIsInstalledAndIsWaitedFor)
         WaitUntil([&] { return ReadRecords(disc.records / "runs.txt").size() == 2; }, 20000));
     EXPECT_TRUE(WaitUntil(
         [&] { return IsWindowVisible(run.Menu()) && IsWindowEnabled(run.Menu()); }, 20000));
+    EXPECT_EQ(ReadRecords(disc.records / "runs.txt")[0].module, disc.Folder() + "\\first.exe");
     const Record ran = ReadRecords(disc.records / "runs.txt")[1];
     EXPECT_EQ(ran.module, disc.Folder() + "\\addon\\setup.exe");
     // In its own folder, where a set-up program looks for its files.

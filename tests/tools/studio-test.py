@@ -97,6 +97,20 @@ def same_pixels(a, b):
     return r.stderr.strip() == "0"
 
 
+def differing(png, box, picture):
+    """How many pixels of png's box differ from the picture drawn twice as large."""
+    x, y, w, h = box
+    shown, ref = os.path.join(work, "region.png"), os.path.join(work, "reference.png")
+    open(os.path.join(work, "whole.png"), "wb").write(png)
+    subprocess.run(["convert", os.path.join(work, "whole.png"), "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                    "+repage", "-alpha", "off", shown], check=True)
+    subprocess.run(["convert", picture, "-filter", "point", "-resize", "200%", "-alpha", "off",
+                    ref], check=True)
+    r = subprocess.run(["compare", "-metric", "AE", shown, ref, "null:"], capture_output=True,
+                       text=True)
+    return int(float(r.stderr.split()[0]))
+
+
 # --- The requests' rules, natively --------------------------------------------------------
 cp932 = make_source("cp932", lambda t: t.encode("cp932"))
 studio = Studio(paktool, cp932)
@@ -391,6 +405,15 @@ try:
     expected = preview(source, ["--state", "not-installed", "--lang", "de", "--scale", "2"])
     check(same_pixels(shown, expected),
           "the page's German menu at 200 % differs from paktool preview's")
+    # And against what is not the renderer: the German EXIT picture's own pixels, doubled,
+    # where EXIT stands (279, 251 at 100 %). Nearer to it than to the disc's English EXIT.
+    german = differing(shown, (558, 502, 220, 44), os.path.join(root, "demo", "lang", "de",
+                                                                "exit_01.png"))
+    english = differing(shown, (558, 502, 220, 44), os.path.join(root, "demo", "pictures",
+                                                                 "exit_01.png"))
+    check(german * 20 < 220 * 44 and german < english,
+          "the German EXIT at 200 %%: %d pixels differ from its picture, %d from the English "
+          "one" % (german, english))
     browser.screenshot(os.path.join(work, "studio.png"))
 finally:
     browser.quit()

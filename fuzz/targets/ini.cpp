@@ -22,6 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const extra::Button& button : extra::ReadButtons(content, rules, &problems)) {
         extra::TargetProblem(button, rules.isLead);
     }
+    // One walk for several keys reads what a walk per key reads.
+    const char* const keys[] = {"Pictures", "X", "Open", "Name"};
+    std::string many[4];
+    ini::FindValues(text, size, "Button1", keys, 4, rules, many, ini::Escapes::Raw);
+    for (int i = 0; i < 4; ++i) {
+        std::string one;
+        ini::FindValue(text, size, "Button1", keys[i], rules, one, ini::Escapes::Raw);
+        if (one != many[i])
+            __builtin_trap();
+    }
     ini::AddValue(content, "rename", "nul", "C:\\TEMP\\INSTALL.EXE", rules);
     ini::AddValue(content, "install", "Name", "x", rules);
     // The studio's edit: whatever the text, the menu then reads the value written, and nothing

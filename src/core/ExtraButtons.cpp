@@ -157,21 +157,21 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
     };
     for (int number = 1; number <= kMaxButtons; ++number) {
         const std::string section = "Button" + std::to_string(number);
-        bool any = false;
-        auto value = [&](const char* key) {
-            std::string found;
-            if (ini::FindValue(settings.data(), settings.size(), section.c_str(), key, rules, found,
-                               ini::Escapes::Raw))
-                any = true;
-            return found;
-        };
+        // The section's keys in one walk of the text: eight walks, not seventy-two.
+        enum { kPictures, kX, kY, kOpen, kFolder, kWeb, kRun, kShown, kName, kKeys };
+        static const char* const keys[kKeys] = {"Pictures", "X",   "Y",     "Open", "Folder",
+                                                "Web",      "Run", "Shown", "Name"};
+        std::string values[kKeys];
+        const bool any = ini::FindValues(settings.data(), settings.size(), section.c_str(), keys,
+                                         kKeys, rules, values, ini::Escapes::Raw);
         Button button;
         button.number = number;
-        button.pictures = value("Pictures");
-        const std::string x = value("X"), y = value("Y");
-        const std::string open = value("Open"), folder = value("Folder"), web = value("Web"),
-                          run = value("Run"), shown = core::LowerAscii(value("Shown"));
-        button.name = value("Name");
+        button.pictures = values[kPictures];
+        const std::string &x = values[kX], &y = values[kY];
+        const std::string &open = values[kOpen], &folder = values[kFolder], &web = values[kWeb],
+                          &run = values[kRun];
+        const std::string shown = core::LowerAscii(values[kShown]);
+        button.name = values[kName];
         if (!any)
             continue;
         auto coordinate = [](const std::string& text, int& out) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace ini {
 
@@ -211,6 +212,35 @@ bool FindValue(const char* text, size_t length, const char* section, const char*
             return true;
         },
         escapes);
+}
+
+bool FindValues(const char* text, size_t length, const char* section, const char* const* keys,
+                size_t count, const TextRules& rules, std::string* values, Escapes escapes)
+{
+    std::vector<char> found(count, 0);
+    size_t left = count;
+    bool any = false;
+    for (size_t i = 0; i < count; ++i)
+        values[i].clear();
+    VisitKeyLines(
+        text, length, section, rules,
+        [&](const KeyLine& line) {
+            if (line.value.empty())
+                return false;
+            for (size_t i = 0; i < count; ++i) {
+                if (!found[i] && rules.equalIgnoringCase(line.key.data(), line.key.size(), keys[i],
+                                                         std::strlen(keys[i]))) {
+                    values[i] = line.value;
+                    found[i] = 1;
+                    any = true;
+                    --left;
+                    break;
+                }
+            }
+            return left == 0;
+        },
+        escapes);
+    return any;
 }
 
 std::string AddValue(const std::string& content, const char* section, const char* key,

@@ -52,6 +52,12 @@ bool VisitKeyLines(const char* text, size_t length, const char* section, const T
 bool FindValue(const char* text, size_t length, const char* section, const char* key,
                const TextRules& rules, std::string& value, Escapes escapes = Escapes::Apply);
 
+// FindValue for several keys of one section in one walk of the text: values[i] gets the first
+// non-empty value of keys[i] ("" when none). Returns whether any key was found.
+bool FindValues(const char* text, size_t length, const char* section, const char* const* keys,
+                size_t count, const TextRules& rules, std::string* values,
+                Escapes escapes = Escapes::Apply);
+
 // The text with key=value added: the key NUL goes to the top of an existing section (entries
 // may repeat, as WININIT.INI's rename section needs); any other key is appended as a new
 // section block at the end.

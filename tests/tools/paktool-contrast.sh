@@ -7,9 +7,7 @@ paktool=$1 root=$2
 source "$(dirname "$0")/common.sh"
 
 src="$work/src"
-cp -r "$root/demo" "$src"
-mkdir -p "$src/files"
-for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$src/files/$f"; done
+demo_source "$src" && cp -r "$root/demo/lang" "$src/"
 echo x > "$work/install.exe"
 "$paktool" disc "$src" --exe "$work/install.exe" -o "$work/disc" >/dev/null || fail "the demo disc was refused"
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }

@@ -6,9 +6,8 @@ paktool=$1 root=$2
 source "$(dirname "$0")/common.sh"
 
 src="$work/src"
-mkdir -p "$src/files/docs" "$src/files/extras" "$src/files/directX"
-cp -r "$root/demo/pictures" "$src/"
-for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
+demo_source "$src" && rm "$src/files/manual.txt"
+mkdir -p "$src/files/docs" "$src/files/extras"
 echo "the manual" > "$src/files/docs/Manual.txt"
 echo x > "$work/install.exe"
 for state in 1 2 3; do cp "$root/demo/pictures/exit_0$state.png" "$src/pictures/manual_0$state.png"; done  # narrower than the demo's

@@ -5,9 +5,7 @@ set -euo pipefail
 paktool=$1 root=$2
 source "$(dirname "$0")/common.sh"
 src="$work/src"
-mkdir -p "$src/files"
-cp -r "$root/demo/install.ini" "$root/demo/pictures" "$src/"
-for f in setup.exe uninst.exe manual.txt; do echo x > "$src/files/$f"; done
+demo_source "$src"
 echo x > "$work/install.exe"
 # A 2x background of the right size (the demo's 400 x 300 drawn again at 800 x 600) and a 2x
 # EXIT of the wrong one (the background's size).

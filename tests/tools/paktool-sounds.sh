@@ -17,10 +17,9 @@ PY
 }
 
 src="$work/src"
-mkdir -p "$src/files" "$src/sounds" "$src/lang/de/sounds"
-cp -r "$root/demo/pictures" "$src/"
-sed '/^CheckDisc=/d; /^\[Button1\]/,$d' "$root/demo/install.ini" > "$src/install.ini"
-for f in setup.exe uninst.exe DSETUP.dll dsetup32.dll; do echo x > "$src/files/$f"; done
+demo_source "$src"
+mkdir -p "$src/sounds" "$src/lang/de/sounds"
+sed -i '/^CheckDisc=/d; /^\[Button1\]/,$d' "$src/install.ini"
 echo x > "$work/install.exe"
 printf 'Title=Demo\n' > "$src/lang/de.txt"
 wav "$src/sounds/hover.wav" 1 2 22050 0.2
@@ -65,7 +64,7 @@ cp "$src"/pictures/*.png "$work/pak/"
   iconv -f UTF-8 -t CP932 > "$work/pak/install.ini"
 mkdir -p "$work/handmade"
 "$paktool" pack "$work/handmade/install.pak" "$work/pak" >/dev/null
-cp "$src"/files/* "$work/handmade/"
+cp -r "$src"/files/* "$work/handmade/"
 report=$("$paktool" check "$work/handmade" 2>&1) && fail "check passed a damaged sound"
 says "$report" "sound sounds\\click.wav is no sound the menu plays (its RIFF size says" \
   "install.ini Sounds=maybe: not 1, yes, true or on"

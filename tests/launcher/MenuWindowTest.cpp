@@ -555,13 +555,16 @@ TEST_F(MenuHighContrast, NamesInTheSystemsColoursAtEachScale)
         Settle(&menu);
         // A name too long for one line: drawn all the same (smaller, in two lines or cut),
         // its letters inside the frame.
-        menu.buttons[2].name = L"A NAME FAR TOO LONG FOR ITS BUTTON";
-        const Drawn crowded = Draw(2, OCSkinButton::Face::Normal);
-        bool letters = false;
-        for (int y = 2; y < menu.buttons[2].drawHeight - 2; ++y)
-            for (int x = 6; x < menu.buttons[2].drawWidth - 6; ++x)
-                letters = letters || crowded.At(x, y) == kColors[1];
-        EXPECT_TRUE(letters) << "a long name was not drawn";
+        for (const wchar_t* name :
+             {L"A NAME FAR TOO LONG FOR ITS BUTTON", L"ONEWORDFARTOOLONGFORANYBUTTONTOHOLD"}) {
+            menu.buttons[2].name = name;
+            const Drawn crowded = Draw(2, OCSkinButton::Face::Normal);
+            bool letters = false;
+            for (int y = 2; y < menu.buttons[2].drawHeight - 2; ++y)
+                for (int x = 6; x < menu.buttons[2].drawWidth - 6; ++x)
+                    letters = letters || crowded.At(x, y) == kColors[1];
+            EXPECT_TRUE(letters) << "a long name was not drawn";
+        }
         // The focus alone, as at the start (drawn as Normal: the keyboard's cues are hidden
         // then): the highlight colours too, as its focus rectangle says.
         const Drawn focused = Draw(1, OCSkinButton::Face::Normal);

@@ -1,6 +1,7 @@
 #include "ExtraButtons.h"
 
 #include "CodePage.h"
+#include "Settings.h"
 #include "WindowsNames.h"
 
 #include <cctype>
@@ -158,9 +159,14 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
     for (int number = 1; number <= kMaxButtons; ++number) {
         const std::string section = "Button" + std::to_string(number);
         // The section's keys in one walk of the text: eight walks, not seventy-two.
+        using settings::Id;
         enum { kPictures, kX, kY, kOpen, kFolder, kWeb, kRun, kShown, kName, kKeys };
-        static const char* const keys[kKeys] = {"Pictures", "X",   "Y",     "Open", "Folder",
-                                                "Web",      "Run", "Shown", "Name"};
+        static const char* const keys[kKeys] = {
+            settings::Key(Id::ButtonPictures), settings::Key(Id::ButtonX),
+            settings::Key(Id::ButtonY),        settings::Key(Id::ButtonOpen),
+            settings::Key(Id::ButtonFolder),   settings::Key(Id::ButtonWeb),
+            settings::Key(Id::ButtonRun),      settings::Key(Id::ButtonShown),
+            settings::Key(Id::ButtonName)};
         std::string values[kKeys];
         const bool any = ini::FindValues(settings.data(), settings.size(), section.c_str(), keys,
                                          kKeys, rules, values, ini::Escapes::Raw);
@@ -174,20 +180,10 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         button.name = values[kName];
         if (!any)
             continue;
-        auto coordinate = [](const std::string& text, int& out) {
-            if (text.empty() || text.size() > 5)
-                return false;
-            for (const char c : text) {
-                if (!std::isdigit(static_cast<unsigned char>(c)))
-                    return false;
-            }
-            out = std::atoi(text.c_str());
-            return true;
-        };
         const int targets = !open.empty() + !folder.empty() + !web.empty() + !run.empty();
         if (button.pictures.empty() || !IsDiscPath(button.pictures + "_01.png", rules.isLead)) {
             problem(section, "needs Pictures, the prefix of its three pictures (such as manual)");
-        } else if (!coordinate(x, button.x) || !coordinate(y, button.y)) {
+        } else if (!settings::ReadNumber(x, button.x) || !settings::ReadNumber(y, button.y)) {
             problem(section, "needs X and Y, its place in the window, in pixels");
         } else if (targets != 1) {
             problem(section, "needs one of Open (a document on the disc), Folder (a folder on the "

@@ -19,13 +19,14 @@
 // raw: no \n or \t escapes in their paths.
 
 #include "IniText.h"
+#include "Settings.h"
 
 #include <string>
 #include <vector>
 
 namespace extra {
 
-constexpr int kMaxButtons = 8;
+constexpr int kMaxButtons = settings::kMaxButtons;
 constexpr int kFirstControlId = 1100; // Button1's control; Button2's is the next
 
 enum class Action { Document, Folder, Web, Run };

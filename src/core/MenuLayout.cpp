@@ -2,40 +2,50 @@
 
 #include "CodePage.h"
 #include "PlayerTexts.h"
+#include "Settings.h"
 #include "TextFormat.h"
 
 namespace menu {
 
+// Their places and the keys of their names are the settings' (core/Settings.h).
+using settings::Get;
+using settings::Id;
 const Button kButtons[kButtonCount] = {
     {kGameStart,
      "gamestart",
      "gamestart",
      {"gamestart_01.png", "gamestart_02.png", "gamestart_03.png"},
-     238,
-     147,
-     "GameStartButton"},
+     Get(Id::LayoutGameStart).x,
+     Get(Id::LayoutGameStart).y,
+     settings::Key(Id::GameStartButton)},
     {kInstall,
      "install",
      "gameinst",
      {"gameinst_01.png", "gameinst_02.png", "gameinst_03.png"},
-     245,
-     173,
-     "InstallButton"},
+     Get(Id::LayoutInstall).x,
+     Get(Id::LayoutInstall).y,
+     settings::Key(Id::InstallButton)},
     {kDirectX,
      "directx",
      "directX",
      {"directX_01.png", "directX_02.png", "directX_03.png"},
-     257,
-     199,
-     "DirectXButton"},
+     Get(Id::LayoutDirectX).x,
+     Get(Id::LayoutDirectX).y,
+     settings::Key(Id::DirectXButton)},
     {kUninstall,
      "uninstall",
      "uninst",
      {"uninst_01.png", "uninst_02.png", "uninst_03.png"},
-     268,
-     225,
-     "UninstallButton"},
-    {kExit, "exit", "exit", {"exit_01.png", "exit_02.png", "exit_03.png"}, 279, 251, "ExitButton"},
+     Get(Id::LayoutUninstall).x,
+     Get(Id::LayoutUninstall).y,
+     settings::Key(Id::UninstallButton)},
+    {kExit,
+     "exit",
+     "exit",
+     {"exit_01.png", "exit_02.png", "exit_03.png"},
+     Get(Id::LayoutExit).x,
+     Get(Id::LayoutExit).y,
+     settings::Key(Id::ExitButton)},
 };
 
 bool IsVisible(const Button& button, bool installed)
@@ -91,18 +101,8 @@ Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
                     problem(line.key + "=hidden: only the DirectX button may be hidden");
                 return false;
             }
-            // "X,Y": two whole numbers of at most five digits.
-            const size_t comma = value.find(',');
-            const auto number = [](const std::string& text, int& out) {
-                if (text.empty() || text.size() > 5 ||
-                    text.find_first_not_of("0123456789") != std::string::npos)
-                    return false;
-                out = std::stoi(text);
-                return true;
-            };
             int x = 0, y = 0;
-            if (comma == std::string::npos || !number(value.substr(0, comma), x) ||
-                !number(value.substr(comma + 1), y)) {
+            if (!settings::ReadPlace(value, x, y)) {
                 problem(line.key + "=" + line.value +
                         ": a place is X,Y in pixels (such as 238,147), or hidden for DirectX");
                 return false;

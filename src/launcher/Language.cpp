@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "core/Settings.h"
 
 #include "core/TextFormat.h"
 
@@ -55,7 +56,8 @@ OCTexts ChooseTextsForThisDisc()
             OCString content;
             ReadAll(content, file);
             OCIniFile ini;
-            ini.FindValue("install", "Language", language, content);
+            ini.FindValue(settings::SectionName(settings::Section::Install),
+                          settings::Key(settings::Id::Language), language, content);
         }
     } catch (const OCErrorException&) {
         // A damaged settings file is reported where the settings are read.

@@ -1,6 +1,7 @@
 #include "OCProductInfo.h"
 
 #include "core/MenuLayout.h"
+#include "core/Settings.h"
 
 #include "StartProgram.h"
 #include "archive/OCFile.h"
@@ -41,14 +42,19 @@ bool OpenInAnyView(OCRegKey& key, const char* subkey)
 
 void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
 {
+    // In this order, each read with its prompt, as the menu has always read them; the names
+    // are the settings' (core/Settings.h).
+    using settings::Id;
+    using settings::Key;
+    const char* const section = settings::SectionName(settings::Section::Install);
     OCIniFile ini;
-    ini.ReadValue("install", "Name", name, kSettingsFile, prompt);
-    ini.ReadValue("install", "Brand", brand, kSettingsFile, prompt);
-    ini.ReadValue("install", "Title", title, kSettingsFile, prompt);
-    ini.ReadValue("install", "Version", version, kSettingsFile, prompt);
-    ini.ReadValue("install", "GUID", guid, kSettingsFile, prompt);
-    ini.ReadValue("install", "install", installProgram, kSettingsFile, prompt);
-    ini.ReadValue("install", "uninstall", uninstallProgram, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Name), name, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Brand), brand, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Title), title, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Version), version, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Guid), guid, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Install), installProgram, kSettingsFile, prompt);
+    ini.ReadValue(section, Key(Id::Uninstall), uninstallProgram, kSettingsFile, prompt);
     // Optional words that came later: one more read, and no second prompt when the file is
     // missing.
     OCFile file;
@@ -56,12 +62,12 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         OCString content;
         ReadAll(content, file);
         for (int n = 0; n < menu::kButtonCount; ++n)
-            ini.FindValue("install", menu::kButtons[n].nameSetting, buttonNames[n], content);
+            ini.FindValue(section, menu::kButtons[n].nameSetting, buttonNames[n], content);
         OCString check;
-        ini.FindValue("install", "CheckDisc", check, content);
+        ini.FindValue(section, Key(Id::CheckDisc), check, content);
         checkDisc = ini::IsSwitchOn(check.GetText());
         OCString soundSetting;
-        ini.FindValue("install", "Sounds", soundSetting, content);
+        ini.FindValue(section, Key(Id::Sounds), soundSetting, content);
         sounds = ini::IsSwitchOn(soundSetting.GetText(), nullptr, true);
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());

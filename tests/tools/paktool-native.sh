@@ -33,6 +33,12 @@ done
 "$paktool" keys > "$work/keys.txt"
 sed -n '/^```ini$/,/^```$/p' "$root/docs/language-keys.md" | sed '1d;$d' | diff - "$work/keys.txt" ||
   { echo "docs/language-keys.md differs from paktool keys (write it anew from its output)"; exit 1; }
+# The settings' tables in docs/install-ini.md are what paktool settings prints, which is the
+# one description the menu, check and the studio read.
+"$paktool" settings > "$work/settings.md"
+awk '/^<!-- settings /{on=1; if (n++) print ""} on&&!/^(<!--|\|)/{on=0} on' "$root/docs/install-ini.md" |
+  diff - "$work/settings.md" ||
+  { echo "docs/install-ini.md's tables differ from paktool settings (write them anew from its output)"; exit 1; }
 demo_source "$work/src" && mkdir -p "$work/src/lang"
 cp "$work/keys.txt" "$work/src/lang/fr.txt"
 "$paktool" disc "$work/src" -o "$work/keys-disc" --exe "$work/disc/install.exe" > "$work/keys.log" ||

@@ -41,6 +41,7 @@ int Preview(const ParsedArguments& parsed);
 int MakeDisc(const ParsedArguments& parsed);
 int MakeIso(const ParsedArguments& parsed);
 int Keys(const ParsedArguments& parsed);
+int Settings(const ParsedArguments& parsed);
 int Sign(const ParsedArguments& parsed);
 int Verify(const ParsedArguments& parsed);
 int RunStudio(const ParsedArguments& parsed);

@@ -17,6 +17,7 @@
 #include "core/PlayerTexts.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -775,12 +776,18 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
         {"install.exe", ProgramOf(install), ProgramOf(uninstall), "DSETUP.dll", "dsetup32.dll"},
         report);
     CheckIcon(folder, report);
-    bool knownSwitch = true;
-    const bool checkDisc = ini::IsSwitchOn(value("CheckDisc").c_str(), &knownSwitch);
-    if (!knownSwitch)
-        report.Error("install.ini CheckDisc=" + value("CheckDisc") +
-                     ": not 1, yes, true or on, nor 0, no, false or off; the menu reads it as off");
-    else if (checkDisc)
+    // Every switch of [install] as its description takes it.
+    for (const settings::Setting& s : settings::kSettings) {
+        const std::string problem =
+            s.section == settings::Section::Install && s.kind == settings::Kind::Switch
+                ? settings::ValueProblem(s, value(s.key))
+                : "";
+        if (!problem.empty())
+            report.Error("install.ini " + std::string(s.key) + "=" + value(s.key) + ": " + problem +
+                         "; the menu reads it as off");
+    }
+    const bool checkDisc = ini::IsSwitchOn(value(settings::Key(settings::Id::CheckDisc)).c_str());
+    if (checkDisc)
         report.Info(std::string("CheckDisc: INSTALL first checks the disc against ") +
                     sums::kListName);
     const SumsOutcome sumsOutcome = VerifySums(folder);
@@ -799,12 +806,8 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
     if (sumsOutcome.listed && sumsOutcome.problems.empty())
         report.Info(std::string(sums::kListName) + ": every listed file matches its sum");
 
-    bool knownSounds = true;
-    const std::string soundSetting = value("Sounds");
-    const bool soundsOn = ini::IsSwitchOn(soundSetting.c_str(), &knownSounds, true);
-    if (!knownSounds)
-        report.Error("install.ini Sounds=" + soundSetting +
-                     ": not 1, yes, true or on, nor 0, no, false or off; the menu reads it as off");
+    const bool soundsOn =
+        ini::IsSwitchOn(value(settings::Key(settings::Id::Sounds)).c_str(), nullptr, true);
     CheckSounds(disc, soundsOn, report);
     CheckLanguages(disc, title, version, report);
     CheckNames(folder, report);

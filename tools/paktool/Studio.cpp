@@ -2,6 +2,7 @@
 
 #include "Disc.h"
 #include "Process.h"
+#include "StudioPage.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
 #include "core/IniText.h"
@@ -9,6 +10,7 @@
 #include "core/MenuLayout.h"
 #include "core/PakWriter.h"
 #include "core/RgbPicture.h"
+#include "core/Settings.h"
 #include "core/Sha256.h"
 
 #include <algorithm>
@@ -22,31 +24,37 @@
 
 namespace studio {
 
-const char* StudioPage(); // StudioPage.cpp
-
 namespace {
 
-// The keys the page may set, each section's own.
-const char* const kInstallKeys[] = {
-    "Title",           "Version",       "Name",          "Brand",           "GUID",
-    "install",         "uninstall",     "CheckDisc",     "Sounds",          "Language",
-    "GameStartButton", "InstallButton", "DirectXButton", "UninstallButton", "ExitButton"};
-const char* const kLayoutKeys[] = {"GameStart", "Install", "DirectX", "Uninstall", "Exit"};
-const char* const kButtonKeys[] = {"Pictures", "X",   "Y",     "Open", "Folder",
-                                   "Web",      "Run", "Shown", "Name"};
-
-bool Known(const std::string& section, const std::string& key)
+// A setting the page may set: one the description holds, in a section of the file.
+const settings::Setting* Known(const std::string& section, const std::string& key)
 {
-    auto in = [&](const auto& keys) {
-        return std::any_of(std::begin(keys), std::end(keys),
-                           [&](const char* k) { return key == k; });
-    };
-    if (section == "install")
-        return in(kInstallKeys);
-    if (section == "Layout")
-        return in(kLayoutKeys);
-    return section.size() == 7 && section.compare(0, 6, "Button") == 0 && section[6] >= '1' &&
-           section[6] <= '8' && in(kButtonKeys);
+    return settings::Find(section, key);
+}
+
+const char* LayoutKeyOf(int n)
+{
+    return settings::Get(
+               static_cast<settings::Id>(static_cast<int>(settings::Id::LayoutGameStart) + n))
+        .key;
+}
+
+// The description as the page reads it: a row per setting.
+std::string DescriptionJson()
+{
+    std::string json = "[";
+    for (const settings::Setting& s : settings::kSettings) {
+        static const char* const kinds[] = {"text", "path", "switch", "number", "place", "choice"};
+        json += std::string(json.size() > 1 ? "," : "") +
+                "{\"section\":" + JsonString(settings::SectionName(s.section)) +
+                ",\"key\":" + JsonString(s.key) +
+                ",\"kind\":" + JsonString(kinds[static_cast<int>(s.kind)]) +
+                ",\"required\":" + (s.required ? "true" : "false") +
+                ",\"choices\":" + JsonString(s.choices) +
+                ",\"fallback\":" + JsonString(s.fallback) +
+                ",\"meaning\":" + JsonString(s.meaning) + "}";
+    }
+    return json + "]";
 }
 
 bool SameSecret(const std::string& a, const std::string& b)
@@ -86,11 +94,6 @@ std::string Utf8ToUtf16(const std::string& text, bool bigEndian)
 std::string Number(long value)
 {
     return std::to_string(value);
-}
-
-const char* LayoutKeyOf(int n)
-{
-    return kLayoutKeys[n];
 }
 
 // A value of [install] in settings (code page 932) as UTF-8, as the menu reads it.
@@ -211,8 +214,12 @@ Response Studio::Handle(const Request& request)
         refused.body = "refused: a request from another page";
         return refused;
     }
+    // The page's script and style hold nothing of the folder's: the page asks for them by name
+    // alone. Everything else carries the token.
+    const bool pageFile = request.method == "GET" && request.path.size() > 1 &&
+                          request.path != "/index.html" && FindPageFile(request.path.substr(1));
     const auto t = request.params.find("t");
-    if (t == request.params.end() || !SameSecret(t->second, token)) {
+    if (!pageFile && (t == request.params.end() || !SameSecret(t->second, token))) {
         refused.body = "refused: the address lacks the studio's token (paktool studio prints it)";
         return refused;
     }
@@ -230,11 +237,16 @@ Response Studio::Handle(const Request& request)
 Response Studio::Route(const Request& request)
 {
     Response response;
-    if (request.method == "GET" && request.path == "/") {
-        response.type = "text/html; charset=utf-8";
-        response.body = StudioPage();
+    if (request.method == "GET" && (request.path == "/" || FindPageFile(request.path.substr(1)))) {
+        const PageFile* file =
+            FindPageFile(request.path == "/" ? "index.html" : request.path.substr(1));
+        response.type = file->type;
+        response.body.assign(reinterpret_cast<const char*>(file->bytes), file->size);
     } else if (request.method == "GET" && request.path == "/api/state") {
         return State();
+    } else if (request.method == "GET" && request.path == "/api/settings") {
+        response.type = "application/json";
+        response.body = DescriptionJson();
     } else if (request.method == "GET" && request.path == "/api/menu.png") {
         return Menu(request);
     } else if (request.method == "GET" && request.path == "/api/stamp") {
@@ -354,10 +366,12 @@ std::string Studio::Findings()
                 text.find(core::UpperAscii(row.key)) != std::string::npos)
                 about = std::string("button:") + row.key;
         }
-        for (const char* key : kInstallKeys) {
+        for (const settings::Setting& s : settings::kSettings) {
             if (!about.empty())
                 break;
-            const std::string k = key;
+            if (s.section != settings::Section::Install)
+                continue;
+            const std::string k = s.key;
             if (text.find(k + " is not set") != std::string::npos ||
                 text.find(k + "=") != std::string::npos ||
                 text.find("install.ini " + k) != std::string::npos)
@@ -385,9 +399,11 @@ Response Studio::State()
                        ",\"dirty\":" + (dirty ? "true" : "false") +
                        ",\"stamp\":" + JsonString(builtFrom.substr(0, 40)) + ",\"settings\":{";
     bool first = true;
-    for (const char* key : kInstallKeys) {
-        json += std::string(first ? "" : ",") + JsonString(key) + ":" +
-                JsonString(InstallSetting(settings, key));
+    for (const settings::Setting& s : settings::kSettings) {
+        if (s.section != settings::Section::Install)
+            continue;
+        json += std::string(first ? "" : ",") + JsonString(s.key) + ":" +
+                JsonString(InstallSetting(settings, s.key));
         first = false;
     }
     json += "},\"buttons\":[";
@@ -435,7 +451,12 @@ Response Studio::State()
                     (extra::IsShown(button, true) ? "true" : "false") +
                     ",\"notInstalled\":" + (extra::IsShown(button, false) ? "true" : "false") +
                     ",\"name\":" + JsonString(name.empty() ? button.pictures : name) +
-                    ",\"ownName\":" + JsonString(name) + ",\"target\":" +
+                    ",\"ownName\":" + JsonString(name) +
+                    ",\"pictures\":" + JsonString(button.pictures) + ",\"shown\":" +
+                    JsonString(button.shown == extra::Shown::Installed      ? "installed"
+                               : button.shown == extra::Shown::NotInstalled ? "not-installed"
+                                                                            : "always") +
+                    ",\"target\":" +
                     JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" +
                                core::Cp932ToUtf8(button.target).value_or(button.target)) +
                     "}";
@@ -481,7 +502,7 @@ Response Studio::Menu(const Request& request)
     const bool known = std::any_of(std::begin(menu::kButtons), std::end(menu::kButtons),
                                    [&](const menu::Button& b) { return hover == b.key; }) ||
                        (hover.size() == 7 && hover.compare(0, 6, "button") == 0 &&
-                        hover[6] >= '1' && hover[6] <= '8');
+                        hover[6] >= '1' && hover[6] - '0' <= extra::kMaxButtons);
     if (known && (face == "hover" || face == "pressed")) {
         o.hover = hover;
         o.pressed = face == "pressed";
@@ -565,11 +586,20 @@ Response Studio::Set(const Request& request)
     const std::string section = param("section"), key = param("key"), value = param("value");
     const bool clean = value.size() <= 1024 && IsUtf8(value) &&
                        value.find_first_of(std::string("\r\n\t\0", 4)) == std::string::npos;
-    if (!Known(section, key) || !clean) {
+    const settings::Setting* setting = Known(section, key);
+    if (!setting || !clean) {
         response.status = 400;
         response.type = "text/plain; charset=utf-8";
         response.body = "no setting the studio writes: [" + section + "] " + key +
                         " (or a value with a line break, a tab or more than 1024 bytes)";
+        return response;
+    }
+    // What the menu would not take, the studio does not write.
+    const std::string problem = settings::ValueProblem(*setting, value);
+    if (!problem.empty()) {
+        response.status = 400;
+        response.type = "text/plain; charset=utf-8";
+        response.body = "[" + section + "] " + key + "=" + value + ": " + problem;
         return response;
     }
     Refresh();

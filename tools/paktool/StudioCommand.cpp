@@ -1,6 +1,7 @@
 // studio: the web server of paktool studio, on the loopback address only. The requests' rules
 // are Studio's (Studio.h); this file only carries them.
 #include "Arguments.h"
+#include "core/Settings.h"
 
 #ifdef _WIN32
 
@@ -198,12 +199,8 @@ int RunStudio(const ParsedArguments& parsed)
                                  " is missing: studio edits the source folder of paktool disc");
     int port = 0;
     if (parsed.Has("--port")) {
-        const std::string text = parsed.Value("--port");
-        if (text.empty() || text.size() > 5 ||
-            text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1024 ||
-            std::stoi(text) > 65535)
+        if (!settings::ReadNumber(parsed.Value("--port"), port, 1024, 65535))
             throw UsageError("--port takes a port from 1024 to 65535");
-        port = std::stoi(text);
     }
     // Ctrl+C and a stop from outside reach one thread only, which stops the server.
     sigset_t stops;

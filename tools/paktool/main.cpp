@@ -182,6 +182,13 @@ const Command kCommands[] = {
      R"(Prints every key a language pack may hold with the program's English words, as a
       pack: the start of a new language's SOURCE/lang/<tag>.txt.
       Example: paktool keys > mygame/lang/fr.txt)"},
+    {"settings",
+     Settings,
+     "",
+     {},
+     R"(Prints every setting of install.ini as paktool and the menu know it: its section,
+      key, whether it is required, the values it takes, its meaning and its default, as the
+      tables of docs/install-ini.md.)"},
 };
 
 // "paktool disc SOURCE -o DISC [--files DIR] ...", folded at 92 columns.

@@ -1,0 +1,41 @@
+// settings: the description of install.ini's settings, as the reference's tables.
+#include "Arguments.h"
+#include "core/Settings.h"
+
+#include <cstdio>
+
+namespace {
+
+// A cell's text: a '|' would end the cell.
+std::string Cell(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
+int Settings(const ParsedArguments&)
+{
+    const settings::Section sections[] = {settings::Section::Install, settings::Section::Layout,
+                                          settings::Section::Button};
+    const char* const titles[] = {"[install]", "[Layout]", "[Button1] .. [Button8]"};
+    for (size_t n = 0; n < 3; ++n) {
+        std::printf("%s<!-- settings %s -->\n| Key | Required | Value | Meaning | Default |\n"
+                    "|---|---|---|---|---|\n",
+                    n ? "\n" : "", titles[n]);
+        for (const settings::Setting& s : settings::kSettings) {
+            if (s.section != sections[n])
+                continue;
+            std::string fallback = s.fallback;
+            if (s.kind == settings::Kind::Place)
+                fallback = "`" + std::to_string(s.x) + "," + std::to_string(s.y) + "`";
+            std::printf("| `%s` | %s | %s | %s | %s |\n", s.key, s.required ? "yes" : "no",
+                        Cell(settings::KindWords(s)).c_str(), Cell(s.meaning).c_str(),
+                        Cell(fallback.empty() ? "none" : fallback).c_str());
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,237 @@
+// paktool studio's page: the menu as the core draws it, its buttons to drag or move with the
+// arrow keys, the settings as their description gives them, and check's findings.
+"use strict";
+const token = new URLSearchParams(location.search).get("t") || "";
+// The settings' description, as paktool holds it (GET /api/settings): a row per setting with
+// its section, key, kind, choices, default and meaning.
+let description = [];
+const described = (section, key) => description.find((d) => d.section === section && d.key === key);
+let state = null, selected = null, moveStart = 0;
+window.moveTimes = [];
+const $ = (id) => document.getElementById(id);
+
+function api(path, params) {
+  const q = new URLSearchParams(Object.assign({t: token}, params || {}));
+  return path + "?" + q.toString();
+}
+async function post(path, params) {
+  const body = new URLSearchParams(Object.assign({t: token}, params));
+  const r = await fetch(path, {method: "POST", body});
+  if (!r.ok) { $("status").textContent = " " + await r.text(); throw new Error(r.status); }
+  return r.json();
+}
+function scale() { return parseInt($("scale").value, 10); }
+function drawMenu() {
+  const p = {state: $("state").value, lang: $("lang").value, scale: $("scale").value,
+             hc: $("hc").checked ? 1 : 0, hover: selected || "", face: $("face").value,
+             n: Date.now()};
+  $("menu").src = api("/api/menu.png", p);
+}
+$("menu").addEventListener("load", () => {
+  if (moveStart) { window.moveTimes.push(performance.now() - moveStart); moveStart = 0; }
+  window.menuLoaded = (window.menuLoaded || 0) + 1;
+});
+function placeOverlays() {
+  // The same element for a button all along: focus and the pointer stay on it.
+  const stage = $("stage");
+  if (!state) return;
+  const s = scale() / 100, ids = new Set(state.buttons.map((b) => "b-" + b.id));
+  stage.querySelectorAll(".button").forEach((e) => { if (!ids.has(e.id)) e.remove(); });
+  for (const b of state.buttons) {
+    let d = document.getElementById("b-" + b.id);
+    if (!d) {
+      d = document.createElement("div");
+      d.id = "b-" + b.id;
+      d.tabIndex = 0;
+      d.setAttribute("role", "button");
+      d.addEventListener("focus", () => select(d.id.slice(2), false));
+      d.addEventListener("keydown", (ev) => arrow(ev, button(d.id.slice(2))));
+      d.addEventListener("pointerdown", (ev) => drag(ev, button(d.id.slice(2)), d));
+      stage.appendChild(d);
+    }
+    // As a player of the chosen state sees them: the others are not there to move.
+    const shown = $("state").value === "installed" ? b.installed : b.notInstalled;
+    d.className = "button" + (shown ? "" : " hidden") + (b.id === selected ? " selected" : "");
+    d.setAttribute("aria-label", b.name + " at " + b.x + ", " + b.y);
+    d.title = b.name + (b.target ? " (" + b.target + ")" : "");
+    d.style.left = Math.round(b.x * s) + "px";
+    d.style.top = Math.round(b.y * s) + "px";
+    d.style.width = Math.round(b.w * s) + "px";
+    d.style.height = Math.round(b.h * s) + "px";
+  }
+}
+function button(id) { return state.buttons.find((x) => x.id === id); }
+function select(id, redraw) {
+  selected = id;
+  const b = state.buttons.find((x) => x.id === id);
+  $("selname").textContent = b ? b.name : "none";
+  $("x").value = b ? b.x : "";
+  $("y").value = b ? b.y : "";
+  document.querySelectorAll(".button").forEach((e) => e.classList.toggle("selected", e.id === "b-" + id));
+  if (redraw !== false && $("face").value !== "normal") drawMenu();
+}
+async function move(b, x, y) {
+  x = Math.max(0, Math.min(99999, Math.round(x)));
+  y = Math.max(0, Math.min(99999, Math.round(y)));
+  b.x = x; b.y = y;
+  $("x").value = x; $("y").value = y;
+  if (b.section === "Layout") {
+    await post("/api/set", {section: "Layout", key: b.key, value: x + "," + y});
+  } else {
+    await post("/api/set", {section: b.section, key: "X", value: String(x)});
+    await post("/api/set", {section: b.section, key: "Y", value: String(y)});
+  }
+  $("status").textContent = " not saved";
+  drawMenu();
+  placeOverlays();
+  scheduleState();
+}
+function arrow(ev, b) {
+  const step = ev.shiftKey ? 10 : 1;
+  const d = {ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step]}[ev.key];
+  if (!d) return;
+  ev.preventDefault();
+  moveStart = performance.now();
+  move(b, b.x + d[0], b.y + d[1]);
+}
+function drag(ev, b, d) {
+  ev.preventDefault();
+  d.focus();
+  select(b.id, false);
+  d.setPointerCapture(ev.pointerId);
+  const s = scale() / 100, startX = ev.clientX, startY = ev.clientY, x0 = b.x, y0 = b.y;
+  const onMove = (e) => {
+    d.style.left = Math.round((x0 + (e.clientX - startX) / s) * s) + "px";
+    d.style.top = Math.round((y0 + (e.clientY - startY) / s) * s) + "px";
+  };
+  const onUp = (e) => {
+    d.removeEventListener("pointermove", onMove);
+    d.removeEventListener("pointerup", onUp);
+    const dx = (e.clientX - startX) / s, dy = (e.clientY - startY) / s;
+    if (dx || dy) { moveStart = performance.now(); move(b, x0 + dx, y0 + dy); }
+  };
+  d.addEventListener("pointermove", onMove);
+  d.addEventListener("pointerup", onUp);
+}
+function showSettings() {
+  const box = $("settings");
+  const fields = description.filter((d) => d.section === "install");
+  if (!box.dataset.made) {
+    for (const {key, meaning, fallback} of fields) {
+      const l = document.createElement("label");
+      l.innerHTML = "<span></span><input type=text><small></small>";
+      l.querySelector("span").textContent = key;
+      l.querySelector("small").textContent = meaning + (fallback ? " (without it: " + fallback + ")" : "");
+      const input = l.querySelector("input");
+      input.id = "setting-" + key;
+      input.addEventListener("change", async () => {
+        await post("/api/set", {section: "install", key, value: input.value});
+        $("status").textContent = " not saved";
+        drawMenu(); scheduleState();
+      });
+      box.appendChild(l);
+    }
+    box.dataset.made = "1";
+  }
+  for (const {key} of fields) {
+    const input = $("setting-" + key);
+    if (document.activeElement !== input) input.value = state.settings[key] || "";
+  }
+}
+function showOwnButtons() {
+  // Each button of the publisher's: its name for screen readers and its target.
+  const box = $("own");
+  const own = state.buttons.filter((b) => b.section.startsWith("Button"));
+  box.querySelectorAll("label").forEach((l) => { if (!own.some((b) => l.dataset.section === b.section)) l.remove(); });
+  for (const b of own) {
+    const [action, ...rest] = (b.target || "=").split("=");
+    for (const [key, value] of [["Name", b.ownName], ["Pictures", b.pictures], ["Shown", b.shown],
+                                [action, rest.join("=")]]) {
+      const meaning = (described("Button", key) || {}).meaning || "";
+      const id = "own-" + b.section + "-" + key;
+      let input = document.getElementById(id);
+      if (!input) {
+        const l = document.createElement("label");
+        l.dataset.section = b.section;
+        l.innerHTML = "<span></span><input type=text><small></small>";
+        l.querySelector("span").textContent = b.section + " " + key;
+        l.querySelector("small").textContent = meaning;
+        input = l.querySelector("input");
+        input.id = id;
+        input.addEventListener("change", async () => {
+          await post("/api/set", {section: b.section, key, value: input.value});
+          $("status").textContent = " not saved";
+          drawMenu(); scheduleState();
+        });
+        box.appendChild(l);
+      }
+      if (document.activeElement !== input) input.value = value;
+    }
+  }
+  box.style.display = own.length ? "" : "none";
+}
+function showFindings() {
+  const list = $("findings");
+  list.innerHTML = "";
+  for (const f of state.findings) {
+    const li = document.createElement("li");
+    li.className = f.kind;
+    li.textContent = f.kind + ": " + f.text;
+    li.dataset.about = f.about;
+    li.addEventListener("click", () => {
+      const [kind, id] = f.about.split(":");
+      if (kind === "button" && $("b-" + id)) $("b-" + id).focus();
+      if (kind === "setting" && $("setting-" + id)) $("setting-" + id).focus();
+    });
+    list.appendChild(li);
+  }
+  if (!state.findings.length) list.innerHTML = "<li>nothing: the disc reads as it should</li>";
+}
+async function loadState() {
+  const r = await fetch(api("/api/state"));
+  if (!r.ok) { $("status").textContent = " " + await r.text(); return; }
+  state = await r.json();
+  const lang = $("lang");
+  const wanted = ["", ...state.languages];
+  if ([...lang.options].map((o) => o.value).join() !== wanted.join()) {
+    const keep = lang.value;
+    lang.innerHTML = "<option value=\"\">the program's own words</option>";
+    for (const t of state.languages) { const o = document.createElement("option"); o.value = o.textContent = t; lang.appendChild(o); }
+    lang.value = wanted.includes(keep) ? keep : "";
+  }
+  $("status").textContent = state.dirty ? " not saved" : "";
+  showSettings(); showOwnButtons(); showFindings(); placeOverlays();
+  if (selected) select(selected, false);
+  window.stateLoaded = (window.stateLoaded || 0) + 1;
+}
+let stateTimer = 0;
+function scheduleState() { clearTimeout(stateTimer); stateTimer = setTimeout(loadState, 400); }
+let lastStamp = "";
+async function poll() {
+  try {
+    const r = await fetch(api("/api/stamp"));
+    if (r.ok) {
+      const s = await r.json();
+      if (lastStamp && s.stamp !== lastStamp) { drawMenu(); loadState(); }
+      lastStamp = s.stamp;
+    }
+  } catch (e) {}
+  setTimeout(poll, 1000);
+}
+for (const id of ["state", "lang", "scale", "hc", "face"])
+  $(id).addEventListener("change", () => { drawMenu(); placeOverlays(); });
+for (const id of ["x", "y"])
+  $(id).addEventListener("change", () => {
+    const b = state && state.buttons.find((x) => x.id === selected);
+    if (b) { moveStart = performance.now(); move(b, parseInt($("x").value, 10) || 0, parseInt($("y").value, 10) || 0); }
+  });
+$("save").addEventListener("click", async () => {
+  await post("/api/save", {});
+  $("status").textContent = " saved";
+  window.saved = (window.saved || 0) + 1;
+});
+(async () => {
+  const r = await fetch(api("/api/settings"));
+  if (r.ok) description = await r.json();
+  drawMenu(); loadState(); poll();
+})();

@@ -149,14 +149,17 @@ bool IsWebAddress(const std::string& address)
 }
 
 std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRules& rules,
-                                std::vector<std::string>* problems)
+                                std::vector<std::string>* problems, std::vector<int>* numbers)
 {
     std::vector<Button> buttons;
+    int number = 1; // the section at hand
     auto problem = [&](const std::string& section, const std::string& text) {
         if (problems)
             problems->push_back("[" + section + "] " + text);
+        if (numbers)
+            numbers->push_back(number);
     };
-    for (int number = 1; number <= kMaxButtons; ++number) {
+    for (; number <= kMaxButtons; ++number) {
         const std::string section = "Button" + std::to_string(number);
         // The section's keys in one walk of the text: eight walks, not seventy-two.
         using settings::Id;

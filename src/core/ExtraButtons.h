@@ -49,8 +49,10 @@ struct Button {
 
 // The buttons install.ini describes, in section order; a section with something missing or
 // wrong is left out and said in problems (one line each, naming the section).
+// numbers, when given, gets beside each problem the number of the section it is about.
 std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRules& rules,
-                                std::vector<std::string>* problems = nullptr);
+                                std::vector<std::string>* problems = nullptr,
+                                std::vector<int>* numbers = nullptr);
 
 // The parts of a path between backslashes (or '/'), stepping over whole characters: a trail
 // byte 0x5C (the second half of a double-byte character) splits nothing.

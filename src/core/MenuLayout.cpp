@@ -70,7 +70,7 @@ std::string LargerPicture(const std::string& name)
 }
 
 Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
-                  std::vector<std::string>* problems)
+                  std::vector<std::string>* problems, std::vector<int>* buttons)
 {
     Layout layout;
     for (int n = 0; n < kButtonCount; ++n) {
@@ -78,9 +78,12 @@ Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
         layout.y[n] = kButtons[n].y;
         layout.hidden[n] = false;
     }
+    int about = -1; // the button of the line at hand
     const auto problem = [&](const std::string& text) {
         if (problems)
             problems->push_back("[Layout] " + text);
+        if (buttons)
+            buttons->push_back(about);
     };
     ini::VisitKeyLines(
         settings.data(), settings.size(), "Layout", rules,
@@ -88,6 +91,7 @@ Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
             int n = 0;
             while (n < kButtonCount && core::LowerAscii(line.key) != kButtons[n].key)
                 ++n;
+            about = n < kButtonCount ? n : -1;
             if (n == kButtonCount) {
                 problem(line.key + " is no button: the keys are GameStart, Install, DirectX, "
                                    "Uninstall and Exit");

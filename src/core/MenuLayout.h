@@ -35,9 +35,11 @@ struct Layout {
     int y[kButtonCount];
     bool hidden[kButtonCount];
 };
-// A wrong line is left out (that button keeps its place) and said in problems.
+// A wrong line is left out (that button keeps its place) and said in problems; buttons, when
+// given, gets beside each problem the button it is about (its index, -1 for none).
 Layout ReadLayout(const std::string& settings, const ini::TextRules& rules,
-                  std::vector<std::string>* problems = nullptr);
+                  std::vector<std::string>* problems = nullptr,
+                  std::vector<int>* buttons = nullptr);
 // IsVisible, and not hidden by the layout.
 bool IsShown(const Layout& layout, int n, bool installed);
 

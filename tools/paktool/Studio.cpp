@@ -1,7 +1,9 @@
 #include "Studio.h"
 
+#include "Json.h"
+
 #include "Disc.h"
-#include "Process.h"
+#include "check/Check.h"
 #include "StudioPage.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
@@ -112,25 +114,6 @@ mode_t CurrentUmask()
 }
 
 } // namespace
-
-std::string JsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string FolderStamp(const fs::path& folder)
 {
@@ -319,66 +302,29 @@ std::string Studio::Findings()
 {
     if (findingsReady)
         return findings;
-    std::vector<std::pair<std::string, std::string>> found;
-    if (!buildError.empty()) {
-        found.emplace_back("error", buildError);
-    } else {
-        // check itself, on the working disc, as a process of its own: its report as printed.
-        std::error_code error;
-        const fs::path self = fs::read_symlink("/proc/self/exe", error);
-        const ProcessResult run = RunProcess({self.string(), "check", work.string()});
-        size_t at = 0;
-        while (at < run.output.size()) {
-            size_t end = run.output.find('\n', at);
-            if (end == std::string::npos)
-                end = run.output.size();
-            const std::string line = run.output.substr(at, end - at);
-            at = end + 1;
-            for (const char* kind : {"error", "warning"}) {
-                const std::string head = std::string(kind) + ": ";
-                if (line.compare(0, head.size(), head) != 0)
-                    continue;
-                const std::string text = line.substr(head.size());
-                // What paktool disc adds (the program, its signature, the list of sums) is no
-                // finding about the source.
-                if (text.find("install.exe") != std::string::npos ||
-                    text.find("unsigned") != std::string::npos ||
-                    text.find("install.sha256") != std::string::npos)
-                    continue;
-                // The working disc links to the source's files; disc copies them.
-                if (text.compare(0, work.string().size(), work.string()) == 0 &&
-                    text.find(" is a link") != std::string::npos)
-                    continue;
-                found.emplace_back(kind, text);
-            }
-        }
-    }
     std::string json = "[";
-    for (const auto& [kind, text] : found) {
-        // What the finding is about: a button, or a setting.
-        std::string about;
-        const size_t button = text.find("[Button");
-        if (button != std::string::npos && button + 8 < text.size())
-            about = "button:button" + text.substr(button + 7, 1);
-        for (int n = 0; about.empty() && n < menu::kButtonCount; ++n) {
-            const menu::Button& row = menu::kButtons[n];
-            if (text.find(std::string(row.prefix) + "_0") != std::string::npos ||
-                text.find(core::UpperAscii(row.key)) != std::string::npos)
-                about = std::string("button:") + row.key;
-        }
-        for (const settings::Setting& s : settings::kSettings) {
-            if (!about.empty())
-                break;
-            if (s.section != settings::Section::Install)
-                continue;
-            const std::string k = s.key;
-            if (text.find(k + " is not set") != std::string::npos ||
-                text.find(k + "=") != std::string::npos ||
-                text.find("install.ini " + k) != std::string::npos)
-                about = "setting:" + k;
-        }
+    auto add = [&](const char* kind, const std::string& text, const std::string& about) {
         json += std::string(json.size() > 1 ? "," : "") + "{\"kind\":" + JsonString(kind) +
                 ",\"text\":" + JsonString(text) + ",\"about\":" + JsonString(about) + "}";
+    };
+    if (!buildError.empty()) {
+        add("error", buildError, "");
+    } else {
+        // check itself, in process, on the working disc: its findings as data, each with what
+        // it is about. What paktool disc adds (install.exe, its signature, the list of sums) is
+        // no finding about the source.
+        check::Options options;
+        options.studio = true;
+        const check::Report report = check::Run(work, source.string(), options);
+        for (const check::Finding& f : report.Findings()) {
+            if ((f.severity != check::Severity::Error && f.severity != check::Severity::Warning) ||
+                f.about.kind == check::Subject::Kind::Made)
+                continue;
+            add(check::SeverityName(f.severity), f.text,
+                f.about.kind == check::Subject::Kind::None
+                    ? std::string()
+                    : std::string(check::KindName(f.about.kind)) + ":" + f.about.name);
+        }
     }
     findings = json + "]";
     findingsReady = true;

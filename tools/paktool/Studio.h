@@ -79,7 +79,5 @@ private:
 
 // A stamp of a folder's files: their names, sizes and times of change.
 std::string FolderStamp(const fs::path& folder);
-// Text as a JSON string, quotes included.
-std::string JsonString(const std::string& text);
 
 } // namespace studio

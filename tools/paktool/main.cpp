@@ -120,7 +120,7 @@ const Command kCommands[] = {
     {"check",
      Check,
      "DISC_DIR|IMAGE.iso",
-     {{"--strict"}},
+     {{"--strict"}, {"--json"}},
      R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
       the DirectX libraries are copied for it: the first entry of install.pak that begins
       with a name), warns where a menu started directly inside the folder (loose files

@@ -1,0 +1,77 @@
+// check: the command, and the parts run in the order the report has always had.
+#include "check/Check.h"
+
+#include "Arguments.h"
+#include "check/Parts.h"
+
+#include <cstdio>
+
+namespace check {
+
+Report Run(const fs::path& folder, const std::string& shown, const Options& options)
+{
+    Disc disc(folder.string());
+    Report report;
+    report.picturesFrom = options.picturesFrom;
+    report.Heading("checking " + shown);
+    CheckArchives(disc, report);
+    const SettingsRead read = CheckSettings(disc, report);
+    const auto background = CheckPictures(disc, read.layout, report);
+    if (read.ini.status == FoundFile::Found)
+        CheckExtraButtons(disc, read.ini.bytes, background, report);
+    CheckPrograms(disc, folder, read, report);
+    if (!options.studio)
+        CheckSumsList(folder, read.checkDisc, report);
+    CheckSounds(disc, read.soundsOn, report);
+    CheckLanguages(disc, read.title, read.version, report);
+    CheckNames(folder, options.studio, report);
+    CompareWithDirectStart(disc, report);
+    return report;
+}
+
+} // namespace check
+
+int Check(const ParsedArguments& parsed)
+{
+    if (parsed.positional.size() != 1)
+        throw UsageError("check needs a disc folder");
+    const std::string& folder = parsed.positional[0];
+    const bool strict = parsed.Has("--strict"), json = parsed.Has("--json");
+    fs::path read = folder;
+    struct Remove {
+        fs::path path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                fs::remove_all(path, ignored);
+        }
+    } remove;
+    if (fs::is_regular_file(folder)) {
+        // A disc image: its files as Windows reads them, in a fresh folder of paktool's own
+        // (a name another user could guess might be theirs, with links planted in it).
+        remove.path = read = MakePrivateFolder("paktool-check");
+        ExtractImage(folder, read);
+        if (!json)
+            std::printf("the image %s, read through its Joliet names\n", folder.c_str());
+    } else if (!fs::is_directory(folder)) {
+        throw std::runtime_error(folder + " is neither a disc folder nor an image");
+    }
+    if (!json)
+        return CheckFolder(read, folder, strict);
+    const check::Report report = check::Run(read, folder);
+    std::printf("%s\n", report.Json().c_str());
+    return report.Errors() || (strict && report.Warnings()) ? 1 : 0;
+}
+
+int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
+                const std::string& picturesFrom)
+{
+    check::Options options;
+    options.picturesFrom = picturesFrom;
+    const check::Report report = check::Run(folder, shown, options);
+    report.Print(stdout);
+    std::printf("%d error(s), %d warning(s)%s\n", report.Errors(), report.Warnings(),
+                strict && report.Warnings() ? " (--strict: the warnings fail it)" : "");
+    return report.Errors() || (strict && report.Warnings()) ? 1 : 0;
+}

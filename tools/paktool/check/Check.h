@@ -1,0 +1,22 @@
+#pragma once
+
+// check: a disc folder read as the menu will read it, as findings (check/Report.h). The parts,
+// one subject each, are in check/Parts.h.
+
+#include "Common.h"
+#include "check/Report.h"
+
+namespace check {
+
+struct Options {
+    // Where the disc's pictures come from, when paktool disc checks what it made.
+    std::string picturesFrom;
+    // The studio's working disc: its loose files are links to the source's, and what paktool
+    // disc adds (install.exe, its signature, the list of sums) is not there yet.
+    bool studio = false;
+};
+
+// Every part of check on the folder, shown by the name given.
+Report Run(const fs::path& folder, const std::string& shown, const Options& options = Options());
+
+} // namespace check

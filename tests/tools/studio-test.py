@@ -347,6 +347,57 @@ said = subprocess.run([paktool, "disc", source, "-o", disc, "--exe", exe], captu
 check("Title = \uff82\uff70" in said and "Version = 2.5" in said,
       "paktool disc reads the saved file otherwise: " + said[:600])
 
+# --- A source with a broken picture: the menu is drawn all the same -------------------------
+source = make_source("broken", lambda t: t.encode("cp932"))
+os.remove(os.path.join(source, "pictures", "exit_01.png"))
+studio = Studio(paktool, source)
+browser = Browser()
+try:
+    browser.go(studio.url)
+    wait_for(lambda: page_loaded(browser), what="the page and its menu with a picture missing")
+    check(browser.script("return document.getElementById('menu').naturalWidth;") == 400,
+          "no menu with a picture missing")
+    # EXIT is there to select and move, its size its other faces', marked by its finding.
+    box = browser.script("const d = document.getElementById('b-exit'); return d && "
+                         "[d.offsetWidth, d.offsetHeight, d.className];")
+    check(box and box[0] == 110 and box[1] == 22 and "finding" in box[2],
+          "EXIT's overlay with its picture missing: %s" % box)
+    about = browser.script("return [...document.querySelectorAll('#findings li')]"
+                           ".filter((l) => l.textContent.includes('exit_01.png is missing'))"
+                           ".map((l) => l.dataset.about);")
+    check(about == ["button:exit"], "the missing picture's finding is about %s" % about)
+    browser.script("[...document.querySelectorAll('#findings li')].find((l) => "
+                   "l.textContent.includes('exit_01.png is missing')).click();")
+    wait_for(lambda: browser.script("return document.activeElement.id;") == "b-exit",
+             what="the finding to select EXIT")
+    # Where EXIT stands the placeholder's mark shows (279, 251, the hatching's red).
+    _, png, _ = fetch("%s/api/menu.png?t=%s" % (studio.base, studio.token))
+    open(os.path.join(work, "broken.png"), "wb").write(png)
+    r = subprocess.run(["convert", os.path.join(work, "broken.png"), "-crop", "110x22+279+251",
+                        "+repage", "-format", "%[fx:maxima.r]-%[fx:minima.g]", "info:"],
+                       capture_output=True, text=True)
+    check(r.stdout.startswith("0.8") and r.stdout.endswith("-0.12549"),
+          "no placeholder where EXIT stands: %s" % r.stdout)
+    # Save says what it wrote, and keeps saying it after the state is read again.
+    browser.script("const i = document.getElementById('setting-Version'); i.value = '1.1';"
+                   "i.dispatchEvent(new Event('change'));")
+    wait_for(lambda: "not saved" in browser.script(
+        "return document.getElementById('status').textContent;"), what="the edit")
+    browser.click("#save")
+    wait_for(lambda: browser.script("return window.saved || 0;") >= 1, what="the save")
+    loads = browser.script("return window.stateLoaded;")
+    browser.script("loadState();")
+    wait_for(lambda: browser.script("return window.stateLoaded;") > loads, what="a new state")
+    said = browser.script("return document.getElementById('status').textContent;")
+    check("saved " in said and "install.ini" in said and "bytes" in said,
+          "after Save and a new state the status says: %r" % said)
+    browser.screenshot(os.path.join(work, "studio-broken.png"))
+    if os.environ.get("OC_STUDIO_SHOTS"):
+        shutil.copy(os.path.join(work, "studio-broken.png"), os.environ["OC_STUDIO_SHOTS"])
+finally:
+    browser.quit()
+    studio.stop()
+
 # --- The page in a real browser --------------------------------------------------------------
 source = make_source("browser", lambda t: b"\xff\xfe" + t.encode("utf-16-le"))
 studio = Studio(paktool, source)

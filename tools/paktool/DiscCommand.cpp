@@ -22,7 +22,18 @@ struct DiscOptions {
     fs::path source, out, files, pictures, exe, icon;
     bool force = false, store = false, compressAll = false, sign = false;
     SignOptions signing;
+    // Where what disc refuses is noted, the entry left out (the studio); null: it throws.
+    std::vector<std::string>* problems = nullptr;
 };
+
+// What disc refuses: thrown, or noted with the entry left out. Returns true (leave it out).
+bool Refuse(const DiscOptions& o, const std::string& text)
+{
+    if (!o.problems)
+        throw std::runtime_error(text);
+    o.problems->push_back(text);
+    return true;
+}
 
 DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
 {
@@ -264,14 +275,18 @@ void AddSounds(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         return;
     for (const auto& [name, path] : FilesBelow(folder)) {
         const std::string entry = "sounds\\" + LowerAscii(name);
-        if (!IsSoundName(entry))
-            throw std::runtime_error(path.string() +
-                                     ": the sounds folder holds hover.wav and click.wav only");
+        if (!IsSoundName(entry) &&
+            Refuse(o, path.string() + ": the sounds folder holds hover.wav and click.wav only"))
+            continue;
         const bool packed =
             std::any_of(entries.begin(), entries.end(),
                         [&](const pak::WriterEntry& e) { return LowerAscii(e.name) == entry; });
-        if (!packed)
-            entries.push_back({entry, CheckedSound(path), !o.store});
+        try {
+            if (!packed)
+                entries.push_back({entry, CheckedSound(path), !o.store});
+        } catch (const std::runtime_error& e) {
+            Refuse(o, e.what());
+        }
     }
 }
 
@@ -290,16 +305,16 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         if (slash == std::string::npos) {
             const fs::path file(first);
             const std::string tag = lang::CanonicalTag(file.stem().string());
-            if (LowerAscii(file.extension().string()) != ".txt" || tag.empty())
-                throw std::runtime_error(path.string() +
-                                         ": a language pack is named <language tag>.txt, "
-                                         "such as de.txt or pt-BR.txt");
+            if ((LowerAscii(file.extension().string()) != ".txt" || tag.empty()) &&
+                Refuse(o, path.string() + ": a language pack is named <language tag>.txt, "
+                                          "such as de.txt or pt-BR.txt"))
+                continue;
             const std::string bytes = ReadFile(path);
             try {
                 lang::ParsePack(bytes.data(), bytes.size());
             } catch (const lang::Damaged& e) {
-                throw std::runtime_error(path.string() +
-                                         " is no language pack the menu reads: " + e.what());
+                Refuse(o, path.string() + " is no language pack the menu reads: " + e.what());
+                continue;
             }
             entries.push_back({lang::PackEntryName(tag), bytes, !o.store});
             continue;
@@ -307,17 +322,23 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         const std::string tag = lang::CanonicalTag(first);
         const std::string picture = name.substr(slash + 1);
         if (!tag.empty() && IsSoundName(picture)) {
-            entries.push_back(
-                {lang::PictureEntryName(tag, LowerAscii(picture)), CheckedSound(path), !o.store});
+            try {
+                entries.push_back({lang::PictureEntryName(tag, LowerAscii(picture)),
+                                   CheckedSound(path), !o.store});
+            } catch (const std::runtime_error& e) {
+                Refuse(o, e.what());
+            }
             continue;
         }
-        if (tag.empty() || picture.find('\\') != std::string::npos ||
+        const bool ownPicture =
+            !tag.empty() && picture.find('\\') == std::string::npos &&
             std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
                 return LowerAscii(own) == LowerAscii(picture) && own != "install.ini";
-            }) == pictures.end())
-            throw std::runtime_error(path.string() +
-                                     ": a language's folder holds the menu's own pictures "
-                                     "(back.png, exit_01.png, ...) and nothing else");
+            }) != pictures.end();
+        if (!ownPicture &&
+            Refuse(o, path.string() + ": a language's folder holds the menu's own pictures "
+                                      "(back.png, exit_01.png, ...) and nothing else"))
+            continue;
         entries.push_back({lang::PictureEntryName(tag, picture), ReadFile(path), !o.store});
     }
 }
@@ -325,12 +346,14 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
 } // namespace
 
 std::vector<pak::WriterEntry> SourceEntries(const fs::path& source, const fs::path& pictures,
-                                            bool store, const std::string* settingsText)
+                                            bool store, const std::string* settingsText,
+                                            std::vector<std::string>* problems)
 {
     DiscOptions o;
     o.source = source;
     o.pictures = pictures;
     o.store = store;
+    o.problems = problems;
     const fs::path iniPath = o.source / "install.ini";
     if (!settingsText && !fs::is_regular_file(iniPath))
         throw std::runtime_error(iniPath.string() + " is missing");
@@ -341,9 +364,9 @@ std::vector<pak::WriterEntry> SourceEntries(const fs::path& source, const fs::pa
     entries.push_back({"install.ini", settings, !o.store});
     if (!o.pictures.empty()) {
         for (const auto& [name, path] : FilesBelow(o.pictures)) {
-            if (LowerAscii(name) == "install.ini")
-                throw std::runtime_error(path.string() + ": the settings come from " +
-                                         iniPath.string());
+            if (LowerAscii(name) == "install.ini" &&
+                Refuse(o, path.string() + ": the settings come from " + iniPath.string()))
+                continue;
             entries.push_back({EntryName(name), ReadFile(path), !o.store});
         }
     } else {

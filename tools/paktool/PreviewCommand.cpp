@@ -59,6 +59,21 @@ void Frame(picture::RgbPicture& canvas, int left, int top, int right, int bottom
     Fill(canvas, right - 1, top, right, bottom, rgb);
 }
 
+// What cannot be drawn, marked where it would be: grey hatched in the studio's warning red, a
+// frame around it, so that no picture of a publisher's looks like it.
+const uint8_t kPlaceholderFace[3] = {0xE0, 0xE0, 0xE0};
+const uint8_t kPlaceholderMark[3] = {0xD0, 0x20, 0x20};
+
+void Placeholder(picture::RgbPicture& canvas, int left, int top, int width, int height)
+{
+    Fill(canvas, left, top, left + width, top + height, kPlaceholderFace);
+    for (int y = 0; y < height; ++y)
+        for (int x = (y % 8); x < width; x += 8)
+            Fill(canvas, left + x, top + y, left + x + 2, top + y + 1, kPlaceholderMark);
+    Frame(canvas, left, top, left + width, top + height, kPlaceholderMark);
+    Frame(canvas, left + 1, top + 1, left + width - 1, top + height - 1, kPlaceholderMark);
+}
+
 std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;
@@ -164,10 +179,32 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
                                 (p->height * o.percent + pictureScale / 2) / pictureScale);
     };
     auto background = picture("back.png");
-    if (!background || !background->drawn)
+    picture::RgbPicture canvas;
+    if (background && background->drawn) {
+        canvas = *background;
+    } else if (o.placeholders) {
+        canvas.width = (kPlaceholderBackWidth * o.percent + 50) / 100;
+        canvas.height = (kPlaceholderBackHeight * o.percent + 50) / 100;
+        canvas.rgb.assign(static_cast<size_t>(canvas.width) * canvas.height * 3, 0x40);
+        Placeholder(canvas, 0, 0, canvas.width, canvas.height);
+    } else {
         throw std::runtime_error("back.png cannot be drawn from " + disc.Folder() +
                                  " (paktool check says why)");
-    picture::RgbPicture canvas = *background;
+    }
+    // A button's size where its first picture cannot be drawn: another face's, else the
+    // placeholder's (placeholders only).
+    auto sizeOf = [&](const std::vector<std::string>& faces) -> std::optional<picture::RgbPicture> {
+        for (const std::string& face : faces)
+            if (auto p = picture(face))
+                return p;
+        if (!o.placeholders)
+            return std::nullopt;
+        picture::RgbPicture p;
+        p.width = (kPlaceholderWidth * o.percent + 50) / 100;
+        p.height = (kPlaceholderHeight * o.percent + 50) / 100;
+        p.drawn = false;
+        return p;
+    };
     const bool installed = o.installed;
     const FoundFile settings = disc.Find("install.ini");
     // High contrast: the names a screen reader says, from the player's pack, else the
@@ -204,6 +241,8 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
             continue;
         const std::string file = row.pictures[o.hover == row.key ? (o.pressed ? 2 : 1) : 0];
         auto sizePicture = picture(row.pictures[0]);
+        if (!sizePicture && o.placeholders)
+            sizePicture = sizeOf({row.pictures[1], row.pictures[2]});
         if (contrast && sizePicture) {
             DrawNamedButton(canvas, *raster,
                             nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
@@ -214,6 +253,12 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
             continue;
         }
         auto p = picture(file);
+        if (o.placeholders && sizePicture && (!p || !p->drawn)) {
+            Placeholder(canvas, (layout.x[n] * o.percent + 50) / 100,
+                        (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
+                        sizePicture->height);
+            continue;
+        }
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
@@ -235,9 +280,14 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
                 continue;
             }
             auto p = picture(button.Picture(hovered ? (o.pressed ? 3 : 2) : 1));
-            if (p && p->drawn)
+            if (p && p->drawn) {
                 Paste(canvas, *p, (button.x * o.percent + 50) / 100,
                       (button.y * o.percent + 50) / 100, p->width, p->height);
+            } else if (o.placeholders) {
+                const auto size = sizeOf({button.Picture(1), button.Picture(2), button.Picture(3)});
+                Placeholder(canvas, (button.x * o.percent + 50) / 100,
+                            (button.y * o.percent + 50) / 100, size->width, size->height);
+            }
         }
     }
     return canvas;

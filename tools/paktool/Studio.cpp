@@ -279,7 +279,9 @@ void Studio::Build()
             pictures.clear();
         std::vector<pak::WriterEntry> entries;
         if (entriesCache.empty()) {
-            entries = SourceEntries(source, pictures, true, &draft);
+            // What disc would refuse is a finding here, the rest drawn all the same.
+            buildProblems.clear();
+            entries = SourceEntries(source, pictures, true, &draft, &buildProblems);
             for (size_t i = 1; i < entries.size(); ++i)
                 entriesCache.emplace_back(entries[i].name, entries[i].data);
         } else {
@@ -307,6 +309,8 @@ std::string Studio::Findings()
         json += std::string(json.size() > 1 ? "," : "") + "{\"kind\":" + JsonString(kind) +
                 ",\"text\":" + JsonString(text) + ",\"about\":" + JsonString(about) + "}";
     };
+    for (const std::string& problem : buildProblems)
+        add("error", problem, "");
     if (!buildError.empty()) {
         add("error", buildError, "");
     } else {
@@ -358,20 +362,30 @@ Response Studio::State()
     if (buildError.empty()) {
         const Disc disc(work.string());
         languages = disc.LanguageTags();
-        auto size = [&](const std::string& name, int& w, int& h) {
-            w = h = 0;
-            if (const auto p = DecodeFromDisc(disc, name)) {
-                w = p->width;
-                h = p->height;
+        // A button's size as the page draws it: its first picture's, else another face's, else
+        // the placeholder's (RenderMenu draws it so).
+        auto size = [&](const std::vector<std::string>& faces, int& w, int& h) {
+            for (const std::string& name : faces) {
+                if (const auto p = DecodeFromDisc(disc, name)) {
+                    w = p->width;
+                    h = p->height;
+                    return;
+                }
             }
+            w = kPlaceholderWidth;
+            h = kPlaceholderHeight;
         };
-        size("back.png", width, height);
+        size({"back.png"}, width, height);
+        if (!DecodeFromDisc(disc, "back.png")) {
+            width = kPlaceholderBackWidth;
+            height = kPlaceholderBackHeight;
+        }
         const menu::Layout layout = menu::ReadLayout(settings, ini::Cp932Rules());
         first = true;
         for (int n = 0; n < menu::kButtonCount; ++n) {
             const menu::Button& row = menu::kButtons[n];
             int w = 0, h = 0;
-            size(row.pictures[0], w, h);
+            size({row.pictures[0], row.pictures[1], row.pictures[2]}, w, h);
             const std::string name = InstallSetting(settings, row.nameSetting);
             json += std::string(first ? "" : ",") + "{\"id\":" + JsonString(row.key) +
                     ",\"section\":\"Layout\",\"key\":" + JsonString(LayoutKeyOf(n)) +
@@ -386,7 +400,7 @@ Response Studio::State()
         }
         for (const extra::Button& button : extra::ReadButtons(settings, ini::Cp932Rules())) {
             int w = 0, h = 0;
-            size(button.Picture(1), w, h);
+            size({button.Picture(1), button.Picture(2), button.Picture(3)}, w, h);
             const char* actions[] = {"Open", "Folder", "Web", "Run"};
             const std::string name = core::Cp932ToUtf8(button.name).value_or(button.name);
             json += std::string(first ? "" : ",") + "{\"id\":\"button" +
@@ -434,6 +448,7 @@ Response Studio::Menu(const Request& request)
         return it == request.params.end() ? std::string() : it->second;
     };
     RenderOptions o;
+    o.placeholders = true; // the menu is always drawn, what cannot be marked in its place
     o.installed = param("state") == "installed";
     const std::string scale = param("scale");
     o.percent = scale == "150" ? 150 : scale == "200" ? 200 : 100;
@@ -569,6 +584,7 @@ Response Studio::Save()
     Refresh();
     Response response;
     response.type = "application/json";
+    const bool wrote = dirty;
     if (dirty) {
         RefuseLinkedSettings();
         const fs::path target = source / "install.ini";
@@ -597,7 +613,11 @@ Response Studio::Save()
         dirty = false;
         stamp = FolderStamp(source);
     }
-    response.body = "{\"saved\":true,\"dirty\":false}";
+    // What was written, for the page to say and keep saying until the next edit.
+    response.body = std::string("{\"saved\":true,\"dirty\":false,\"wrote\":") +
+                    (wrote ? "true" : "false") +
+                    ",\"file\":" + JsonString((source / "install.ini").string()) +
+                    ",\"bytes\":" + std::to_string(draft.size()) + "}";
     return response;
 }
 

@@ -72,7 +72,8 @@ private:
     bool dirty = false;    // the draft differs from the file
     std::string builtFrom; // the stamp and draft the working disc was made from
     std::string buildError;
-    std::string findings; // JSON, for builtFrom
+    std::vector<std::string> buildProblems; // what disc would refuse, left out of the build
+    std::string findings;                   // JSON, for builtFrom
     bool findingsReady = false;
     std::vector<std::pair<std::string, std::string>> entriesCache; // pictures, sounds, packs
 };

@@ -6,7 +6,16 @@ const token = new URLSearchParams(location.search).get("t") || "";
 // its section, key, kind, choices, default and meaning.
 let description = [];
 const described = (section, key) => description.find((d) => d.section === section && d.key === key);
-let state = null, selected = null, moveStart = 0;
+// A meaning as the reference writes it, `code` in backticks, into an element as text.
+function showMeaning(element, text) {
+  element.textContent = "";
+  text.split("`").forEach((part, i) => {
+    const node = i % 2 ? document.createElement("code") : document.createTextNode(part);
+    if (i % 2) node.textContent = part;
+    element.appendChild(node);
+  });
+}
+let state = null, selected = null, moveStart = 0, savedNote = "";
 window.moveTimes = [];
 const $ = (id) => document.getElementById(id);
 
@@ -36,6 +45,8 @@ function placeOverlays() {
   const stage = $("stage");
   if (!state) return;
   const s = scale() / 100, ids = new Set(state.buttons.map((b) => "b-" + b.id));
+  // A button that a finding is about is marked where it stands.
+  const marked = new Set(state.findings.map((f) => f.about));
   stage.querySelectorAll(".button").forEach((e) => { if (!ids.has(e.id)) e.remove(); });
   for (const b of state.buttons) {
     let d = document.getElementById("b-" + b.id);
@@ -51,7 +62,8 @@ function placeOverlays() {
     }
     // As a player of the chosen state sees them: the others are not there to move.
     const shown = $("state").value === "installed" ? b.installed : b.notInstalled;
-    d.className = "button" + (shown ? "" : " hidden") + (b.id === selected ? " selected" : "");
+    d.className = "button" + (shown ? "" : " hidden") + (b.id === selected ? " selected" : "") +
+                  (marked.has("button:" + b.id) ? " finding" : "");
     d.setAttribute("aria-label", b.name + " at " + b.x + ", " + b.y);
     d.title = b.name + (b.target ? " (" + b.target + ")" : "");
     d.style.left = Math.round(b.x * s) + "px";
@@ -81,7 +93,7 @@ async function move(b, x, y) {
     await post("/api/set", {section: b.section, key: "X", value: String(x)});
     await post("/api/set", {section: b.section, key: "Y", value: String(y)});
   }
-  $("status").textContent = " not saved";
+  savedNote = ""; $("status").textContent = " not saved";
   drawMenu();
   placeOverlays();
   scheduleState();
@@ -121,12 +133,12 @@ function showSettings() {
       const l = document.createElement("label");
       l.innerHTML = "<span></span><input type=text><small></small>";
       l.querySelector("span").textContent = key;
-      l.querySelector("small").textContent = meaning + (fallback ? " (without it: " + fallback + ")" : "");
+      showMeaning(l.querySelector("small"), meaning + (fallback ? " (without it: " + fallback + ")" : ""));
       const input = l.querySelector("input");
       input.id = "setting-" + key;
       input.addEventListener("change", async () => {
         await post("/api/set", {section: "install", key, value: input.value});
-        $("status").textContent = " not saved";
+        savedNote = ""; $("status").textContent = " not saved";
         drawMenu(); scheduleState();
       });
       box.appendChild(l);
@@ -155,12 +167,12 @@ function showOwnButtons() {
         l.dataset.section = b.section;
         l.innerHTML = "<span></span><input type=text><small></small>";
         l.querySelector("span").textContent = b.section + " " + key;
-        l.querySelector("small").textContent = meaning;
+        showMeaning(l.querySelector("small"), meaning);
         input = l.querySelector("input");
         input.id = id;
         input.addEventListener("change", async () => {
           await post("/api/set", {section: b.section, key, value: input.value});
-          $("status").textContent = " not saved";
+          savedNote = ""; $("status").textContent = " not saved";
           drawMenu(); scheduleState();
         });
         box.appendChild(l);
@@ -199,7 +211,7 @@ async function loadState() {
     for (const t of state.languages) { const o = document.createElement("option"); o.value = o.textContent = t; lang.appendChild(o); }
     lang.value = wanted.includes(keep) ? keep : "";
   }
-  $("status").textContent = state.dirty ? " not saved" : "";
+  $("status").textContent = state.dirty ? " not saved" : savedNote;
   showSettings(); showOwnButtons(); showFindings(); placeOverlays();
   if (selected) select(selected, false);
   window.stateLoaded = (window.stateLoaded || 0) + 1;
@@ -226,8 +238,12 @@ for (const id of ["x", "y"])
     if (b) { moveStart = performance.now(); move(b, parseInt($("x").value, 10) || 0, parseInt($("y").value, 10) || 0); }
   });
 $("save").addEventListener("click", async () => {
-  await post("/api/save", {});
-  $("status").textContent = " saved";
+  const r = await post("/api/save", {});
+  // Said until the next edit: what was written, and when.
+  savedNote = r.wrote ? " saved " + r.file + " (" + r.bytes + " bytes) at " +
+                        new Date().toLocaleTimeString()
+                      : " nothing to save: " + r.file + " is as shown";
+  $("status").textContent = savedNote;
   window.saved = (window.saved || 0) + 1;
 });
 (async () => {

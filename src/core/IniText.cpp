@@ -413,4 +413,56 @@ std::string SetValue(const std::string& content, const char* section, const char
     return out;
 }
 
+namespace {
+
+// Each line's start and end (past its line break), and whether it is a header of the section.
+template <typename Visit>
+void ForEachLine(const std::string& content, const char* section, const TextRules& rules,
+                 Visit visit)
+{
+    const Text t(content.data(), content.size(), rules);
+    for (size_t line = 0; line < content.size();) {
+        size_t end = line;
+        while (end < content.size() && !IsLineBreak(content[end]))
+            end = t.Next(end);
+        bool header = false, ours = false;
+        if (content[line] == '[') {
+            header = true;
+            const size_t close = t.Find(']', line + 1, end);
+            ours = close != std::string::npos && t.Equal(line + 1, close, section);
+        }
+        size_t next = end;
+        if (next < content.size() && content[next] == '\r')
+            ++next;
+        if (next < content.size() && content[next] == '\n')
+            ++next;
+        if (next == end && next < content.size())
+            ++next; // a lone line break of another kind
+        visit(line, next, header, ours);
+        line = next;
+    }
+}
+
+} // namespace
+
+bool HasSection(const std::string& content, const char* section, const TextRules& rules)
+{
+    bool found = false;
+    ForEachLine(content, section, rules, [&](size_t, size_t, bool, bool ours) { found |= ours; });
+    return found;
+}
+
+std::string RemoveSection(const std::string& content, const char* section, const TextRules& rules)
+{
+    std::string out;
+    bool inside = false;
+    ForEachLine(content, section, rules, [&](size_t start, size_t end, bool header, bool ours) {
+        if (header)
+            inside = ours;
+        if (!inside)
+            out.append(content, start, end - start);
+    });
+    return out;
+}
+
 } // namespace ini

@@ -78,4 +78,10 @@ bool IsSwitchOn(const char* value, bool* known = nullptr, bool unset = false);
 std::string SetValue(const std::string& content, const char* section, const char* key,
                      const std::string& value, const TextRules& rules);
 
+// Whether the text holds a header line of the section.
+bool HasSection(const std::string& content, const char* section, const TextRules& rules);
+// The text without the section: each of its header lines and the lines behind it up to the
+// next header line; everything else kept byte for byte.
+std::string RemoveSection(const std::string& content, const char* section, const TextRules& rules);
+
 } // namespace ini

@@ -97,15 +97,15 @@ def same_pixels(a, b):
     return r.stderr.strip() == "0"
 
 
-def differing(png, box, picture):
-    """How many pixels of png's box differ from the picture drawn twice as large."""
+def differing(png, box, picture, scale=200):
+    """How many pixels of png's box differ from the picture drawn at scale %."""
     x, y, w, h = box
     shown, ref = os.path.join(work, "region.png"), os.path.join(work, "reference.png")
     open(os.path.join(work, "whole.png"), "wb").write(png)
     subprocess.run(["convert", os.path.join(work, "whole.png"), "-crop", "%dx%d+%d+%d" % (w, h, x, y),
                     "+repage", "-alpha", "off", shown], check=True)
-    subprocess.run(["convert", picture, "-filter", "point", "-resize", "200%", "-alpha", "off",
-                    ref], check=True)
+    subprocess.run(["convert", picture, "-filter", "point", "-resize", "%d%%" % scale, "-alpha",
+                    "off", ref], check=True)
     r = subprocess.run(["compare", "-metric", "AE", shown, ref, "null:"], capture_output=True,
                        text=True)
     return int(float(r.stderr.split()[0]))
@@ -394,6 +394,56 @@ try:
     browser.screenshot(os.path.join(work, "studio-broken.png"))
     if os.environ.get("OC_STUDIO_SHOTS"):
         shutil.copy(os.path.join(work, "studio-broken.png"), os.environ["OC_STUDIO_SHOTS"])
+finally:
+    browser.quit()
+    studio.stop()
+
+# --- A publisher's button added, given pictures, moved, saved, and on the disc --------------
+source = make_source("added", lambda t: t.encode("cp932"))
+for state in (1, 2, 3):
+    shutil.copy(os.path.join(source, "pictures", "exit_0%d.png" % state),
+                os.path.join(source, "pictures", "extra_0%d.png" % state))
+studio = Studio(paktool, source)
+browser = Browser()
+try:
+    browser.go(studio.url)
+    wait_for(lambda: page_loaded(browser), what="the page")
+    browser.click("#add-button")
+    wait_for(lambda: browser.script("return !!document.getElementById('own-Button2-Pictures');"),
+             what="the added button's form")
+    check(browser.script("return [...document.querySelectorAll('#picture-prefixes option')]"
+                         ".map((o) => o.value);") == ["extra", "manual"],
+          "the pictures offered are not the source's own")
+    browser.script("const i = document.getElementById('own-Button2-Pictures'); i.value = 'extra';"
+                   "i.dispatchEvent(new Event('change'));")
+    wait_for(lambda: browser.script("const d = document.getElementById('b-button2');"
+                                    "return d && d.offsetWidth === 110;"),
+             what="the added button in its new pictures' size")
+    browser.drag("#b-button2", 30, 20)
+    wait_for(lambda: browser.script("return document.getElementById('x').value;") == "40",
+             what="the added button moved")
+    saves = browser.script("return window.saved || 0;")
+    browser.click("#save")
+    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
+    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    added = text[text.index("[Button2]"):] if "[Button2]" in text else ""
+    check(all(line in added for line in ("Pictures=extra", "X=40", "Y=30", "Open=manual.txt")),
+          "the added button as saved: %r" % added)
+    # The disc made from the source shows it, drawn from its own picture's pixels.
+    menu = preview(source, ["--state", "not-installed"])
+    extra = differing(menu, (40, 30, 110, 22), os.path.join(source, "pictures", "extra_01.png"),
+                      100)
+    check(extra == 0, "the disc's menu at the added button: %d pixels differ" % extra)
+    # Removed again: its section goes, the rest stays.
+    browser.click("#remove-Button2")
+    wait_for(lambda: not browser.script("return !!document.getElementById('b-button2');"),
+             what="the removed button to go")
+    saves = browser.script("return window.saved || 0;")
+    browser.click("#save")
+    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
+    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    check("[Button2]" not in text and "[Button1]" in text and "Title=デモクエスト" in text,
+          "after the removal: %r" % text[-300:])
 finally:
     browser.quit()
     studio.stop()

@@ -239,6 +239,8 @@ Response Studio::Route(const Request& request)
                         ",\"dirty\":" + (dirty ? "true" : "false") + "}";
     } else if (request.method == "POST" && request.path == "/api/set") {
         return Set(request);
+    } else if (request.method == "POST" && request.path == "/api/button") {
+        return Button(request);
     } else if (request.method == "POST" && request.path == "/api/save") {
         return Save();
     } else {
@@ -423,6 +425,10 @@ Response Studio::State()
             first = false;
         }
     }
+    json += "],\"maxButtons\":" + Number(extra::kMaxButtons) + ",\"picturePrefixes\":[";
+    const std::vector<std::string> prefixes = OwnPicturePrefixes();
+    for (size_t i = 0; i < prefixes.size(); ++i)
+        json += std::string(i ? "," : "") + JsonString(prefixes[i]);
     json += "],\"languages\":[";
     for (size_t i = 0; i < languages.size(); ++i)
         json += std::string(i ? "," : "") + JsonString(languages[i]);
@@ -577,6 +583,112 @@ Response Studio::Set(const Request& request)
     Refresh();
     response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") + "}";
     return response;
+}
+
+std::string Studio::Transformed(
+    const std::function<std::string(const std::string&, const ini::TextRules&)>& edit) const
+{
+    if (draft.compare(0, 2, "\xFF\xFE") == 0 || draft.compare(0, 2, "\xFE\xFF") == 0) {
+        const std::optional<std::string> utf8 = Utf16ToUtf8(draft);
+        if (!utf8)
+            throw std::runtime_error("install.ini is UTF-16 but not well formed");
+        return Utf8ToUtf16(edit(*utf8, ini::Utf8Rules()), draft[0] == '\xFE');
+    }
+    const bool bom = draft.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const bool ascii = std::all_of(draft.begin(), draft.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (bom || (!ascii && IsUtf8(draft)))
+        return (bom ? "\xEF\xBB\xBF" : "") + edit(draft.substr(bom ? 3 : 0), ini::Utf8Rules());
+    return edit(draft, ini::Cp932Rules());
+}
+
+Response Studio::Button(const Request& request)
+{
+    Response response;
+    auto param = [&](const char* name) {
+        const auto it = request.params.find(name);
+        return it == request.params.end() ? std::string() : it->second;
+    };
+    const std::string action = param("action");
+    Refresh();
+    std::string section = param("section");
+    if (action == "remove" && Known(section, settings::Key(settings::Id::ButtonPictures))) {
+        draft = Transformed([&](const std::string& text, const ini::TextRules& rules) {
+            return ini::RemoveSection(text, section.c_str(), rules);
+        });
+    } else if (action == "add") {
+        // The first free section, with a place, the first pictures of the publisher's own and
+        // the first document of the files, all of which the page then edits.
+        section.clear();
+        for (int n = 1; n <= extra::kMaxButtons && section.empty(); ++n) {
+            const std::string candidate = "Button" + std::to_string(n);
+            bool taken = false;
+            Transformed([&](const std::string& text, const ini::TextRules& rules) {
+                taken = ini::HasSection(text, candidate.c_str(), rules);
+                return text;
+            });
+            if (!taken)
+                section = candidate;
+        }
+        if (section.empty()) {
+            response.status = 409;
+            response.body = "the disc has all of its " + std::to_string(extra::kMaxButtons) +
+                            " buttons of its own";
+            return response;
+        }
+        const std::vector<std::string> prefixes = OwnPicturePrefixes();
+        std::string document;
+        std::error_code error;
+        for (fs::directory_iterator it(source / "files", error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (document.empty() && it->is_regular_file(error) && extra::IsDocumentKind(name) &&
+                IsUtf8(name) && Utf8To932(name))
+                document = name;
+        }
+        using settings::Id;
+        Edit(section, settings::Key(Id::ButtonPictures),
+             prefixes.empty() ? "button" : prefixes.front());
+        Edit(section, settings::Key(Id::ButtonX), "10");
+        Edit(section, settings::Key(Id::ButtonY), "10");
+        if (document.empty())
+            Edit(section, settings::Key(Id::ButtonWeb), "https://example.com/");
+        else
+            Edit(section, settings::Key(Id::ButtonOpen), document);
+    } else {
+        response.status = 400;
+        response.body =
+            "a button is added (action=add) or removed (action=remove, section=ButtonN)";
+        return response;
+    }
+    std::error_code error;
+    dirty = !fs::is_regular_file(source / "install.ini", error) || ReadSettings() != draft;
+    Refresh();
+    response.type = "application/json";
+    response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") +
+                    ",\"section\":" + JsonString(section) + "}";
+    return response;
+}
+
+std::vector<std::string> Studio::OwnPicturePrefixes() const
+{
+    // Every NAME_01.png in SOURCE/pictures that is none of the five buttons' pictures.
+    std::vector<std::string> prefixes;
+    std::error_code error;
+    for (fs::directory_iterator it(source / "pictures", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 7 || LowerAscii(name.substr(name.size() - 7)) != "_01.png")
+            continue;
+        const std::string prefix = name.substr(0, name.size() - 7);
+        const bool menus = std::any_of(
+            std::begin(menu::kButtons), std::end(menu::kButtons),
+            [&](const menu::Button& b) { return LowerAscii(prefix) == LowerAscii(b.prefix); });
+        if (!menus && IsUtf8(prefix))
+            prefixes.push_back(prefix);
+    }
+    std::sort(prefixes.begin(), prefixes.end());
+    return prefixes;
 }
 
 Response Studio::Save()

@@ -6,7 +6,10 @@
 
 #include "Common.h"
 
+#include "core/IniText.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +55,13 @@ private:
     Response Menu(const Request& request);
     Response Set(const Request& request);
     Response Save();
+    // A publisher's button added (the first free section) or removed (its section).
+    Response Button(const Request& request);
+    // The draft with edit applied to its text, in the draft's own encoding.
+    std::string Transformed(
+        const std::function<std::string(const std::string&, const ini::TextRules&)>& edit) const;
+    // The prefixes of the publisher's own pictures in SOURCE/pictures (NAME_01.png).
+    std::vector<std::string> OwnPicturePrefixes() const;
     // The draft's settings with one value set, in the file's own encoding.
     void Edit(const std::string& section, const std::string& key, const std::string& value);
     // Reads install.ini again when the folder changed and nothing is waiting to be saved;

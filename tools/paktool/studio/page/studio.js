@@ -150,11 +150,25 @@ function showSettings() {
     if (document.activeElement !== input) input.value = state.settings[key] || "";
   }
 }
+async function changed() {
+  savedNote = ""; $("status").textContent = " not saved";
+  drawMenu(); scheduleState();
+}
 function showOwnButtons() {
-  // Each button of the publisher's: its name for screen readers and its target.
+  // Each button of the publisher's: its name for screen readers, its pictures (from those in
+  // the source's pictures), when it shows, its target; and a way to remove it.
   const box = $("own");
   const own = state.buttons.filter((b) => b.section.startsWith("Button"));
-  box.querySelectorAll("label").forEach((l) => { if (!own.some((b) => l.dataset.section === b.section)) l.remove(); });
+  box.querySelectorAll("[data-section]").forEach((l) => {
+    if (!own.some((b) => l.dataset.section === b.section)) l.remove();
+  });
+  const list = $("picture-prefixes");
+  list.innerHTML = "";
+  for (const p of state.picturePrefixes || []) {
+    const o = document.createElement("option");
+    o.value = p;
+    list.appendChild(o);
+  }
   for (const b of own) {
     const [action, ...rest] = (b.target || "=").split("=");
     for (const [key, value] of [["Name", b.ownName], ["Pictures", b.pictures], ["Shown", b.shown],
@@ -170,18 +184,38 @@ function showOwnButtons() {
         showMeaning(l.querySelector("small"), meaning);
         input = l.querySelector("input");
         input.id = id;
+        if (key === "Pictures") input.setAttribute("list", "picture-prefixes");
         input.addEventListener("change", async () => {
           await post("/api/set", {section: b.section, key, value: input.value});
-          savedNote = ""; $("status").textContent = " not saved";
-          drawMenu(); scheduleState();
+          changed();
         });
-        box.appendChild(l);
+        box.insertBefore(l, $("add-button").parentNode);
       }
       if (document.activeElement !== input) input.value = value;
     }
+    const removeId = "remove-" + b.section;
+    if (!document.getElementById(removeId)) {
+      const p = document.createElement("p");
+      p.dataset.section = b.section;
+      const remove = document.createElement("button");
+      remove.type = "button";
+      remove.id = removeId;
+      remove.textContent = "Remove " + b.section;
+      remove.addEventListener("click", async () => {
+        await post("/api/button", {action: "remove", section: b.section});
+        changed();
+      });
+      p.appendChild(remove);
+      box.insertBefore(p, $("add-button").parentNode);
+    }
   }
-  box.style.display = own.length ? "" : "none";
+  $("add-button").disabled = own.length >= state.maxButtons;
 }
+$("add-button").addEventListener("click", async () => {
+  const r = await post("/api/button", {action: "add"});
+  window.added = r.section;
+  changed();
+});
 function showFindings() {
   const list = $("findings");
   list.innerHTML = "";

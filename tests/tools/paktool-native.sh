@@ -22,7 +22,8 @@ if "$paktool" check "$work/nothing" >/dev/null 2>&1; then echo "check of a missi
 
 # Every option the commands read is in the help (the help comes from the table that parses).
 help=$("$paktool" --help | grep -E '^  paktool |^          [^ ]')  # the synopses
-options=$(grep -ohE 'parsed\.(Has|Value)\("[^"]+"' "$root"/tools/paktool/*.cpp | grep -oE '"[^"]+"' | tr -d '"' | sort -u)
+options=$(find "$root/tools/paktool" -name "*.cpp" -print0 | xargs -0 grep -ohE 'parsed\.(Has|Value)\("[^"]+"' |
+  grep -oE '"[^"]+"' | tr -d '"' | sort -u)
 [ "$(printf '%s\n' "$options" | grep -c .)" -ge 10 ] || { echo "the commands' options were not found: $options"; exit 1; }
 for o in $options; do
   grep -qE -- "(^| |\[)$o( |\]|$)" <<<"$help" || { echo "paktool --help does not show $o"; exit 1; }

@@ -5,7 +5,7 @@
 
 #include "Arguments.h"
 #include "Common.h"
-#include "Sign.h"
+#include "sign/Sign.h"
 
 #include <algorithm>
 #include <cstdio>

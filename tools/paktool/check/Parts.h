@@ -4,7 +4,7 @@
 // always had; each reports into the Report with the subject its findings are about.
 
 #include "Common.h"
-#include "Disc.h"
+#include "pak/Disc.h"
 #include "check/Report.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"

@@ -2,7 +2,7 @@
 // disc's icon.
 #include "check/Parts.h"
 
-#include "Sign.h"
+#include "sign/Sign.h"
 #include "core/ByteOrder.h"
 #include "core/IniText.h"
 

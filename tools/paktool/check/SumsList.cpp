@@ -1,7 +1,7 @@
 // check: the disc against its list of sums.
 #include "check/Parts.h"
 
-#include "Sums.h"
+#include "disc/Sums.h"
 #include "core/SumsList.h"
 
 namespace check {

@@ -4,7 +4,7 @@
 set(files index.html studio.js studio.css)
 set(types "text/html\; charset=utf-8" "text/javascript\; charset=utf-8" "text/css\; charset=utf-8")
 set(body "// Made by EmbedPage.cmake from tools/paktool/studio/page at build time: do not edit.\n")
-string(APPEND body "#include \"StudioPage.h\"\n\nnamespace studio {\n\nnamespace {\n\n")
+string(APPEND body "#include \"studio/Page.h\"\n\nnamespace studio {\n\nnamespace {\n\n")
 set(rows "")
 set(n 0)
 foreach(name IN LISTS files)

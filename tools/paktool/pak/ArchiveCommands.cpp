@@ -4,7 +4,7 @@
 #include "core/ExtraButtons.h"
 #include "core/WindowsNames.h"
 #include "Tree.h"
-#include "Disc.h"
+#include "pak/Disc.h"
 #include "core/PakWriter.h"
 
 #include <algorithm>

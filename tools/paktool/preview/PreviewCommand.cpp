@@ -1,8 +1,9 @@
 // preview: the menu's client area drawn without Windows.
 #include "Arguments.h"
 #include "Common.h"
-#include "Disc.h"
-#include "TextRaster.h"
+#include "pak/Disc.h"
+#include "preview/Render.h"
+#include "preview/TextRaster.h"
 #include "core/CodePage.h"
 #include "core/ExtraButtons.h"
 #include "core/IniText.h"

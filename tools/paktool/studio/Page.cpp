@@ -1,4 +1,4 @@
-#include "StudioPage.h"
+#include "studio/Page.h"
 
 namespace studio {
 

@@ -1,4 +1,4 @@
-#include "Disc.h"
+#include "pak/Disc.h"
 
 #include "core/ExtraButtons.h"
 

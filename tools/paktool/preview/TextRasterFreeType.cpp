@@ -1,4 +1,4 @@
-#include "TextRaster.h"
+#include "preview/TextRaster.h"
 
 #include "core/CodePage.h"
 

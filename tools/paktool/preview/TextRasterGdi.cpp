@@ -1,4 +1,4 @@
-#include "TextRaster.h"
+#include "preview/TextRaster.h"
 
 #include "base/Handles.h"
 #include "base/Unicode.h"

@@ -1,5 +1,5 @@
 // sign: Authenticode SHA-256 signatures through osslsigncode, and what check reports of them.
-#include "Sign.h"
+#include "sign/Sign.h"
 
 #include "Arguments.h"
 #include "Process.h"

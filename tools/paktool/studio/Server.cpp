@@ -13,7 +13,7 @@ int RunStudio(const ParsedArguments&)
 
 #else
 
-#include "Studio.h"
+#include "studio/Studio.h"
 
 #include <cerrno>
 #include <chrono>

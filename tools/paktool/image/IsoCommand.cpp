@@ -1,8 +1,8 @@
 // iso: a disc folder as an ISO 9660 image with Joliet names, written by libisofs.
 #include "Arguments.h"
 #include "Common.h"
-#include "Disc.h"
-#include "DiscFolder.h"
+#include "pak/Disc.h"
+#include "disc/DiscFolder.h"
 #include "Tree.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "DiscFolder.h"
+#include "disc/DiscFolder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,12 @@
-#include "Studio.h"
+#include "studio/Studio.h"
 
 #include "Json.h"
 
-#include "Disc.h"
+#include "pak/Disc.h"
+#include "disc/Source.h"
+#include "preview/Render.h"
 #include "check/Check.h"
-#include "StudioPage.h"
+#include "studio/Page.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
 #include "core/IniText.h"

@@ -1,7 +1,7 @@
-#include "Sums.h"
+#include "disc/Sums.h"
 
 #include "Arguments.h"
-#include "DiscFolder.h"
+#include "disc/DiscFolder.h"
 #include "Tree.h"
 #include "core/Sha256.h"
 #include "core/SumsList.h"

@@ -90,36 +90,3 @@ std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key)
 
 // A picture found and decoded as the menu would; nothing when it is missing or unreadable.
 std::optional<picture::RgbPicture> DecodeFromDisc(const Disc& disc, const std::string& name);
-
-// The menu's client area as the menu draws it (preview, studio).
-struct RenderOptions {
-    bool installed = false;
-    std::string hover;     // a button's key (install, button3), "" for none
-    bool pressed = false;  // the hovered button in its pressed face
-    std::string language;  // a pack's tag on the disc, "" for none
-    int percent = 100;     // the screen's scale
-    bool contrast = false; // Windows' high-contrast mode
-    // What cannot be drawn (a missing or broken picture) drawn as a marked placeholder in its
-    // place, instead of left out (a missing background: throws), so that the studio always
-    // shows the menu.
-    bool placeholders = false;
-};
-// A placeholder's size at 100 % where the button has no picture of any face to size it by.
-constexpr int kPlaceholderWidth = 110, kPlaceholderHeight = 22;
-// The menu's background size at 100 % where back.png cannot be drawn (placeholders).
-constexpr int kPlaceholderBackWidth = 400, kPlaceholderBackHeight = 300;
-picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& options);
-
-// The entries of install.pak that paktool disc makes from a source folder: install.ini in
-// code page 932 (settings, when given, in place of the file's text), the pictures (from
-// pictures, when given), the sounds and the languages. Throws what disc would refuse; with
-// problems given, notes it there and leaves that entry out (the studio draws the rest).
-std::vector<pak::WriterEntry> SourceEntries(const std::filesystem::path& source,
-                                            const std::filesystem::path& pictures, bool store,
-                                            const std::string* settings = nullptr,
-                                            std::vector<std::string>* problems = nullptr);
-
-// install.ini's text in code page 932, the menu's encoding, from UTF-8 (with or without its
-// mark), UTF-16 with its mark, or code page 932 as it is. Throws naming shown and the line
-// when code page 932 cannot hold a character.
-std::string SettingsIn932(std::string text, const std::string& shown);

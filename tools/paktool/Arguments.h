@@ -16,16 +16,28 @@ struct OptionSpec {
 };
 
 struct ParsedArguments {
+    std::string command;
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
     std::set<std::string> flags;
+    // The options the command's row names, with whether each takes a value: an option read
+    // back that the row does not name (a typo) is paktool's own fault, never a quiet "".
+    std::map<std::string, bool> declared;
 
-    bool Has(const std::string& name) const { return flags.count(name) || values.count(name); }
+    bool Has(const std::string& name) const
+    {
+        Declared(name, false);
+        return flags.count(name) || values.count(name);
+    }
     std::string Value(const std::string& name, const std::string& otherwise = "") const
     {
+        Declared(name, true);
         const auto at = values.find(name);
         return at == values.end() ? otherwise : at->second;
     }
+
+private:
+    void Declared(const std::string& name, bool value) const;
 };
 
 // args[0] is the command. Throws UsageError for an option the command does not know, an

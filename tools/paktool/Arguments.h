@@ -44,6 +44,37 @@ private:
 // option without its value, or an option given twice.
 ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options);
 
+// A command's row: dispatch, option parsing and --help come from it. Each stands beside its
+// command's body.
+struct Command {
+    const char* name;
+    int (*run)(const ParsedArguments& parsed);
+    const char* operands; // in the synopsis, before the options
+    std::vector<OptionSpec> options;
+    const char* help; // the paragraph under the synopsis, lines indented by six
+};
+
+// The options of one command and those it shares with another.
+inline std::vector<OptionSpec> With(std::vector<OptionSpec> own,
+                                    const std::vector<OptionSpec>& more)
+{
+    own.insert(own.end(), more.begin(), more.end());
+    return own;
+}
+
+const Command& DiscCommandRow();
+const Command& IsoCommandRow();
+const Command& StudioCommandRow();
+const Command& PackCommandRow();
+const Command& ListCommandRow();
+const Command& ExtractCommandRow();
+const Command& CheckCommandRow();
+const Command& PreviewCommandRow();
+const Command& SignCommandRow();
+const Command& VerifyCommandRow();
+const Command& KeysCommandRow();
+const Command& SettingsCommandRow();
+
 // The commands, each given its command line as its row of the command table parsed it.
 int Pack(const ParsedArguments& parsed);
 int List(const ParsedArguments& parsed);

@@ -43,3 +43,17 @@ int Keys(const ParsedArguments& parsed)
     }
     return 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& KeysCommandRow()
+{
+    static const Command row = {
+        "keys",
+        Keys,
+        "",
+        {},
+        R"(Prints every key a language pack may hold with the program's English words, as a
+      pack: the start of a new language's SOURCE/lang/<tag>.txt.
+      Example: paktool keys > mygame/lang/fr.txt)"};
+    return row;
+}

@@ -39,3 +39,17 @@ int Settings(const ParsedArguments&)
     }
     return 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& SettingsCommandRow()
+{
+    static const Command row = {
+        "settings",
+        Settings,
+        "",
+        {},
+        R"(Prints every setting of install.ini as paktool and the menu know it: its section,
+      key, whether it is required, the values it takes, its meaning and its default, as the
+      tables of docs/install-ini.md.)"};
+    return row;
+}

@@ -75,3 +75,26 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
                 strict && report.Warnings() ? " (--strict: the warnings fail it)" : "");
     return report.Errors() || (strict && report.Warnings()) ? 1 : 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& CheckCommandRow()
+{
+    static const Command row = {
+        "check",
+        Check,
+        "DISC_DIR|IMAGE.iso",
+        {{"--strict"}, {"--json"}},
+        R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
+      the DirectX libraries are copied for it: the first entry of install.pak that begins
+      with a name), warns where a menu started directly inside the folder (loose files
+      first, then every .pak below 2 GiB in name order) would read otherwise, and reports
+      every problem it finds: settings (with the buttons' names for screen readers), the
+      sixteen pictures, their places and sizes, the publisher's own buttons, the installer
+      and uninstaller, the DirectX files, and each language pack: missing and unknown keys,
+      texts whose %s/%x differ from the program's, pictures of another size than the
+      default ones, and characters Windows 98 of that language cannot show. Exits with 1
+      when it found an error, or with --strict any warning (for build pipelines). An ISO
+      image is checked as Windows reads it (its Joliet names), through libisofs.
+      Example: paktool check disc)"};
+    return row;
+}

@@ -467,3 +467,49 @@ int MakeDisc(const ParsedArguments& parsed)
     std::printf("%s is ready\n", o.out.string().c_str());
     return 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& DiscCommandRow()
+{
+    static const Command row = {
+        "disc", MakeDisc, "SOURCE",
+        With({{"-o", true, "DISC", true},
+              {"--files", true, "DIR"},
+              {"--pictures", true, "DIR"},
+              {"--exe", true, "FILE"},
+              {"--force"},
+              {"--store"},
+              {"--compress"},
+              {"--strict"},
+              {"--icon", true, "FILE.ico"},
+              {"--sign"}},
+             SignOptionSpecs()),
+        R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
+      (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
+      menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or
+      the build's i686 one, or --exe FILE), everything in SOURCE/files (or --files DIR) as
+      it is: the installer and uninstaller that install.ini names, DSETUP.dll,
+      dsetup32.dll, the directX folder; and autorun.inf (open and icon install.exe, label
+      the product's Title). An install.ini in UTF-8 (with or without a byte-order mark) or
+      UTF-16 is stored in code page 932, the menu's encoding; a character that code page
+      cannot hold is an error naming the line and key. Any other install.ini is stored as it
+      is. SOURCE/lang holds the players' languages: a pack per language, <tag>.txt in UTF-8
+      (de.txt, pt-BR.txt; paktool keys lists its keys), and a folder per language of its
+      own pictures (lang/de/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>.
+      --store stores every entry, --compress compresses every entry (otherwise each is
+      compressed when that makes it smaller). --strict: a warning of the check fails the
+      disc too.
+      Then runs check on the result. DISC is made in a folder beside it and renamed into
+      place only when check finds no error: a failure or Ctrl+C leaves no half disc, and a
+      later run puts back or removes what an interrupted one left (only what it can prove
+      paktool made). The disc holds a mark, .paktool-disc, listing what paktool wrote;
+      --force replaces an existing DISC only when it is such a disc holding nothing else.
+      Links in the sources go on the disc as their content; names Windows cannot hold are
+      refused. The disc's last file is install.sha256, the SHA-256 sum of every other file
+      (written after signing), which check, verify and sha256sum -c read. --sign signs the disc's install.exe before the check, with the options of
+      sign (its name in the signature from install.ini's Title unless --name gives one).
+      SOURCE/icon.ico (or --icon FILE.ico) goes on the disc as the disc's icon in Explorer,
+      so install.exe stays as built or signed.
+      Example: paktool disc mygame -o out/disc)"};
+    return row;
+}

@@ -217,3 +217,19 @@ int Verify(const ParsedArguments& parsed)
                 outcome.unlisted.size(), static_cast<unsigned long long>(outcome.bytes >> 20));
     return outcome.problems.empty() && outcome.unlisted.empty() ? 0 : 1;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& VerifyCommandRow()
+{
+    static const Command row = {
+        "verify",
+        Verify,
+        "DISC",
+        {},
+        R"(Reads every file of a disc against its install.sha256, the list of SHA-256 sums that
+      paktool disc writes (sha256sum -c reads it too): a burned disc where it is mounted, a
+      disc folder, a copy. Shows how far it is on a terminal; names each file that is
+      missing, unreadable or damaged and each that the list lacks; exits with 1 on any.
+      Example: paktool verify /media/cdrom)"};
+    return row;
+}

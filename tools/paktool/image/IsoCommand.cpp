@@ -262,3 +262,19 @@ int MakeIso(const ParsedArguments& parsed)
     return 0;
 #endif
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& IsoCommandRow()
+{
+    static const Command row = {
+        "iso",
+        MakeIso,
+        "DISC",
+        {{"-o", true, "IMAGE.iso", true}, {"--label", true, "NAME"}},
+        R"(Writes the disc folder as an ISO 9660 image with Joliet names (long and Japanese
+      names, as every Windows reads them) and Rock Ridge, through libisofs. The volume label
+      is the product's Title where it fits Joliet's 16 characters, else its Name, or
+      --label. The image may not lie inside DISC. Not in the Windows build of paktool.
+      Example: paktool iso out/disc -o out/game.iso)"};
+    return row;
+}

@@ -188,3 +188,50 @@ int Extract(const ParsedArguments& parsed)
     }
     return refused ? 1 : 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& PackCommandRow()
+{
+    static const Command row = {
+        "pack",
+        Pack,
+        "OUT.pak DIR|FILE...",
+        {{"--version", true, "0|1|2"}, {"--store"}, {"--compress"}},
+        R"(Packs files into an archive. A folder adds every file below it, named by its path
+      inside the folder with backslashes (pictures\back.png); a file is named by its own
+      name. Entries are compressed when that makes them smaller (version 1 and 2; --store
+      stores all, --compress compresses all). The archive is written to a temporary file
+      and renamed at the end, so a failed run never leaves a half-written archive or
+      touches an existing one.
+      Example: paktool pack disc/install.pak build/pictures build/install.ini)"};
+    return row;
+}
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& ListCommandRow()
+{
+    static const Command row = {
+        "list",
+        List,
+        "X.pak",
+        {},
+        R"(Prints the archive's version and each entry: name, offset, size, how it is stored and
+      its packed size.  Example: paktool list disc/install.pak)"};
+    return row;
+}
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& ExtractCommandRow()
+{
+    static const Command row = {
+        "extract",
+        Extract,
+        "X.pak DIR",
+        {{"--force"}},
+        R"(Writes every entry into DIR. Names that would leave DIR (absolute paths, drive
+      letters, "..", a link inside DIR) are refused, and so is an entry whose name repeats
+      an earlier one (the menu reads the first). Existing files are overwritten only with
+      --force; without it nothing is written and they are listed.
+      Example: paktool extract disc/install.pak unpacked)"};
+    return row;
+}

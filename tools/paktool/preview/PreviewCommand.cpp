@@ -364,3 +364,30 @@ int Preview(const ParsedArguments& parsed)
                 percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
     return 0;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& PreviewCommandRow()
+{
+    static const Command row = {
+        "preview",
+        Preview,
+        "DISC_DIR",
+        {{"--state", true, "installed|not-installed", true},
+         {"-o", true, "menu.png", true},
+         {"--hover", true, "BUTTON"},
+         {"--lang", true, "TAG"},
+         {"--scale", true, "FACTOR"},
+         {"--high-contrast", false, ""}},
+        R"(Draws the menu's client area as the menu draws it: the background and the buttons
+      shown in that state, each in its first picture, or its second for the hovered one.
+      BUTTON is one of gamestart, install, directx, uninstall, exit, or button1 .. button8
+      for the publisher's own ([Button1] .. in install.ini). --lang draws what a
+      player of that language sees (the pack's own pictures where it has them). --scale
+      draws it at a screen's scale (2, 1.5 or 150%), with the 2x pictures where the disc
+      has them. --high-contrast draws what a player in Windows' high-contrast mode sees:
+      no background picture, each button as its name, in the colours of Windows' High
+      Contrast Black scheme (window and buttons black, names white, the hovered button
+      cyan #1AEBFF with a black name and a focus rectangle).
+      Example: paktool preview disc --state not-installed --hover install -o menu.png)"};
+    return row;
+}

@@ -286,3 +286,23 @@ Signature InspectSignature(const fs::path& file)
         s.state = current == calculated ? Signature::State::Matches : Signature::State::Broken;
     return s;
 }
+
+// The command's row: its name, operands, options and help, beside its body.
+const Command& SignCommandRow()
+{
+    static const Command row = {
+        "sign", Sign, "FILE...", SignOptionSpecs(),
+        R"(Signs Windows programs and libraries (Authenticode, SHA-256) through osslsigncode,
+      with a PKCS#12 file (--pkcs12) or a key in a PKCS#11 token (--pkcs11-module, the
+      token's --key as a pkcs11: URI, its --cert). The password or PIN comes from
+      --password-file or the environment variable --password-env names, never the command
+      line. --timestamp adds RFC 3161 time stamps from those addresses (comma-separated);
+      --tsa-cert and --tsa-key make the time stamp with a time-stamp authority's own key,
+      offline. --name and --url are the program's name and address in the signature. A file
+      is signed beside itself and renamed over the original only when signing succeeded; a
+      file signed already is refused unless --replace (drops that signature and its time
+      stamp) or --add (a second signature beside it). Not in the Windows build of paktool.
+      Example: paktool sign out/disc/install.exe --pkcs12 me.p12 --password-env P12_PASS
+               --timestamp http://timestamp.example.com)"};
+    return row;
+}

@@ -3,6 +3,26 @@
 #include "Arguments.h"
 #include "core/Settings.h"
 
+// The command's row: its name, operands, options and help, beside its body.
+const Command& StudioCommandRow()
+{
+    static const Command row = {
+        "studio",
+        RunStudio,
+        "SOURCE",
+        {{"--port", true, "PORT"}},
+        R"(Opens the menu of a source folder (the one disc takes) for editing in a browser: a
+      web server on 127.0.0.1 only, on a free port unless --port gives one, prints the
+      page's address and waits (Ctrl+C ends it). The page shows the menu as preview draws
+      it, in each state, language, scale, high contrast and face; the buttons move by
+      dragging or with the arrow keys; the settings in a form; check's findings beside.
+      Save writes install.ini only, keeping its comments, order, unknown keys and encoding.
+      Every request must carry the address's token and come from the page itself. Not in the
+      Windows build of paktool.
+      Example: paktool studio mygame)"};
+    return row;
+}
+
 #ifdef _WIN32
 
 int RunStudio(const ParsedArguments&)

@@ -1,4 +1,5 @@
 #include "OCSkinButton.h"
+#include "core/ContrastButton.h"
 
 #include "DisplayText.h"
 #include "OCDialog.h"
@@ -42,34 +43,29 @@ void OCSkinButton::Place(int x, int y, int percent, int pictureScale)
 
 namespace {
 
-enum class ContrastFace { Normal, Highlighted, Pressed };
-
-void DrawContrast(const OCSkinButton& button, HDC dc, ContrastFace face)
+int SystemColor(contrast::Role role)
 {
+    static const int kColors[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HIGHLIGHT,
+                                  COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
+    return kColors[static_cast<int>(role)];
+}
+
+void DrawContrast(const OCSkinButton& button, HDC dc, contrast::Face face)
+{
+    const contrast::Layout l =
+        contrast::LayOut(button.drawWidth, button.drawHeight, face, GetFocus() == button.window,
+                         IsWindowEnabled(button.window) != FALSE);
+    const int back = SystemColor(l.back), fore = SystemColor(l.fore);
     RECT all = {0, 0, button.drawWidth, button.drawHeight};
-    const bool enabled = IsWindowEnabled(button.window) != FALSE;
-    int back = COLOR_BTNFACE, fore = enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
-    if (face == ContrastFace::Highlighted) {
-        back = COLOR_HIGHLIGHT;
-        fore = COLOR_HIGHLIGHTTEXT;
-    } else if (face == ContrastFace::Pressed) {
-        back = COLOR_BTNTEXT;
-        fore = COLOR_BTNFACE;
-    }
     FillRect(dc, &all, GetSysColorBrush(back));
     FrameRect(dc, &all, GetSysColorBrush(fore));
-    // A focus rectangle that shows in any colours: solid, two pixels, in the text's colour.
-    const int inset = button.drawHeight >= 24 ? 3 : 2;
-    if (GetFocus() == button.window && button.drawWidth > 2 * inset + 4 &&
-        button.drawHeight > 2 * inset + 4) {
-        for (int k = 0; k < 2; ++k) {
-            RECT focus = {inset + k, inset + k, button.drawWidth - inset - k,
-                          button.drawHeight - inset - k};
+    if (l.focusRectangle) {
+        for (const contrast::Rect& r : l.focus) {
+            const RECT focus = {r.left, r.top, r.right, r.bottom};
             FrameRect(dc, &focus, GetSysColorBrush(fore));
         }
     }
-    const int margin = inset + 3;
-    const RECT text = {margin, 1, button.drawWidth - margin, button.drawHeight - 1};
+    const RECT text = {l.text.left, l.text.top, l.text.right, l.text.bottom};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(fore));
     const HFONT font =
@@ -85,7 +81,7 @@ void OCSkinButton::Draw(HDC dc, Face face)
         // The button that holds the focus is lit, as its focus rectangle says, also before the
         // keyboard was used (when Windows hides the focus from the owner's drawing).
         const bool lit = face == Face::Highlighted || GetFocus() == window;
-        DrawContrast(*this, dc, lit ? ContrastFace::Highlighted : ContrastFace::Normal);
+        DrawContrast(*this, dc, lit ? contrast::Face::Highlighted : contrast::Face::Normal);
         highlighted = face == Face::Highlighted;
         return;
     }
@@ -99,7 +95,7 @@ void OCSkinButton::DrawClicked()
 {
     OCWindowDC dc(window);
     if (contrast) {
-        DrawContrast(*this, dc.Get(), ContrastFace::Pressed);
+        DrawContrast(*this, dc.Get(), contrast::Face::Pressed);
         return;
     }
     image.Load(clickedPicture.GetText(), prompt);

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "pak/Disc.h"
 #include "preview/Render.h"
+#include "core/ContrastButton.h"
 #include "preview/TextRaster.h"
 #include "core/CodePage.h"
 #include "core/ExtraButtons.h"
@@ -98,19 +99,24 @@ void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std:
                      int left, int top, int width, int height, bool focused, bool pressed,
                      int percent)
 {
-    // Pressed: the button's colours turned round, as the menu draws it.
-    const uint8_t* back = focused ? (pressed ? kText : kHighlight) : kFace;
-    const uint8_t* fore = focused ? (pressed ? kFace : kHighlightText) : kText;
+    // The menu's own geometry and colours' roles, in High Contrast Black's colours.
+    const contrast::Layout l =
+        contrast::LayOut(width, height,
+                         focused ? (pressed ? contrast::Face::Pressed : contrast::Face::Highlighted)
+                                 : contrast::Face::Normal,
+                         focused);
+    const uint8_t* const colors[] = {kFace, kText, kHighlight, kHighlightText, kText};
+    const uint8_t* back = colors[static_cast<int>(l.back)];
+    const uint8_t* fore = colors[static_cast<int>(l.fore)];
     const int right = left + width, bottom = top + height;
     Fill(canvas, left, top, right, bottom, back);
     Frame(canvas, left, top, right, bottom, fore);
-    const int inset = height >= 24 ? 3 : 2;
-    if (focused && width > 2 * inset + 4 && height > 2 * inset + 4) {
-        for (int k = 0; k < 2; ++k)
-            Frame(canvas, left + inset + k, top + inset + k, right - inset - k, bottom - inset - k,
-                  fore);
+    if (l.focusRectangle) {
+        for (const contrast::Rect& r : l.focus)
+            Frame(canvas, left + r.left, top + r.top, left + r.right, top + r.bottom, fore);
     }
-    const TextRaster::Box box = {left + inset + 3, top + 1, right - inset - 3, bottom - 1};
+    const TextRaster::Box box = {left + l.text.left, top + l.text.top, left + l.text.right,
+                                 top + l.text.bottom};
     const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
     if (boxWidth <= 0 || boxHeight <= 0)
         return;

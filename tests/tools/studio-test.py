@@ -16,7 +16,8 @@ import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from studio_browser import Browser, Studio, fetch, page_loaded, wait_for  # noqa: E402
+from studio_browser import (Browser, Studio, fetch, page_loaded, studio_page,  # noqa: E402
+                            wait_for)
 
 paktool, root = sys.argv[1], sys.argv[2]
 work = tempfile.mkdtemp(prefix="studio-test-")
@@ -68,6 +69,12 @@ def post(studio, path, **fields):
     return raw(studio, "POST", path, body=body)
 
 
+def state(studio):
+    status, body, _ = fetch("%s/api/state?t=%s" % (studio.base, studio.token))
+    check(status == 200, "state: %d %s" % (status, body[:200]))
+    return json.loads(body) if status == 200 else {"settings": {}, "buttons": []}
+
+
 def listing(folder):
     return sorted(os.path.relpath(os.path.join(d, f), folder)
                   for d, _, files in os.walk(folder) for f in files)
@@ -113,6 +120,12 @@ def differing(png, box, picture, scale=200):
 
 # --- The requests' rules, natively --------------------------------------------------------
 cp932 = make_source("cp932", lambda t: t.encode("cp932"))
+# Keys and a section the studio does not know, which Save must keep where they stand.
+with open(os.path.join(cp932, "install.ini"), "ab") as f:
+    f.write(b"[Mine]\r\nZeta=1\r\nAlpha=2\r\n")
+ini_text = open(os.path.join(cp932, "install.ini"), "rb").read()
+open(os.path.join(cp932, "install.ini"), "wb").write(
+    ini_text.replace(b"[install]\r\n", b"[install]\r\nUnknownKey=kept\r\n", 1))
 studio = Studio(paktool, cp932)
 try:
     p, t = studio.port, studio.token
@@ -159,6 +172,13 @@ try:
     check("Exit=299,251" in saved and "Version=2.0" in saved, "the moves were not saved: " + saved)
     check("' The publisher's own button" in saved and "Title=デモクエスト" in saved,
           "a comment or the Japanese title was lost")
+    check("[install]\r\nUnknownKey=kept\r\n" in saved and
+          "[Mine]\r\nZeta=1\r\nAlpha=2\r\n" in saved,
+          "an unknown key or section moved or went: " + saved[-160:])
+    # Everything in its place; the new [Layout] (the demo has none) behind the rest.
+    order = [saved.index(k) for k in ("[install]", "UnknownKey=", "Title=", "Version=",
+                                      "[Button1]", "[Mine]", "[Layout]")]
+    check(order == sorted(order), "Save changed the order of the sections and keys")
     check(listing(cp932) == before, "studio wrote more than install.ini: %s" % listing(cp932))
 
     # Connections without the token that send nothing, or a header byte now and then, hold no
@@ -211,6 +231,12 @@ try:
              "the stamp to follow a changed picture")
     _, second, _ = fetch("%s/api/menu.png?t=%s" % (studio.base, t))
     check(first != second, "a changed picture did not show")
+    # A new language pack shows without a reload: the stamp moves, the state lists it.
+    _, stamp, _ = fetch("%s/api/stamp?t=%s" % (studio.base, t))
+    open(os.path.join(cp932, "lang", "fr.txt"), "w", encoding="utf-8").write("Title=Démo\n")
+    wait_for(lambda: fetch("%s/api/stamp?t=%s" % (studio.base, t))[1] != stamp, 10,
+             "the stamp to follow a new pack")
+    check("fr" in state(studio)["languages"], "a new language pack did not show")
 finally:
     check(studio.stop(signal.SIGINT) == 0, "studio did not end cleanly on Ctrl+C")
     check("studio ended" in studio.process.stdout.read(), "studio did not say it ended")
@@ -232,12 +258,6 @@ for name, encode, decode in [
           "' The publisher's own button" in text, name + ": encoding or comments lost")
 
 # --- The studio in a publisher's folder: it writes only what it made, never through a link ---
-def state(studio):
-    status, body, _ = fetch("%s/api/state?t=%s" % (studio.base, studio.token))
-    check(status == 200, "state: %d %s" % (status, body[:200]))
-    return json.loads(body) if status == 200 else {"settings": {}, "buttons": []}
-
-
 def ends_on_ctrl_c(studio, what):
     check(studio.stop(signal.SIGINT) == 0, what + ": studio did not end cleanly on Ctrl+C")
 
@@ -350,11 +370,8 @@ check("Title = \uff82\uff70" in said and "Version = 2.5" in said,
 # --- A source with a broken picture: the menu is drawn all the same -------------------------
 source = make_source("broken", lambda t: t.encode("cp932"))
 os.remove(os.path.join(source, "pictures", "exit_01.png"))
-studio = Studio(paktool, source)
-browser = Browser()
-try:
-    browser.go(studio.url)
-    wait_for(lambda: page_loaded(browser), what="the page and its menu with a picture missing")
+with studio_page(paktool, source, "the page and its menu with a picture missing") as (studio,
+                                                                                     browser):
     check(browser.script("return document.getElementById('menu').naturalWidth;") == 400,
           "no menu with a picture missing")
     # EXIT is there to select and move, its size its other faces', marked by its finding.
@@ -394,20 +411,13 @@ try:
     browser.screenshot(os.path.join(work, "studio-broken.png"))
     if os.environ.get("OC_STUDIO_SHOTS"):
         shutil.copy(os.path.join(work, "studio-broken.png"), os.environ["OC_STUDIO_SHOTS"])
-finally:
-    browser.quit()
-    studio.stop()
 
 # --- A publisher's button added, given pictures, moved, saved, and on the disc --------------
 source = make_source("added", lambda t: t.encode("cp932"))
 for state in (1, 2, 3):
     shutil.copy(os.path.join(source, "pictures", "exit_0%d.png" % state),
                 os.path.join(source, "pictures", "extra_0%d.png" % state))
-studio = Studio(paktool, source)
-browser = Browser()
-try:
-    browser.go(studio.url)
-    wait_for(lambda: page_loaded(browser), what="the page")
+with studio_page(paktool, source) as (studio, browser):
     browser.click("#add-button")
     wait_for(lambda: browser.script("return !!document.getElementById('own-Button2-Pictures');"),
              what="the added button's form")
@@ -444,9 +454,6 @@ try:
     text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
     check("[Button2]" not in text and "[Button1]" in text and "Title=デモクエスト" in text,
           "after the removal: %r" % text[-300:])
-finally:
-    browser.quit()
-    studio.stop()
 
 # --- The page in a real browser --------------------------------------------------------------
 source = make_source("browser", lambda t: b"\xff\xfe" + t.encode("utf-16-le"))

@@ -3,6 +3,7 @@
 
 Used by tests/tools/paktool-studio.sh (the checks) and scripts/bench (the move figure)."""
 
+import contextlib
 import json
 import os
 import re
@@ -161,6 +162,23 @@ def fetch(url, headers=None):
             return r.status, r.read(), dict(r.headers)
     except urllib.error.HTTPError as e:
         return e.code, e.read(), dict(e.headers)
+
+
+@contextlib.contextmanager
+def studio_page(paktool, source, what="the page"):
+    """A studio of source and a browser on its page, once the page has drawn its menu; both
+    ended on the way out."""
+    studio = Studio(paktool, source)
+    browser = None
+    try:
+        browser = Browser()
+        browser.go(studio.url)
+        wait_for(lambda: page_loaded(browser), what=what)
+        yield studio, browser
+    finally:
+        if browser:
+            browser.quit()
+        studio.stop()
 
 
 def page_loaded(browser, loads=1):

@@ -65,7 +65,7 @@ void CheckNames(const fs::path& folder, bool linksAreContent, Report& report)
 // started directly inside the folder also sees its loose files and other archives.
 void CompareWithDirectStart(const Disc& relaunched, Report& report)
 {
-    const Disc direct(relaunched.Folder(), Disc::View::Direct);
+    const Disc direct(relaunched.Folder(), Disc::View::Direct, relaunched.FilesFolder());
     for (const std::string& path : direct.ArchivePaths()) {
         if (TooLargeForTheMenu(path) && fs::path(path).filename() != "install.pak")
             report.Info(fs::path(path).filename().string() +

@@ -10,7 +10,7 @@ namespace check {
 
 Report Run(const fs::path& folder, const std::string& shown, const Options& options)
 {
-    Disc disc(folder.string());
+    Disc disc(folder.string(), Disc::View::Relaunched, options.filesFrom);
     Report report;
     report.picturesFrom = options.picturesFrom;
     report.Heading("checking " + shown);
@@ -24,7 +24,10 @@ Report Run(const fs::path& folder, const std::string& shown, const Options& opti
         CheckSumsList(folder, read.checkDisc, report);
     CheckSounds(disc, read.soundsOn, report);
     CheckLanguages(disc, read.title, read.version, report);
-    CheckNames(folder, options.studio, report);
+    // The names the disc will hold: in the studio, the files paktool disc copies (their
+    // links followed, as disc copies their content).
+    CheckNames(options.filesFrom.empty() ? folder : fs::path(options.filesFrom),
+               !options.filesFrom.empty(), report);
     CompareWithDirectStart(disc, report);
     return report;
 }

@@ -11,9 +11,11 @@ namespace check {
 struct Options {
     // Where the disc's pictures come from, when paktool disc checks what it made.
     std::string picturesFrom;
-    // The studio's working disc: its loose files are links to the source's, and what paktool
-    // disc adds (install.exe, its signature, the list of sums) is not there yet.
+    // The studio's working disc: it holds install.pak alone, its loose files are the source's
+    // files (filesFrom), and what paktool disc adds (install.exe, its signature, the list of
+    // sums) is not there yet.
     bool studio = false;
+    std::string filesFrom;
 };
 
 // Every part of check on the folder, shown by the name given.

@@ -118,12 +118,17 @@ bool IsRelaunchCopy(const std::string& name)
 // opening here, the order and the matching in the core.
 class DiscFolder : public lookup::Folder {
 public:
-    DiscFolder(const std::string& folder, Disc::View view) : folder(folder), view(view) {}
+    DiscFolder(const std::string& folder, Disc::View view, const std::string& files)
+        : folder(folder), view(view), files(files)
+    {
+    }
 
     bool HasLooseFile(const std::string& name) override
     {
         // Anything of that name answers, a folder too: the menu then fails to open it.
         loose = LooseFile(folder, name);
+        if (!loose && !files.empty())
+            loose = LooseFile(files, name);
         return loose && (view == Disc::View::Direct || IsRelaunchCopy(name));
     }
     std::vector<std::string> ListArchives() override
@@ -160,39 +165,51 @@ public:
 private:
     std::string folder;
     Disc::View view;
+    std::string files;
 };
 
 } // namespace
 
-Disc::Disc(const std::string& folder, View view) : folder(folder), view(view)
+Disc::Disc(const std::string& folder, View view, const std::string& files)
+    : folder(folder), view(view), files(files)
 {
-    DiscFolder listing(folder, view);
+    DiscFolder listing(folder, view, files);
     for (const std::string& name : lookup::SearchOrder(listing.ListArchives()))
         archives.push_back((fs::path(folder) / name).string());
 }
 
 bool Disc::Exists(const std::string& name) const
 {
-    return LooseFile(folder, name).has_value();
+    return LooseFile(folder, name).has_value() ||
+           (!files.empty() && LooseFile(files, name).has_value());
 }
 
 std::optional<std::string> Disc::LooseFileAt(const std::string& path) const
 {
-    fs::path at = folder;
-    for (const std::string& part : extra::PathParts(path, core::IsCp932LeadByte)) {
-        // The disc's names are the system's: UTF-8 here, the code page on Windows.
-        const std::optional<fs::path> next = LooseFile(at.string(), Display(part));
-        if (!next)
-            return std::nullopt;
-        at = *next;
+    for (const std::string& top : {folder, files}) {
+        if (top.empty())
+            continue;
+        fs::path at = top;
+        bool found = true;
+        for (const std::string& part : extra::PathParts(path, core::IsCp932LeadByte)) {
+            // The disc's names are the system's: UTF-8 here, the code page on Windows.
+            const std::optional<fs::path> next = LooseFile(at.string(), Display(part));
+            if (!next) {
+                found = false;
+                break;
+            }
+            at = *next;
+        }
+        if (found)
+            return at.string();
     }
-    return at.string();
+    return std::nullopt;
 }
 
 FoundFile Disc::Find(const std::string& name) const
 {
     FoundFile found;
-    DiscFolder disc(folder, view);
+    DiscFolder disc(folder, view, files);
     try {
         const lookup::Found where = lookup::Find(disc, name, core::IsCp932LeadByte);
         if (where.where == lookup::Found::Where::Loose) {

@@ -61,7 +61,10 @@ public:
     // copied files, so no loose settings or pictures and no archive but install.pak. Direct:
     // as a menu started by hand inside the folder reads it.
     enum class View { Relaunched, Direct };
-    explicit Disc(const std::string& folder, View view = View::Relaunched);
+    // files: a folder whose files the disc will hold beside its own (the studio's source
+    // files, which paktool disc copies), looked in after the disc folder; "" for none.
+    explicit Disc(const std::string& folder, View view = View::Relaunched,
+                  const std::string& files = "");
 
     // What OCFile::Open gives the menu for the name.
     FoundFile Find(const std::string& name) const;
@@ -70,6 +73,7 @@ public:
     // found part by part as Windows finds it: its path here, or nothing.
     std::optional<std::string> LooseFileAt(const std::string& path) const;
     const std::string& Folder() const { return folder; }
+    const std::string& FilesFolder() const { return files; }
     const std::vector<std::string>& ArchivePaths() const { return archives; }
     // The languages whose packs the archives hold (entries lang\<tag>.txt), as the menu asks
     // for them (canonical tags), each once and sorted; names that are no tag are left out.
@@ -78,6 +82,7 @@ public:
 private:
     std::string folder;
     View view;
+    std::string files;
     std::vector<std::string> archives;
 };
 

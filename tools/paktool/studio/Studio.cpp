@@ -142,15 +142,9 @@ Studio::Studio(const fs::path& folder, const std::string& token, int port)
     : source(fs::absolute(folder).lexically_normal()), token(token), port(port)
 {
     RefuseLinkedSettings();
+    // The working disc holds the studio's own install.pak alone; check reads the source's
+    // files where they are (no links: nothing there is ever written through).
     work = MakePrivateFolder("paktool-studio");
-    // The disc's loose files as check sees them: links to the source's files folder. The
-    // archive the studio writes there is its own: a files/install.pak is no link of the work
-    // folder, and nothing is ever written through one.
-    std::error_code error;
-    if (fs::is_directory(source / "files"))
-        for (const fs::directory_entry& entry : fs::directory_iterator(source / "files", error))
-            if (LowerAscii(entry.path().filename().string()) != "install.pak")
-                fs::create_symlink(entry.path(), work / entry.path().filename(), error);
     Refresh();
 }
 
@@ -323,6 +317,9 @@ std::string Studio::Findings()
         // no finding about the source.
         check::Options options;
         options.studio = true;
+        std::error_code error;
+        if (fs::is_directory(source / "files", error))
+            options.filesFrom = (source / "files").string();
         const check::Report report = check::Run(work, source.string(), options);
         for (const check::Finding& f : report.Findings()) {
             if ((f.severity != check::Severity::Error && f.severity != check::Severity::Warning) ||

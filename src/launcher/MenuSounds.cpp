@@ -49,6 +49,9 @@ void OCMenuSounds::Load(const std::string& languageTag)
     Stop();
     hover = ReadSound(languageTag, sound::kHoverSound);
     click = ReadSound(languageTag, sound::kClickSound);
+    // Asked only of a disc with sounds: the question starts the system's sound side.
+    if ((!hover.bytes.empty() || !click.bytes.empty()) && devices && devices() == 0)
+        hover = click = Sound(); // no device to play on: silence
 }
 
 void OCMenuSounds::Start(const Sound& sound)

@@ -4,7 +4,9 @@
 // a button is pressed. Read once when the menu opens and played from memory without waiting
 // (PlaySound, on every Windows from 98). A sound that is missing or damaged is silence. A
 // hover sound starts only once the last sound has ended: the pointer sweeping across the
-// buttons plays one, not a rattle. A press always plays, cutting what plays.
+// buttons plays one, not a rattle. A press always plays, cutting what plays. On a machine
+// without a sound device nothing is played at all: PlaySound there can hold the menu's thread
+// for seconds.
 
 #include <windows.h>
 
@@ -14,6 +16,7 @@ class OCMenuSounds {
 public:
     using PlayFunction = BOOL(WINAPI*)(LPCSTR sound, HMODULE module, DWORD flags);
     using ClockFunction = DWORD(WINAPI*)();
+    using DevicesFunction = UINT(WINAPI*)();
 
     OCMenuSounds() = default;
     OCMenuSounds(const OCMenuSounds&) = delete;
@@ -33,6 +36,7 @@ public:
     // The seams: what plays and what tells the time (tests record and set them).
     PlayFunction play = PlaySoundA;
     ClockFunction clock = GetTickCount;
+    DevicesFunction devices = waveOutGetNumDevs;
 
     struct Sound {
         std::string bytes; // the whole WAV; empty: silence

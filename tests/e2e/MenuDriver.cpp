@@ -449,11 +449,17 @@ void MenuRun::Click(POINT p) const
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &input[0], sizeof(INPUT));
-    // A button takes the mouse while it is held down: released once it has.
-    if (const HWND control = menu ? ControlAt(menu, p) : nullptr)
-        WaitUntil([&] { return GuiThreadOf(menu).hwndCapture == control; }, 5000);
-    SendInput(1, &input[1], sizeof(INPUT));
+    // A button takes the mouse while it is held down: released once it has. A press that
+    // Wine drops now and then (the button never takes the mouse) is pressed again.
+    const HWND control = menu ? ControlAt(menu, p) : nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SendInput(1, &input[0], sizeof(INPUT));
+        const bool taken =
+            !control || WaitUntil([&] { return GuiThreadOf(menu).hwndCapture == control; }, 2000);
+        SendInput(1, &input[1], sizeof(INPUT));
+        if (taken)
+            break;
+    }
 }
 
 void MenuRun::PressKey(WORD key, bool shift, int downs) const

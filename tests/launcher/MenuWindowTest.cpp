@@ -61,6 +61,16 @@ void Settle(const OCDialog* dialog = nullptr)
 std::vector<const void*> played;
 DWORD soundClock = 1000;
 
+UINT WINAPI OneSoundDevice()
+{
+    return 1;
+}
+
+UINT WINAPI NoSoundDevice()
+{
+    return 0;
+}
+
 BOOL WINAPI RecordPlay(LPCSTR sound, HMODULE, DWORD flags)
 {
     if (sound && flags != (SND_MEMORY | SND_ASYNC | SND_NODEFAULT))
@@ -97,6 +107,7 @@ protected:
         }
         played.clear();
         menu.sounds.play = RecordPlay;
+        menu.sounds.devices = soundDevices;
         menu.sounds.clock = SoundClock;
         menu.highContrastQuery = ContrastAnswer;
         window = menu.Create();
@@ -118,6 +129,9 @@ protected:
     }
 
     std::string moreSettings; // behind the [install] section, set before SetUp runs
+    // The machine's sound devices as the menu asks for them (the seam): one, unless a test
+    // says none.
+    OCMenuSounds::DevicesFunction soundDevices = OneSoundDevice;
     ScopedTempFolder folder{"in-process menu"};
     ScopedCurrentDirectory current{folder.Path()};
     OCTexts texts{true};
@@ -451,6 +465,26 @@ TEST_F(MenuDamagedClick, IsSilenceAndNoBox)
     EXPECT_TRUE(menu.sounds.click.bytes.empty());
     EXPECT_TRUE(answerer.Boxes().empty());
     EXPECT_FALSE(menu.HasEnded());
+}
+
+// A machine without a sound device: nothing is read or played, and the menu goes on.
+class MenuSoundsNoDevice : public MenuSounds {
+protected:
+    void SetUp() override
+    {
+        soundDevices = NoSoundDevice;
+        MenuSounds::SetUp();
+    }
+};
+
+TEST_F(MenuSoundsNoDevice, PlaysNothingAndGoesOn)
+{
+    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
+    Send(Button(1), WM_MOUSEMOVE);
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(menu.buttons[1].highlighted); // the pointer's entry took effect
 }
 
 class MenuSoundsOff : public MenuSounds {

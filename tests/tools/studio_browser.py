@@ -37,9 +37,11 @@ def wait_for(condition, timeout=30.0, what="a condition"):
 class Studio:
     """paktool studio SOURCE, started and stopped; its page's address read from its output."""
 
-    def __init__(self, paktool, source):
-        self.process = subprocess.Popen([paktool, "studio", source], stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
+    def __init__(self, paktool, source, command=None):
+        """command: how to start paktool (["wine", "paktool.exe"]), else paktool itself."""
+        self.process = subprocess.Popen((command or [paktool]) + ["studio", source],
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
         self.output = ""
         while True:
             line = self.process.stdout.readline()

@@ -142,32 +142,44 @@ void WriteAll(int fd, const std::string& bytes, const fs::path& shown)
 }
 #endif
 
+std::string RandomHex(size_t count)
+{
+    std::string bytes(count, '\0');
+#ifdef _WIN32
+    HCRYPTPROV provider = 0;
+    const bool read =
+        CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+        CryptGenRandom(provider, static_cast<DWORD>(count), reinterpret_cast<BYTE*>(&bytes[0]));
+    if (provider)
+        CryptReleaseContext(provider, 0);
+#else
+    const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ::read(fd, &bytes[0], count) == static_cast<ssize_t>(count);
+    if (fd >= 0)
+        close(fd);
+#endif
+    if (!read)
+        throw std::runtime_error("the system's random source cannot be read");
+    std::string hex;
+    for (const char c : bytes) {
+        hex += "0123456789abcdef"[static_cast<unsigned char>(c) >> 4];
+        hex += "0123456789abcdef"[static_cast<unsigned char>(c) & 15];
+    }
+    return hex;
+}
+
 fs::path MakePrivateFolder(const std::string& prefix)
 {
     const fs::path temporary = fs::temp_directory_path();
 #ifdef _WIN32
     // A fresh random name, made exclusively: CreateDirectory fails on one that exists.
-    HCRYPTPROV provider = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        unsigned char random[8] = {};
-        if (!provider &&
-            !CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT))
-            break;
-        if (!CryptGenRandom(provider, sizeof(random), random))
-            break;
-        std::string name = prefix + "-";
-        for (const unsigned char b : random)
-            name += "0123456789abcdef"[b & 15];
-        const fs::path folder = temporary / name;
-        if (CreateDirectoryA(folder.string().c_str(), nullptr)) {
-            CryptReleaseContext(provider, 0);
+        const fs::path folder = temporary / (prefix + "-" + RandomHex(8));
+        if (CreateDirectoryA(folder.string().c_str(), nullptr))
             return folder;
-        }
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             break;
     }
-    if (provider)
-        CryptReleaseContext(provider, 0);
     throw std::runtime_error("cannot make a folder of paktool's own in " + temporary.string());
 #else
     // mkdtemp: a fresh name, made with mode 0700, never one that exists.
@@ -176,6 +188,54 @@ fs::path MakePrivateFolder(const std::string& prefix)
         throw std::runtime_error("cannot make a folder of paktool's own in " + temporary.string() +
                                  ": " + std::strerror(errno));
     return pattern;
+#endif
+}
+
+fs::path WriteBeside(const fs::path& target, const std::string& bytes)
+{
+    const std::string stem = "." + target.filename().string() + ".paktool-";
+#ifdef _WIN32
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const fs::path beside = target.parent_path() / (stem + RandomHex(8));
+        // CREATE_NEW: made here and now, never a file that was there.
+        const HANDLE file = CreateFileA(beside.string().c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            break;
+        }
+        DWORD written = 0;
+        const bool whole =
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+        CloseHandle(file);
+        if (!whole) {
+            DeleteFileA(beside.string().c_str());
+            break;
+        }
+        return beside;
+    }
+    throw std::runtime_error("cannot write beside " + target.string());
+#else
+    std::string pattern = (target.parent_path() / (stem + "XXXXXX")).string();
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0)
+        throw std::runtime_error("cannot write beside " + target.string() + ": " +
+                                 std::strerror(errno));
+    const fs::path beside = pattern;
+    try {
+        // The file keeps its mode (mkstemp's is 0600).
+        struct stat info {};
+        if (stat(target.c_str(), &info) == 0)
+            fchmod(fd, info.st_mode & 07777);
+        WriteAll(fd, bytes, beside);
+    } catch (...) {
+        std::error_code error;
+        fs::remove(beside, error);
+        throw;
+    }
+    return beside;
 #endif
 }
 

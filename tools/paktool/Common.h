@@ -35,6 +35,12 @@ void WriteAll(int fd, const std::string& bytes, const fs::path& shown);
 // A new folder in the temporary folder that only this user can enter, at a fresh name no one
 // can have made before: prefix-XXXXXX.
 fs::path MakePrivateFolder(const std::string& prefix);
+// bytes from the system's random source, as hex. Throws when it cannot be read.
+std::string RandomHex(size_t bytes);
+// The bytes in a new file beside target, made exclusively at a fresh name (never through
+// anything planted there), with target's mode where the system has modes: the file to rename
+// over target. The caller removes it when the rename does not happen.
+fs::path WriteBeside(const fs::path& target, const std::string& bytes);
 // Settings and entry names are code page 932 bytes; a terminal outside Windows wants UTF-8.
 std::string Display(const std::string& text);
 // UTF-8 text (language packs, the program's words) as the terminal shows it: as it is outside

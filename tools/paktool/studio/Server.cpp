@@ -17,21 +17,10 @@ const Command& StudioCommandRow()
       it, in each state, language, scale, high contrast and face; the buttons move by
       dragging or with the arrow keys; the settings in a form; check's findings beside.
       Save writes install.ini only, keeping its comments, order, unknown keys and encoding.
-      Every request must carry the address's token and come from the page itself. Not in the
-      Windows build of paktool.
+      Every request must carry the address's token and come from the page itself.
       Example: paktool studio mygame)"};
     return row;
 }
-
-#ifdef _WIN32
-
-int RunStudio(const ParsedArguments&)
-{
-    throw std::runtime_error("studio is not in the Windows build of paktool: run the native "
-                             "paktool, whose page any browser of the machine opens");
-}
-
-#else
 
 #include "studio/Studio.h"
 
@@ -41,16 +30,22 @@ int RunStudio(const ParsedArguments&)
 #include <csignal>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#else
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
-#include <thread>
-#include <vector>
+#endif
 
 // Any local process can connect, token or not: a connection that sends its request slowly, or
 // nothing, must not hold a worker for long. The HTTP library times out each read but not a
@@ -61,7 +56,7 @@ namespace studio_net {
 constexpr int kRequestSeconds = 5;
 
 struct Connection {
-    int sock = -1;
+    long long sock = -1;   // a SOCKET on Windows
     bool arriving = false; // a request has begun and its handler has not run yet
     std::chrono::steady_clock::time_point since;
 };
@@ -75,14 +70,30 @@ int MillisecondsLeft()
            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
 }
 
-int Poll(pollfd* fds, nfds_t count, int timeout)
+#ifdef _WIN32
+using PollFd = WSAPOLLFD;
+using PollCount = ULONG;
+using Socket = SOCKET;
+using Length = int;
+using Received = int;
+using Buffer = char*;
+#else
+using PollFd = pollfd;
+using PollCount = nfds_t;
+using Socket = int;
+using Length = size_t;
+using Received = ssize_t;
+using Buffer = void*;
+#endif
+
+int Poll(PollFd* fds, PollCount count, int timeout)
 {
     if (t_refuse) {
         errno = ECONNABORTED;
         return -1;
     }
     if (count == 1 && (fds[0].events & POLLIN) && t_connection.arriving &&
-        t_connection.sock == fds[0].fd) {
+        t_connection.sock == static_cast<long long>(fds[0].fd)) {
         const int left = MillisecondsLeft();
         if (left <= 0) {
             errno = ETIMEDOUT;
@@ -90,16 +101,20 @@ int Poll(pollfd* fds, nfds_t count, int timeout)
         }
         timeout = timeout < 0 ? left : std::min(timeout, left);
     }
+#ifdef _WIN32
+    return ::WSAPoll(fds, count, timeout);
+#else
     return ::poll(fds, count, timeout);
+#endif
 }
 
-ssize_t Recv(int sock, void* buffer, size_t size, int flags)
+Received Recv(Socket sock, Buffer buffer, Length size, int flags)
 {
     if (t_refuse)
         return 0;
     Connection& c = t_connection;
-    if (c.sock != sock) {
-        c.sock = sock;
+    if (c.sock != static_cast<long long>(sock)) {
+        c.sock = static_cast<long long>(sock);
         c.arriving = false;
     }
     // A peek (is the peer still there?) is no request.
@@ -123,10 +138,15 @@ void Arrived()
 // Headers and body leave in separate writes: without this, Nagle's wait for the browser's
 // delayed acknowledgement adds 40 ms to every picture.
 #define CPPHTTPLIB_TCP_NODELAY true
+#ifdef _WIN32
+#define WSAPoll studio_net::Poll // the library's poll() is WSAPoll() on Windows
+#else
 #define poll studio_net::Poll
+#endif
 #define recv studio_net::Recv
 #include <httplib.h>
 #undef recv
+#undef WSAPoll
 
 namespace studio_net {
 
@@ -192,20 +212,17 @@ private:
 
 namespace {
 
-// 128 bits from the system's random source, as hex: the token every request must carry.
-std::string RandomToken()
+#ifdef _WIN32
+httplib::Server* g_server = nullptr;
+
+// Ctrl+C, Ctrl+Break and a closed console window stop the server.
+BOOL WINAPI OnConsoleStop(DWORD)
 {
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    unsigned char bytes[16] = {};
-    if (!random.read(reinterpret_cast<char*>(bytes), sizeof(bytes)))
-        throw std::runtime_error("the system's random source cannot be read");
-    std::string token;
-    for (const unsigned char b : bytes) {
-        token += "0123456789abcdef"[b >> 4];
-        token += "0123456789abcdef"[b & 15];
-    }
-    return token;
+    if (g_server)
+        g_server->stop();
+    return TRUE;
 }
+#endif
 
 } // namespace
 
@@ -222,12 +239,14 @@ int RunStudio(const ParsedArguments& parsed)
         if (!settings::ReadNumber(parsed.Value("--port"), port, 1024, 65535))
             throw UsageError("--port takes a port from 1024 to 65535");
     }
+#ifndef _WIN32
     // Ctrl+C and a stop from outside reach one thread only, which stops the server.
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+#endif
 
     httplib::Server server;
     server.set_payload_max_length(studio::kMaxBody);
@@ -236,18 +255,20 @@ int RunStudio(const ParsedArguments& parsed)
     // An idle connection is let go soon: the browser opens another on loopback at no cost.
     server.set_keep_alive_timeout(1);
     server.new_task_queue = [] { return new studio_net::Pool(32, 128); };
+#ifndef _WIN32
     server.set_socket_options([](int sock) {
         httplib::default_socket_options(sock);
         // A connection that sends nothing is not handed to a worker until it does.
         const int seconds = 1;
         setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof(seconds));
     });
+#endif
     const int bound = port ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
                            : server.bind_to_any_port("127.0.0.1");
     if (bound <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1" +
                                  (port ? ":" + std::to_string(port) + " (in use?)" : ""));
-    studio::Studio studio(source, RandomToken(), bound);
+    studio::Studio studio(source, RandomHex(16), bound);
     const auto handler = [&](const httplib::Request& request, httplib::Response& response) {
         studio_net::Arrived();
         studio::Request r;
@@ -266,21 +287,29 @@ int RunStudio(const ParsedArguments& parsed)
     };
     server.Get(".*", handler);
     server.Post(".*", handler);
+#ifdef _WIN32
+    g_server = &server;
+    SetConsoleCtrlHandler(OnConsoleStop, TRUE);
+#else
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stops, &signal);
         server.stop();
     });
+#endif
     std::printf("paktool studio for %s\n  open %s\n  (Ctrl+C ends it)\n",
                 fs::absolute(source).lexically_normal().string().c_str(), studio.Address().c_str());
     std::fflush(stdout);
     server.listen_after_bind();
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleStop, FALSE);
+    g_server = nullptr;
+#else
     // Stopped by a signal: the stopper has ended. Stopped otherwise: end it with one.
     if (server.is_running() || stopper.joinable())
         pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+#endif
     std::printf("paktool studio ended\n");
     return 0;
 }
-
-#endif

@@ -20,11 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace studio {
 
@@ -106,13 +102,6 @@ std::string InstallSetting(const std::string& settings, const char* key)
     std::string value;
     ini::FindValue(settings.data(), settings.size(), "install", key, ini::Cp932Rules(), value);
     return core::Cp932ToUtf8(value).value_or(value);
-}
-
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(022);
-    umask(mask);
-    return mask;
 }
 
 } // namespace
@@ -701,20 +690,8 @@ Response Studio::Save()
         const fs::path target = source / "install.ini";
         // Beside, at a fresh name made exclusively, then renamed into place: install.ini is whole
         // at every moment, and nothing planted beside it is written through.
-        std::string pattern = (source / ".install.ini.studio-XXXXXX").string();
-        const int fd = mkstemp(&pattern[0]);
-        if (fd < 0)
-            throw std::runtime_error("cannot write beside " + target.string() + ": " +
-                                     std::strerror(errno));
-        const fs::path beside = pattern;
+        const fs::path beside = WriteBeside(target, draft);
         try {
-            // The file keeps its mode (mkstemp's is 0600).
-            struct stat info {};
-            if (stat(target.c_str(), &info) == 0)
-                fchmod(fd, info.st_mode & 07777);
-            else
-                fchmod(fd, 0666 & ~CurrentUmask());
-            WriteAll(fd, draft, beside);
             Replace(beside, target);
         } catch (...) {
             std::error_code error;

@@ -380,28 +380,6 @@ bool ParkPointer(POINT at)
         5000);
 }
 
-namespace {
-
-// The menu's own control under a point of the screen, or null (its background, elsewhere).
-HWND ControlAt(HWND menu, POINT p)
-{
-    const HWND under = WindowFromPoint(p);
-    return under && under != menu && GetParent(under) == menu && IsWindowVisible(under) &&
-                   IsWindowEnabled(under)
-               ? under
-               : nullptr;
-}
-
-GUITHREADINFO GuiThreadOf(HWND window)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info;
-}
-
-} // namespace
-
 InstallerGate::InstallerGate() : event(CreateEventA(nullptr, TRUE, FALSE, kInstallerGate)) {}
 
 InstallerGate::~InstallerGate()
@@ -433,33 +411,21 @@ void MenuRun::MoveMouse(POINT p) const
         input.mi.dy = (y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         SendInput(1, &input, sizeof(input));
+        Sleep(50);
     }
-    // The handshake: a button under the pointer takes the focus once the menu has seen the
-    // move; elsewhere the menu's loop is waited for.
-    if (const HWND control = menu ? ControlAt(menu, p) : nullptr)
-        WaitUntil([&] { return GuiThreadOf(menu).hwndFocus == control; }, 5000);
-    else if (menu)
-        Settle(5000);
 }
 
 void MenuRun::Click(POINT p) const
 {
     MoveMouse(p);
+    Sleep(100);
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    // A button takes the mouse while it is held down: released once it has. A press that
-    // Wine drops now and then (the button never takes the mouse) is pressed again.
-    const HWND control = menu ? ControlAt(menu, p) : nullptr;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SendInput(1, &input[0], sizeof(INPUT));
-        const bool taken =
-            !control || WaitUntil([&] { return GuiThreadOf(menu).hwndCapture == control; }, 2000);
-        SendInput(1, &input[1], sizeof(INPUT));
-        if (taken)
-            break;
-    }
+    SendInput(1, &input[0], sizeof(INPUT));
+    Sleep(100);
+    SendInput(1, &input[1], sizeof(INPUT));
 }
 
 void MenuRun::PressKey(WORD key, bool shift, int downs) const

@@ -100,6 +100,135 @@ std::string PlayerTitle(const std::string& title932, const std::string& version9
                               titleFormat, versionFormat);
 }
 
+namespace {
+
+// What a pack's keys hold: the program's keys it lacks, the unknown ones, those stated again,
+// the texts the menu leaves out (other arguments) and characters the language's Windows 98
+// cannot show.
+struct PackKeys {
+    std::vector<std::string> missing, unknown, seen, leftOut;
+};
+
+PackKeys CheckPackKeys(const std::string& tag, const lang::Pack& pack,
+                       const std::vector<std::string>& known, Report& report)
+{
+    PackKeys k;
+    std::vector<std::string>&missing = k.missing, &unknown = k.unknown, &seen = k.seen,
+    &leftOut = k.leftOut;
+    for (const std::string& key : known) {
+        if (!pack.Find(key))
+            missing.push_back(key);
+    }
+    const unsigned codePage = AnsiCodePageOf(tag);
+    for (const auto& [key, value] : pack.values) {
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            report.Warning(tag + ": " + key + " is stated again: the menu takes the first");
+            continue;
+        }
+        seen.push_back(key);
+        if (!lang::IsKnownKey(key)) {
+            unknown.push_back(key);
+            continue;
+        }
+        if (const char* original = lang::FormatOriginal(key)) {
+            if (!lang::SameConversions(original, value))
+                leftOut.push_back(key);
+            if (!lang::SameConversions(original, value))
+                report.WarningUtf8(tag + ": " + key + " = \"" + value +
+                                   "\" takes other arguments than the program's \"" + original +
+                                   "\": the menu leaves it out");
+        }
+        const std::string lacking = FirstCharacterNotIn(value, codePage);
+        if (!lacking.empty())
+            report.WarningUtf8(tag + ": " + key + " holds " + lacking +
+                               ", which Windows 98 and Me of this language (code page " +
+                               std::to_string(codePage) +
+                               ") cannot show: there the pack is not used");
+    }
+    return k;
+}
+
+// The pack's own pictures, each against the disc's; returns how many it has.
+int CheckPackPictures(const Disc& disc, const std::string& tag, Report& report)
+{
+    int pictures = 0;
+    for (const std::string& name : MenuFileNames()) {
+        if (name == "install.ini")
+            continue;
+        const FoundFile own = disc.Find(lang::PictureEntryName(tag, name));
+        if (own.status != FoundFile::Found)
+            continue;
+        ++pictures;
+        const auto ownPicture = DecodeFromDisc(disc, lang::PictureEntryName(tag, name));
+        const auto standard = DecodeFromDisc(disc, name);
+        if (!ownPicture) {
+            report.Error(tag + ": " + own.entryName + " cannot be drawn");
+        } else if (standard && (ownPicture->width != standard->width ||
+                                ownPicture->height != standard->height)) {
+            report.Warning(tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) +
+                           " x " + std::to_string(ownPicture->height) + ", " + name + " is " +
+                           std::to_string(standard->width) + " x " +
+                           std::to_string(standard->height));
+        }
+        // On a scaled screen the language's own picture wins over the disc's 2x form.
+        const auto has = [&](const std::string& entry) {
+            const FoundFile f = disc.Find(entry);
+            return f.status == FoundFile::Found && f.entryName.size() == entry.size();
+        };
+        const std::string larger = menu::LargerPicture(name);
+        if (ownPicture && has(larger) && !has(lang::PictureEntryName(tag, larger)))
+            report.Info(tag + ": " + own.entryName +
+                        " has no 2x form of its own: on scaled screens its players see it "
+                        "drawn larger, not the disc's " +
+                        larger);
+    }
+    return pictures;
+}
+
+// What the pack lacks or holds that the menu does not know, and where its boxes fall back to
+// the program's English.
+void SayWhatThePackLacks(const std::string& tag, const FoundFile& found, const PackKeys& k,
+                         const std::vector<std::string>& known, int pictures, Report& report)
+{
+    std::vector<std::string> missing = k.missing, unknown = k.unknown;
+    const std::vector<std::string>&seen = k.seen, &leftOut = k.leftOut;
+    report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " + std::to_string(pictures) +
+                " picture(s) of its own, from " + found.entryName + " in " + found.from);
+    if (!missing.empty())
+        report.Warning(tag + ": " + std::to_string(missing.size()) + " of " +
+                       std::to_string(known.size()) +
+                       " words missing (the program's own serve): " + Joined(missing));
+    if (!unknown.empty()) {
+        for (std::string& key : unknown) {
+            const std::string likely = LikelyKey(key, known);
+            if (!likely.empty())
+                key += " (" + likely + "?)";
+        }
+        report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
+    }
+    // Windows writes a box's buttons in the player's language; a box whose words the pack
+    // lacks shows the program's own beside them. English and Japanese players read the
+    // program's own words in their language.
+    const std::string language = tag.substr(0, tag.find('-'));
+    std::vector<std::string> mixed, fallingBack = missing;
+    fallingBack.insert(fallingBack.end(), leftOut.begin(), leftOut.end());
+    for (const std::string& key : fallingBack) {
+        const lang::KeyRole role = lang::ClassifyKey(key);
+        if (role.kind == lang::KeyRole::Kind::Text &&
+            role.index != static_cast<int>(texts::Text::TitleFormat) &&
+            role.index != static_cast<int>(texts::Text::VersionFormat))
+            mixed.push_back(key);
+    }
+    if (!mixed.empty() && language != "en" && language != "ja")
+        report.Warning(
+            tag + ": " + std::to_string(mixed.size()) +
+            " message text(s) missing or left out: those boxes show the program's English "
+            "beside the buttons Windows writes in the player's language: " +
+            Joined(mixed));
+}
+
+} // namespace
+
 void CheckLanguages(const Disc& disc, const std::string& title, const std::string& version,
                     Report& report)
 {
@@ -131,102 +260,9 @@ void CheckLanguages(const Disc& disc, const std::string& title, const std::strin
         }
         report.InfoUtf8(tag + ": window title: " +
                         PlayerTitle(title, version, tag.compare(0, 2, "ja") == 0, &pack));
-        std::vector<std::string> missing, unknown, seen, leftOut;
-        for (const std::string& key : known) {
-            if (!pack.Find(key))
-                missing.push_back(key);
-        }
-        const unsigned codePage = AnsiCodePageOf(tag);
-        for (const auto& [key, value] : pack.values) {
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                report.Warning(tag + ": " + key + " is stated again: the menu takes the first");
-                continue;
-            }
-            seen.push_back(key);
-            if (!lang::IsKnownKey(key)) {
-                unknown.push_back(key);
-                continue;
-            }
-            if (const char* original = lang::FormatOriginal(key)) {
-                if (!lang::SameConversions(original, value))
-                    leftOut.push_back(key);
-                if (!lang::SameConversions(original, value))
-                    report.WarningUtf8(tag + ": " + key + " = \"" + value +
-                                       "\" takes other arguments than the program's \"" + original +
-                                       "\": the menu leaves it out");
-            }
-            const std::string lacking = FirstCharacterNotIn(value, codePage);
-            if (!lacking.empty())
-                report.WarningUtf8(tag + ": " + key + " holds " + lacking +
-                                   ", which Windows 98 and Me of this language (code page " +
-                                   std::to_string(codePage) +
-                                   ") cannot show: there the pack is not used");
-        }
-        int pictures = 0;
-        for (const std::string& name : MenuFileNames()) {
-            if (name == "install.ini")
-                continue;
-            const FoundFile own = disc.Find(lang::PictureEntryName(tag, name));
-            if (own.status != FoundFile::Found)
-                continue;
-            ++pictures;
-            const auto ownPicture = DecodeFromDisc(disc, lang::PictureEntryName(tag, name));
-            const auto standard = DecodeFromDisc(disc, name);
-            if (!ownPicture) {
-                report.Error(tag + ": " + own.entryName + " cannot be drawn");
-            } else if (standard && (ownPicture->width != standard->width ||
-                                    ownPicture->height != standard->height)) {
-                report.Warning(
-                    tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) +
-                    " x " + std::to_string(ownPicture->height) + ", " + name + " is " +
-                    std::to_string(standard->width) + " x " + std::to_string(standard->height));
-            }
-            // On a scaled screen the language's own picture wins over the disc's 2x form.
-            const auto has = [&](const std::string& entry) {
-                const FoundFile f = disc.Find(entry);
-                return f.status == FoundFile::Found && f.entryName.size() == entry.size();
-            };
-            const std::string larger = menu::LargerPicture(name);
-            if (ownPicture && has(larger) && !has(lang::PictureEntryName(tag, larger)))
-                report.Info(tag + ": " + own.entryName +
-                            " has no 2x form of its own: on scaled screens its players see it "
-                            "drawn larger, not the disc's " +
-                            larger);
-        }
-        report.Info(tag + ": " + std::to_string(seen.size()) + " key(s), " +
-                    std::to_string(pictures) + " picture(s) of its own, from " + found.entryName +
-                    " in " + found.from);
-        if (!missing.empty())
-            report.Warning(tag + ": " + std::to_string(missing.size()) + " of " +
-                           std::to_string(known.size()) +
-                           " words missing (the program's own serve): " + Joined(missing));
-        if (!unknown.empty()) {
-            for (std::string& key : unknown) {
-                const std::string likely = LikelyKey(key, known);
-                if (!likely.empty())
-                    key += " (" + likely + "?)";
-            }
-            report.Warning(tag + ": unknown key(s), which the menu ignores: " + Joined(unknown));
-        }
-        // Windows writes a box's buttons in the player's language; a box whose words the pack
-        // lacks shows the program's own beside them. English and Japanese players read the
-        // program's own words in their language.
-        const std::string language = tag.substr(0, tag.find('-'));
-        std::vector<std::string> mixed, fallingBack = missing;
-        fallingBack.insert(fallingBack.end(), leftOut.begin(), leftOut.end());
-        for (const std::string& key : fallingBack) {
-            const lang::KeyRole role = lang::ClassifyKey(key);
-            if (role.kind == lang::KeyRole::Kind::Text &&
-                role.index != static_cast<int>(texts::Text::TitleFormat) &&
-                role.index != static_cast<int>(texts::Text::VersionFormat))
-                mixed.push_back(key);
-        }
-        if (!mixed.empty() && language != "en" && language != "ja")
-            report.Warning(
-                tag + ": " + std::to_string(mixed.size()) +
-                " message text(s) missing or left out: those boxes show the program's English "
-                "beside the buttons Windows writes in the player's language: " +
-                Joined(mixed));
+        const PackKeys keys = CheckPackKeys(tag, pack, known, report);
+        const int pictures = CheckPackPictures(disc, tag, report);
+        SayWhatThePackLacks(tag, found, keys, known, pictures, report);
     }
 }
 

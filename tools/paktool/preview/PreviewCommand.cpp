@@ -166,52 +166,71 @@ void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std:
 
 } // namespace
 
-picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
+namespace {
+
+// A picture as the menu takes it: in the order of lang::PictureSources, drawn at the scale.
+std::optional<picture::RgbPicture> ScaledPicture(const Disc& disc, const RenderOptions& o,
+                                                 const std::string& name)
 {
-    // As the menu takes them: in the order of lang::PictureSources, drawn at the scale.
-    auto picture = [&](const std::string& name) -> std::optional<picture::RgbPicture> {
-        int pictureScale = 100;
-        std::optional<picture::RgbPicture> p;
-        for (const lang::PictureSource& source :
-             lang::PictureSources(o.language, name, o.percent > 100)) {
-            if ((p = DecodeFromDisc(disc, source.entry))) {
-                pictureScale = source.scale;
-                break;
-            }
+    int pictureScale = 100;
+    std::optional<picture::RgbPicture> p;
+    for (const lang::PictureSource& source :
+         lang::PictureSources(o.language, name, o.percent > 100)) {
+        if ((p = DecodeFromDisc(disc, source.entry))) {
+            pictureScale = source.scale;
+            break;
         }
-        if (!p || !p->drawn || o.percent == pictureScale)
-            return p;
-        // Rounded as the menu's MulDiv rounds.
-        return picture::Resized(*p, (p->width * o.percent + pictureScale / 2) / pictureScale,
-                                (p->height * o.percent + pictureScale / 2) / pictureScale);
-    };
-    auto background = picture("back.png");
-    picture::RgbPicture canvas;
-    if (background && background->drawn) {
-        canvas = *background;
-    } else if (o.placeholders) {
-        canvas.width = (kPlaceholderBackWidth * o.percent + 50) / 100;
-        canvas.height = (kPlaceholderBackHeight * o.percent + 50) / 100;
-        canvas.rgb.assign(static_cast<size_t>(canvas.width) * canvas.height * 3, 0x40);
-        Placeholder(canvas, 0, 0, canvas.width, canvas.height);
-    } else {
+    }
+    if (!p || !p->drawn || o.percent == pictureScale)
+        return p;
+    // Rounded as the menu's MulDiv rounds.
+    return picture::Resized(*p, (p->width * o.percent + pictureScale / 2) / pictureScale,
+                            (p->height * o.percent + pictureScale / 2) / pictureScale);
+}
+
+// back.png, else (placeholders) a marked one of the size discs have.
+picture::RgbPicture Background(const Disc& disc, const RenderOptions& o)
+{
+    const auto background = ScaledPicture(disc, o, "back.png");
+    if (background && background->drawn)
+        return *background;
+    if (!o.placeholders)
         throw std::runtime_error("back.png cannot be drawn from " + disc.Folder() +
                                  " (paktool check says why)");
-    }
-    // A button's size where its first picture cannot be drawn: another face's, else the
-    // placeholder's (placeholders only).
-    auto sizeOf = [&](const std::vector<std::string>& faces) -> std::optional<picture::RgbPicture> {
-        for (const std::string& face : faces)
-            if (auto p = picture(face))
-                return p;
-        if (!o.placeholders)
-            return std::nullopt;
-        picture::RgbPicture p;
-        p.width = (kPlaceholderWidth * o.percent + 50) / 100;
-        p.height = (kPlaceholderHeight * o.percent + 50) / 100;
-        p.drawn = false;
-        return p;
+    picture::RgbPicture canvas;
+    canvas.width = (kPlaceholderBackWidth * o.percent + 50) / 100;
+    canvas.height = (kPlaceholderBackHeight * o.percent + 50) / 100;
+    canvas.rgb.assign(static_cast<size_t>(canvas.width) * canvas.height * 3, 0x40);
+    Placeholder(canvas, 0, 0, canvas.width, canvas.height);
+    return canvas;
+}
+
+// A button's size where its first picture cannot be drawn: another face's, else the
+// placeholder's (placeholders only).
+std::optional<picture::RgbPicture> ButtonSize(const Disc& disc, const RenderOptions& o,
+                                              const std::vector<std::string>& faces)
+{
+    for (const std::string& face : faces)
+        if (auto p = ScaledPicture(disc, o, face))
+            return p;
+    if (!o.placeholders)
+        return std::nullopt;
+    picture::RgbPicture p;
+    p.width = (kPlaceholderWidth * o.percent + 50) / 100;
+    p.height = (kPlaceholderHeight * o.percent + 50) / 100;
+    p.drawn = false;
+    return p;
+}
+
+} // namespace
+
+picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
+{
+    const auto picture = [&](const std::string& name) { return ScaledPicture(disc, o, name); };
+    const auto sizeOf = [&](const std::vector<std::string>& faces) {
+        return ButtonSize(disc, o, faces);
     };
+    picture::RgbPicture canvas = Background(disc, o);
     const bool installed = o.installed;
     const FoundFile settings = disc.Find("install.ini");
     // High contrast: the names a screen reader says, from the player's pack, else the

@@ -23,11 +23,19 @@ function api(path, params) {
   const q = new URLSearchParams(Object.assign({t: token}, params || {}));
   return path + "?" + q.toString();
 }
-async function post(path, params) {
-  const body = new URLSearchParams(Object.assign({t: token}, params));
-  const r = await fetch(path, {method: "POST", body});
-  if (!r.ok) { $("status").textContent = " " + await r.text(); throw new Error(r.status); }
-  return r.json();
+// Edits reach the server one after the other, in the order they were made: two quick moves
+// sent side by side could arrive the other way round and leave the first place saved.
+let posting = Promise.resolve();
+function post(path, params) {
+  const send = async () => {
+    const body = new URLSearchParams(Object.assign({t: token}, params));
+    const r = await fetch(path, {method: "POST", body});
+    if (!r.ok) { $("status").textContent = " " + await r.text(); throw new Error(r.status); }
+    return r.json();
+  };
+  const done = posting.then(send, send);
+  posting = done.catch(() => {});
+  return done;
 }
 function scale() { return parseInt($("scale").value, 10); }
 function drawMenu() {

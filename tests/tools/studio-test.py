@@ -395,6 +395,12 @@ with studio_page(paktool, source, "the page and its menu with a picture missing"
                        capture_output=True, text=True)
     check(r.stdout.startswith("0.8") and r.stdout.endswith("-0.12549"),
           "no placeholder where EXIT stands: %s" % r.stdout)
+    # [Layout] in the form too: DIRECTX hidden there, and gone from the menu.
+    browser.script("const i = document.getElementById('layout-DirectX'); i.value = 'hidden';"
+                   "i.dispatchEvent(new Event('change'));")
+    wait_for(lambda: browser.script("const d = document.getElementById('b-directx');"
+                                    "return d && getComputedStyle(d).display === 'none';"),
+             what="DIRECTX hidden through the form")
     # Save says what it wrote, and keeps saying it after the state is read again.
     browser.script("const i = document.getElementById('setting-Version'); i.value = '1.1';"
                    "i.dispatchEvent(new Event('change'));")
@@ -408,6 +414,8 @@ with studio_page(paktool, source, "the page and its menu with a picture missing"
     said = browser.script("return document.getElementById('status').textContent;")
     check("saved " in said and "install.ini" in said and "bytes" in said,
           "after Save and a new state the status says: %r" % said)
+    check("DirectX=hidden" in open(os.path.join(source, "install.ini"), "rb").read().decode(
+        "cp932"), "DirectX=hidden was not saved")
     browser.screenshot(os.path.join(work, "studio-broken.png"))
     if os.environ.get("OC_STUDIO_SHOTS"):
         shutil.copy(os.path.join(work, "studio-broken.png"), os.environ["OC_STUDIO_SHOTS"])

@@ -133,9 +133,9 @@ function drag(ev, b, d) {
   d.addEventListener("pointermove", onMove);
   d.addEventListener("pointerup", onUp);
 }
-function showSettings() {
-  const box = $("settings");
-  const fields = description.filter((d) => d.section === "install");
+// A form of the description's settings of one section, each with its meaning and default.
+function showForm(box, section, idPrefix, valueOf) {
+  const fields = description.filter((d) => d.section === section);
   if (!box.dataset.made) {
     for (const {key, meaning, fallback} of fields) {
       const l = document.createElement("label");
@@ -143,20 +143,27 @@ function showSettings() {
       l.querySelector("span").textContent = key;
       showMeaning(l.querySelector("small"), meaning + (fallback ? " (without it: " + fallback + ")" : ""));
       const input = l.querySelector("input");
-      input.id = "setting-" + key;
+      input.id = idPrefix + key;
       input.addEventListener("change", async () => {
-        await post("/api/set", {section: "install", key, value: input.value});
-        savedNote = ""; $("status").textContent = " not saved";
-        drawMenu(); scheduleState();
+        await post("/api/set", {section, key, value: input.value});
+        changed();
       });
       box.appendChild(l);
     }
     box.dataset.made = "1";
   }
   for (const {key} of fields) {
-    const input = $("setting-" + key);
-    if (document.activeElement !== input) input.value = state.settings[key] || "";
+    const input = $(idPrefix + key);
+    if (document.activeElement !== input) input.value = valueOf(key);
   }
+}
+function showSettings() {
+  showForm($("settings"), "install", "setting-", (key) => state.settings[key] || "");
+  // The places as the menu reads them (the buttons move by dragging too), or hidden.
+  showForm($("layout"), "Layout", "layout-", (key) => {
+    const b = state.buttons.find((x) => x.section === "Layout" && x.key === key);
+    return !b ? "" : b.hidden ? "hidden" : b.x + "," + b.y;
+  });
 }
 async function changed() {
   savedNote = ""; $("status").textContent = " not saved";

@@ -452,6 +452,23 @@ with studio_page(paktool, source) as (studio, browser):
     extra = differing(menu, (40, 30, 110, 22), os.path.join(source, "pictures", "extra_01.png"),
                       100)
     check(extra == 0, "the disc's menu at the added button: %d pixels differ" % extra)
+    # Another kind of target: Web, its address typed in; the old key emptied.
+    browser.script("const k = document.getElementById('kind-Button2'); k.value = 'Web';"
+                   "k.dispatchEvent(new Event('change'));")
+    wait_for(lambda: browser.script("return !!document.getElementById('own-Button2-Web') && "
+                                    "!document.getElementById('own-Button2-Open');"),
+             what="the target's field to become Web's")
+    browser.script("const i = document.getElementById('own-Button2-Web');"
+                   "i.value = 'https://example.com/help'; i.dispatchEvent(new Event('change'));")
+    wait_for(lambda: "not saved" in browser.script(
+        "return document.getElementById('status').textContent;"), what="the address")
+    saves = browser.script("return window.saved || 0;")
+    browser.click("#save")
+    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
+    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    added = text[text.index("[Button2]"):]
+    check("Web=https://example.com/help" in added and "Open=manual.txt" not in added,
+          "the target's kind as saved: %r" % added)
     # Removed again: its section goes, the rest stays.
     browser.click("#remove-Button2")
     wait_for(lambda: not browser.script("return !!document.getElementById('b-button2');"),

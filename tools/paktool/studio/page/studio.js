@@ -184,8 +184,39 @@ function showOwnButtons() {
     o.value = p;
     list.appendChild(o);
   }
+  const kinds = ["Open", "Folder", "Web", "Run"];
   for (const b of own) {
     const [action, ...rest] = (b.target || "=").split("=");
+    // A target of another kind than the button has now is no field of it any more.
+    box.querySelectorAll("[data-target]").forEach((l) => {
+      if (l.dataset.section === b.section && l.dataset.target !== action) l.remove();
+    });
+    const kindId = "kind-" + b.section;
+    let kind = document.getElementById(kindId);
+    if (!kind) {
+      const l = document.createElement("label");
+      l.dataset.section = b.section;
+      l.innerHTML = "<span></span><select></select><small></small>";
+      l.querySelector("span").textContent = b.section + " does";
+      showMeaning(l.querySelector("small"), "what a press does: one of Open, Folder, Web and Run");
+      kind = l.querySelector("select");
+      kind.id = kindId;
+      for (const k of kinds) {
+        const o = document.createElement("option");
+        o.value = o.textContent = k;
+        kind.appendChild(o);
+      }
+      // Another kind takes the target's text; the old key is emptied (an empty value is none).
+      kind.addEventListener("change", async () => {
+        const [was, ...text] = (button(b.id).target || "=").split("=");
+        if (kind.value === was) return;
+        await post("/api/set", {section: b.section, key: kind.value, value: text.join("=")});
+        await post("/api/set", {section: b.section, key: was, value: ""});
+        changed();
+      });
+      box.insertBefore(l, $("add-button").parentNode);
+    }
+    if (document.activeElement !== kind) kind.value = action;
     for (const [key, value] of [["Name", b.ownName], ["Pictures", b.pictures], ["Shown", b.shown],
                                 [action, rest.join("=")]]) {
       const meaning = (described("Button", key) || {}).meaning || "";
@@ -194,6 +225,7 @@ function showOwnButtons() {
       if (!input) {
         const l = document.createElement("label");
         l.dataset.section = b.section;
+        if (kinds.includes(key)) l.dataset.target = key;
         l.innerHTML = "<span></span><input type=text><small></small>";
         l.querySelector("span").textContent = b.section + " " + key;
         showMeaning(l.querySelector("small"), meaning);

@@ -20,11 +20,12 @@ for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do
 file "$work/menu.png" | grep -q 'PNG image data, 400 x 300'
 if "$paktool" check "$work/nothing" >/dev/null 2>&1; then echo "check of a missing folder passed"; exit 1; fi
 
-# Every option the commands read is in the help (the help comes from the table that parses).
+# Every option the commands bind to their fields is in the help (the help comes from the
+# rows that parse, which are made of the same bindings).
 help=$("$paktool" --help | grep -E '^  paktool |^          [^ ]')  # the synopses
-options=$(find "$root/tools/paktool" -name "*.cpp" -print0 | xargs -0 grep -ohE 'parsed\.(Has|Value)\("[^"]+"' |
+options=$(find "$root/tools/paktool" -name "*.cpp" -print0 | xargs -0 grep -ohE '(Text|Flag)\("-[-a-z0-9]*"' |
   grep -oE '"[^"]+"' | tr -d '"' | sort -u)
-[ "$(printf '%s\n' "$options" | grep -c .)" -ge 10 ] || { echo "the commands' options were not found: $options"; exit 1; }
+[ "$(printf '%s\n' "$options" | grep -c .)" -ge 30 ] || { echo "the commands' options were not found: $options"; exit 1; }
 for o in $options; do
   grep -qE -- "(^| |\[)$o( |\]|$)" <<<"$help" || { echo "paktool --help does not show $o"; exit 1; }
 done

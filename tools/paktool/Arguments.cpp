@@ -1,21 +1,10 @@
 #include "Arguments.h"
 
-void ParsedArguments::Declared(const std::string& name, bool value) const
-{
-    const auto at = declared.find(name);
-    if (at == declared.end() || (value && !at->second))
-        throw std::logic_error("paktool's own fault: " + command + " reads the option " + name +
-                               (at == declared.end() ? ", which its row does not name"
-                                                     : " as a value, which it does not take"));
-}
-
 ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options)
 {
     ParsedArguments parsed;
     const std::string command = args.empty() ? std::string() : args[0];
     parsed.command = command;
-    for (const OptionSpec& o : options)
-        parsed.declared[o.name] = o.takesValue;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.size() < 2 || a[0] != '-') {
@@ -26,7 +15,7 @@ ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSp
                                         [&](const OptionSpec& o) { return o.name == a; });
         if (known == options.end())
             throw UsageError(command + " does not know " + a);
-        if (parsed.Has(a))
+        if (parsed.flags.count(a) || parsed.values.count(a))
             throw UsageError(a + " is given twice");
         if (!known->takesValue) {
             parsed.flags.insert(a);

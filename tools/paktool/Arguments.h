@@ -20,25 +20,59 @@ struct ParsedArguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> values;
     std::set<std::string> flags;
-    // The options the command's row names, with whether each takes a value: an option read
-    // back that the row does not name (a typo) is paktool's own fault, never a quiet "".
-    std::map<std::string, bool> declared;
-
-    bool Has(const std::string& name) const
-    {
-        Declared(name, false);
-        return flags.count(name) || values.count(name);
-    }
-    std::string Value(const std::string& name, const std::string& otherwise = "") const
-    {
-        Declared(name, true);
-        const auto at = values.find(name);
-        return at == values.end() ? otherwise : at->second;
-    }
-
-private:
-    void Declared(const std::string& name, bool value) const;
 };
+
+// One option of a command bound to a field of the command's own options (Fields): its value
+// into a text field, or a switch into a bool; given, where the command asks, whether it was on
+// the command line at all. A command reads its options from its fields alone: no option is
+// looked up by a name that could be misspelt.
+template <typename Fields>
+struct Bound {
+    OptionSpec spec;
+    std::string Fields::*text = nullptr;
+    bool Fields::*flag = nullptr;
+    bool Fields::*given = nullptr;
+};
+
+template <typename Fields>
+Bound<Fields> Text(const char* name, std::string Fields::*text, const char* placeholder,
+                   bool required = false, bool Fields::*given = nullptr)
+{
+    return {{name, true, placeholder, required}, text, nullptr, given};
+}
+
+template <typename Fields>
+Bound<Fields> Flag(const char* name, bool Fields::*flag)
+{
+    return {{name, false, "", false}, nullptr, flag, nullptr};
+}
+
+// The options as the command's row names them (parsing and --help).
+template <typename Fields>
+std::vector<OptionSpec> SpecsOf(const std::vector<Bound<Fields>>& options)
+{
+    std::vector<OptionSpec> specs;
+    for (const Bound<Fields>& o : options)
+        specs.push_back(o.spec);
+    return specs;
+}
+
+// The parsed options into their fields.
+template <typename Fields>
+void BindTo(Fields& fields, const ParsedArguments& parsed,
+            const std::vector<Bound<Fields>>& options)
+{
+    for (const Bound<Fields>& o : options) {
+        const auto value = parsed.values.find(o.spec.name);
+        const bool given = value != parsed.values.end() || parsed.flags.count(o.spec.name);
+        if (o.text && value != parsed.values.end())
+            fields.*o.text = value->second;
+        if (o.flag)
+            fields.*o.flag = given;
+        if (o.given)
+            fields.*o.given = given;
+    }
+}
 
 // args[0] is the command. Throws UsageError for an option the command does not know, an
 // option without its value, or an option given twice.

@@ -34,12 +34,29 @@ Report Run(const fs::path& folder, const std::string& shown, const Options& opti
 
 } // namespace check
 
+namespace {
+
+struct CheckArgs {
+    bool strict = false, json = false;
+};
+
+const std::vector<Bound<CheckArgs>>& CheckOptions()
+{
+    static const std::vector<Bound<CheckArgs>> options = {Flag("--strict", &CheckArgs::strict),
+                                                          Flag("--json", &CheckArgs::json)};
+    return options;
+}
+
+} // namespace
+
 int Check(const ParsedArguments& parsed)
 {
+    CheckArgs args;
+    BindTo(args, parsed, CheckOptions());
     if (parsed.positional.size() != 1)
         throw UsageError("check needs a disc folder");
     const std::string& folder = parsed.positional[0];
-    const bool strict = parsed.Has("--strict"), json = parsed.Has("--json");
+    const bool strict = args.strict, json = args.json;
     fs::path read = folder;
     struct Remove {
         fs::path path;
@@ -83,10 +100,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
 const Command& CheckCommandRow()
 {
     static const Command row = {
-        "check",
-        Check,
-        "DISC_DIR|IMAGE.iso",
-        {{"--strict"}, {"--json"}},
+        "check", Check, "DISC_DIR|IMAGE.iso", SpecsOf(CheckOptions()),
         R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
       the DirectX libraries are copied for it: the first entry of install.pak that begins
       with a name), warns where a menu started directly inside the folder (loose files

@@ -21,7 +21,7 @@ namespace {
 
 struct DiscOptions {
     fs::path source, out, files, pictures, exe, icon;
-    bool force = false, store = false, compressAll = false, sign = false;
+    bool force = false, store = false, compressAll = false, sign = false, strict = false;
     SignOptions signing;
     // Where what disc refuses is noted, the entry left out (the studio); null: it throws.
     std::vector<std::string>* problems = nullptr;
@@ -36,18 +36,43 @@ bool Refuse(const DiscOptions& o, const std::string& text)
     return true;
 }
 
+// disc's own options as given (the signing ones are sign's).
+struct DiscArgs {
+    std::string out, files, pictures, exe, icon;
+    bool force = false, store = false, compress = false, strict = false, sign = false;
+};
+
+const std::vector<Bound<DiscArgs>>& DiscOptionsBound()
+{
+    using D = DiscArgs;
+    static const std::vector<Bound<DiscArgs>> options = {Text("-o", &D::out, "DISC", true),
+                                                         Text("--files", &D::files, "DIR"),
+                                                         Text("--pictures", &D::pictures, "DIR"),
+                                                         Text("--exe", &D::exe, "FILE"),
+                                                         Flag("--force", &D::force),
+                                                         Flag("--store", &D::store),
+                                                         Flag("--compress", &D::compress),
+                                                         Flag("--strict", &D::strict),
+                                                         Text("--icon", &D::icon, "FILE.ico"),
+                                                         Flag("--sign", &D::sign)};
+    return options;
+}
+
 DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
 {
+    DiscArgs a;
+    BindTo(a, parsed, DiscOptionsBound());
     DiscOptions o;
-    o.out = parsed.Value("-o");
-    o.files = parsed.Value("--files");
-    o.pictures = parsed.Value("--pictures");
-    o.exe = parsed.Value("--exe");
-    o.force = parsed.Has("--force");
-    o.store = parsed.Has("--store");
-    o.compressAll = parsed.Has("--compress");
-    o.icon = parsed.Value("--icon");
-    o.sign = parsed.Has("--sign");
+    o.out = a.out;
+    o.files = a.files;
+    o.pictures = a.pictures;
+    o.exe = a.exe;
+    o.force = a.force;
+    o.store = a.store;
+    o.compressAll = a.compress;
+    o.strict = a.strict;
+    o.icon = a.icon;
+    o.sign = a.sign;
     o.signing = ReadSignOptions(parsed);
     if (o.sign != o.signing.given)
         throw UsageError(o.sign ? "--sign needs the options of sign: --pkcs12 FILE, or a token's "
@@ -448,8 +473,7 @@ int MakeDisc(const ParsedArguments& parsed)
     StopIfInterrupted();
 
     const fs::path picturesFrom = o.pictures.empty() ? o.source : o.pictures;
-    if (CheckFolder(staging.Path(), o.out.string(), parsed.Has("--strict"),
-                    picturesFrom.generic_string()) != 0)
+    if (CheckFolder(staging.Path(), o.out.string(), o.strict, picturesFrom.generic_string()) != 0)
         throw std::runtime_error("the check found errors: " + o.out.string() + " was not written");
     StopIfInterrupted();
 
@@ -472,18 +496,7 @@ int MakeDisc(const ParsedArguments& parsed)
 const Command& DiscCommandRow()
 {
     static const Command row = {
-        "disc", MakeDisc, "SOURCE",
-        With({{"-o", true, "DISC", true},
-              {"--files", true, "DIR"},
-              {"--pictures", true, "DIR"},
-              {"--exe", true, "FILE"},
-              {"--force"},
-              {"--store"},
-              {"--compress"},
-              {"--strict"},
-              {"--icon", true, "FILE.ico"},
-              {"--sign"}},
-             SignOptionSpecs()),
+        "disc", MakeDisc, "SOURCE", With(SpecsOf(DiscOptionsBound()), SignOptionSpecs()),
         R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
       menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or

@@ -151,14 +151,31 @@ void ExtractImage(const fs::path& imagePath, const fs::path& into)
 #endif
 }
 
+namespace {
+
+struct IsoArgs {
+    std::string out, label;
+};
+
+const std::vector<Bound<IsoArgs>>& IsoOptions()
+{
+    static const std::vector<Bound<IsoArgs>> options = {
+        Text("-o", &IsoArgs::out, "IMAGE.iso", true), Text("--label", &IsoArgs::label, "NAME")};
+    return options;
+}
+
+} // namespace
+
 int MakeIso(const ParsedArguments& parsed)
 {
     if (parsed.positional.size() > 1)
         throw UsageError("iso makes one image of one disc folder");
     const fs::path discFolder =
         parsed.positional.empty() ? fs::path() : fs::path(parsed.positional[0]);
-    const fs::path out = parsed.Value("-o");
-    std::string label = parsed.Value("--label");
+    IsoArgs args;
+    BindTo(args, parsed, IsoOptions());
+    const fs::path out = args.out;
+    std::string label = args.label;
     if (discFolder.empty() || out.empty())
         throw UsageError("iso needs a disc folder and -o IMAGE");
 #ifdef _WIN32
@@ -267,10 +284,7 @@ int MakeIso(const ParsedArguments& parsed)
 const Command& IsoCommandRow()
 {
     static const Command row = {
-        "iso",
-        MakeIso,
-        "DISC",
-        {{"-o", true, "IMAGE.iso", true}, {"--label", true, "NAME"}},
+        "iso", MakeIso, "DISC", SpecsOf(IsoOptions()),
         R"(Writes the disc folder as an ISO 9660 image with Joliet names (long and Japanese
       names, as every Windows reads them) and Rock Ridge, through libisofs. The volume label
       is the product's Title where it fits Joliet's 16 characters, else its Name, or

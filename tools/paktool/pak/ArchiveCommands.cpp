@@ -20,10 +20,39 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+struct PackArgs {
+    std::string version = "2";
+    bool store = false, compress = false;
+};
+
+const std::vector<Bound<PackArgs>>& PackOptions()
+{
+    static const std::vector<Bound<PackArgs>> options = {
+        Text("--version", &PackArgs::version, "0|1|2"), Flag("--store", &PackArgs::store),
+        Flag("--compress", &PackArgs::compress)};
+    return options;
+}
+
+struct ExtractArgs {
+    bool force = false;
+};
+
+const std::vector<Bound<ExtractArgs>>& ExtractOptions()
+{
+    static const std::vector<Bound<ExtractArgs>> options = {Flag("--force", &ExtractArgs::force)};
+    return options;
+}
+
+} // namespace
+
 int Pack(const ParsedArguments& parsed)
 {
-    const bool store = parsed.Has("--store"), compressAll = parsed.Has("--compress");
-    const std::string versionText = parsed.Value("--version", "2");
+    PackArgs args;
+    BindTo(args, parsed, PackOptions());
+    const bool store = args.store, compressAll = args.compress;
+    const std::string versionText = args.version;
     if (versionText != "0" && versionText != "1" && versionText != "2")
         throw UsageError("--version takes 0, 1 or 2");
     const uint32_t version = static_cast<uint32_t>(versionText[0] - '0');
@@ -126,7 +155,9 @@ bool SafeEntryName(const std::string& name)
 int Extract(const ParsedArguments& parsed)
 {
     const std::vector<std::string>& loose = parsed.positional;
-    const bool force = parsed.Has("--force");
+    ExtractArgs args;
+    BindTo(args, parsed, ExtractOptions());
+    const bool force = args.force;
     if (loose.size() != 2)
         throw UsageError("extract needs the archive and a folder");
     const ArchiveListing archive = ReadListing(loose[0]);
@@ -193,10 +224,7 @@ int Extract(const ParsedArguments& parsed)
 const Command& PackCommandRow()
 {
     static const Command row = {
-        "pack",
-        Pack,
-        "OUT.pak DIR|FILE...",
-        {{"--version", true, "0|1|2"}, {"--store"}, {"--compress"}},
+        "pack", Pack, "OUT.pak DIR|FILE...", SpecsOf(PackOptions()),
         R"(Packs files into an archive. A folder adds every file below it, named by its path
       inside the folder with backslashes (pictures\back.png); a file is named by its own
       name. Entries are compressed when that makes them smaller (version 1 and 2; --store
@@ -224,10 +252,7 @@ const Command& ListCommandRow()
 const Command& ExtractCommandRow()
 {
     static const Command row = {
-        "extract",
-        Extract,
-        "X.pak DIR",
-        {{"--force"}},
+        "extract", Extract, "X.pak DIR", SpecsOf(ExtractOptions()),
         R"(Writes every entry into DIR. Names that would leave DIR (absolute paths, drive
       letters, "..", a link inside DIR) are refused, and so is an entry whose name repeats
       an earlier one (the menu reads the first). Existing files are overwritten only with

@@ -319,13 +319,36 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
     return canvas;
 }
 
+namespace {
+
+struct PreviewArgs {
+    std::string state, out, hover, lang, scale;
+    bool langGiven = false, scaleGiven = false, contrast = false;
+};
+
+const std::vector<Bound<PreviewArgs>>& PreviewOptions()
+{
+    static const std::vector<Bound<PreviewArgs>> options = {
+        Text("--state", &PreviewArgs::state, "installed|not-installed", true),
+        Text("-o", &PreviewArgs::out, "menu.png", true),
+        Text("--hover", &PreviewArgs::hover, "BUTTON"),
+        Text("--lang", &PreviewArgs::lang, "TAG", false, &PreviewArgs::langGiven),
+        Text("--scale", &PreviewArgs::scale, "FACTOR", false, &PreviewArgs::scaleGiven),
+        Flag("--high-contrast", &PreviewArgs::contrast)};
+    return options;
+}
+
+} // namespace
+
 int Preview(const ParsedArguments& parsed)
 {
+    PreviewArgs args;
+    BindTo(args, parsed, PreviewOptions());
     if (parsed.positional.size() > 1)
         throw UsageError("unexpected argument " + parsed.positional[1]);
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
-    const std::string state = parsed.Value("--state"), output = parsed.Value("-o");
-    std::string hover = parsed.Value("--hover");
+    const std::string state = args.state, output = args.out;
+    std::string hover = args.hover;
     if (folder.empty() || output.empty() || (state != "installed" && state != "not-installed"))
         throw UsageError(
             "preview needs a disc folder, --state installed|not-installed and -o FILE");
@@ -343,8 +366,8 @@ int Preview(const ParsedArguments& parsed)
 
     // The screen's scale in percent: "2", "1.5" or "150%".
     int percent = 100;
-    if (parsed.Has("--scale")) {
-        std::string text = parsed.Value("--scale");
+    if (args.scaleGiven) {
+        std::string text = args.scale;
         const bool given = !text.empty() && text.back() == '%';
         if (given)
             text.pop_back();
@@ -360,8 +383,8 @@ int Preview(const ParsedArguments& parsed)
     // A player of the language sees the pack's own pictures where it brings them (the pack
     // of the exact tag, else of the language alone; else none, as the menu chooses).
     std::string language;
-    if (parsed.Has("--lang")) {
-        const std::vector<std::string> candidates = lang::Candidates(parsed.Value("--lang"));
+    if (args.langGiven) {
+        const std::vector<std::string> candidates = lang::Candidates(args.lang);
         if (candidates.empty())
             throw UsageError("--lang takes a language tag, such as de or pt-BR");
         const std::vector<std::string> onDisc = disc.LanguageTags();
@@ -378,7 +401,7 @@ int Preview(const ParsedArguments& parsed)
     o.hover = hover;
     o.language = language;
     o.percent = percent;
-    o.contrast = parsed.Has("--high-contrast");
+    o.contrast = args.contrast;
     const picture::RgbPicture canvas = RenderMenu(disc, o);
     const bool contrast = o.contrast;
     WriteFile(output, picture::EncodePng(canvas));
@@ -394,15 +417,7 @@ int Preview(const ParsedArguments& parsed)
 const Command& PreviewCommandRow()
 {
     static const Command row = {
-        "preview",
-        Preview,
-        "DISC_DIR",
-        {{"--state", true, "installed|not-installed", true},
-         {"-o", true, "menu.png", true},
-         {"--hover", true, "BUTTON"},
-         {"--lang", true, "TAG"},
-         {"--scale", true, "FACTOR"},
-         {"--high-contrast", false, ""}},
+        "preview", Preview, "DISC_DIR", SpecsOf(PreviewOptions()),
         R"(Draws the menu's client area as the menu draws it: the background and the buttons
       shown in that state, each in its first picture, or its second for the hovered one.
       BUTTON is one of gamestart, install, directx, uninstall, exit, or button1 .. button8

@@ -14,6 +14,7 @@ struct SignOptions {
     std::string tsaCert, tsaKey;         // osslsigncode's own time-stamp authority (offline)
     std::string name, url;               // the program's name and address in the signature
     bool replace = false, add = false;   // for a file signed already
+    std::string timestampList;           // --timestamp as given: addresses and commas
 };
 
 // The options sign takes, which disc --sign takes too.

@@ -120,39 +120,40 @@ private:
 
 } // namespace
 
+namespace {
+
+const std::vector<Bound<SignOptions>>& SignOptionsBound()
+{
+    using S = SignOptions;
+    static const std::vector<Bound<SignOptions>> options = {
+        Text("--pkcs12", &S::pkcs12, "FILE"),
+        Text("--pkcs11-module", &S::module, "MODULE"),
+        Text("--key", &S::key, "KEY"),
+        Text("--cert", &S::cert, "CERT"),
+        Text("--password-file", &S::passwordFile, "FILE"),
+        Text("--password-env", &S::passwordEnv, "VAR"),
+        Text("--timestamp", &S::timestampList, "URL[,URL...]"),
+        Text("--tsa-cert", &S::tsaCert, "FILE"),
+        Text("--tsa-key", &S::tsaKey, "FILE"),
+        Text("--name", &S::name, "NAME"),
+        Text("--url", &S::url, "URL"),
+        Flag("--replace", &S::replace),
+        Flag("--add", &S::add)};
+    return options;
+}
+
+} // namespace
+
 std::vector<OptionSpec> SignOptionSpecs()
 {
-    return {{"--pkcs12", true, "FILE"},
-            {"--pkcs11-module", true, "MODULE"},
-            {"--key", true, "KEY"},
-            {"--cert", true, "CERT"},
-            {"--password-file", true, "FILE"},
-            {"--password-env", true, "VAR"},
-            {"--timestamp", true, "URL[,URL...]"},
-            {"--tsa-cert", true, "FILE"},
-            {"--tsa-key", true, "FILE"},
-            {"--name", true, "NAME"},
-            {"--url", true, "URL"},
-            {"--replace"},
-            {"--add"}};
+    return SpecsOf(SignOptionsBound());
 }
 
 SignOptions ReadSignOptions(const ParsedArguments& parsed)
 {
     SignOptions o;
-    o.pkcs12 = parsed.Value("--pkcs12");
-    o.module = parsed.Value("--pkcs11-module");
-    o.key = parsed.Value("--key");
-    o.cert = parsed.Value("--cert");
-    o.passwordFile = parsed.Value("--password-file");
-    o.passwordEnv = parsed.Value("--password-env");
-    o.tsaCert = parsed.Value("--tsa-cert");
-    o.tsaKey = parsed.Value("--tsa-key");
-    o.name = parsed.Value("--name");
-    o.url = parsed.Value("--url");
-    o.replace = parsed.Has("--replace");
-    o.add = parsed.Has("--add");
-    const std::string stamps = parsed.Value("--timestamp");
+    BindTo(o, parsed, SignOptionsBound());
+    const std::string& stamps = o.timestampList;
     for (size_t at = 0; at < stamps.size();) {
         const size_t comma = std::min(stamps.find(',', at), stamps.size());
         if (comma > at)

@@ -3,14 +3,27 @@
 #include "Arguments.h"
 #include "core/Settings.h"
 
+namespace {
+
+struct StudioArgs {
+    std::string port;
+    bool portGiven = false;
+};
+
+const std::vector<Bound<StudioArgs>>& StudioOptions()
+{
+    static const std::vector<Bound<StudioArgs>> options = {
+        Text("--port", &StudioArgs::port, "PORT", false, &StudioArgs::portGiven)};
+    return options;
+}
+
+} // namespace
+
 // The command's row: its name, operands, options and help, beside its body.
 const Command& StudioCommandRow()
 {
     static const Command row = {
-        "studio",
-        RunStudio,
-        "SOURCE",
-        {{"--port", true, "PORT"}},
+        "studio", RunStudio, "SOURCE", SpecsOf(StudioOptions()),
         R"(Opens the menu of a source folder (the one disc takes) for editing in a browser: a
       web server on 127.0.0.1 only, on a free port unless --port gives one, prints the
       page's address and waits (Ctrl+C ends it). The page shows the menu as preview draws
@@ -235,8 +248,10 @@ int RunStudio(const ParsedArguments& parsed)
         throw std::runtime_error((source / "install.ini").string() +
                                  " is missing: studio edits the source folder of paktool disc");
     int port = 0;
-    if (parsed.Has("--port")) {
-        if (!settings::ReadNumber(parsed.Value("--port"), port, 1024, 65535))
+    StudioArgs args;
+    BindTo(args, parsed, StudioOptions());
+    if (args.portGiven) {
+        if (!settings::ReadNumber(args.port, port, 1024, 65535))
             throw UsageError("--port takes a port from 1024 to 65535");
     }
 #ifndef _WIN32

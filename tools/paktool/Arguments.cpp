@@ -1,6 +1,6 @@
 #include "Arguments.h"
 
-ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options)
+ParsedArguments ParseArguments(const Arguments& args, const std::vector<CommandOption>& options)
 {
     ParsedArguments parsed;
     const std::string command = args.empty() ? std::string() : args[0];
@@ -12,7 +12,7 @@ ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSp
             continue;
         }
         const auto known = std::find_if(options.begin(), options.end(),
-                                        [&](const OptionSpec& o) { return o.name == a; });
+                                        [&](const CommandOption& o) { return o.name == a; });
         if (known == options.end())
             throw UsageError(command + " does not know " + a);
         if (parsed.flags.count(a) || parsed.values.count(a))

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-struct OptionSpec {
+struct CommandOption {
     std::string name;        // "-o", "--force"
     bool takesValue = false; // the next argument is its value
     std::string placeholder; // the value's name in the help ("DISC"), or the choices
@@ -28,7 +28,7 @@ struct ParsedArguments {
 // looked up by a name that could be misspelt.
 template <typename Fields>
 struct Bound {
-    OptionSpec spec;
+    CommandOption option;
     std::string Fields::*text = nullptr;
     bool Fields::*flag = nullptr;
     bool Fields::*given = nullptr;
@@ -49,12 +49,12 @@ Bound<Fields> Flag(const char* name, bool Fields::*flag)
 
 // The options as the command's row names them (parsing and --help).
 template <typename Fields>
-std::vector<OptionSpec> SpecsOf(const std::vector<Bound<Fields>>& options)
+std::vector<CommandOption> RowOptions(const std::vector<Bound<Fields>>& options)
 {
-    std::vector<OptionSpec> specs;
+    std::vector<CommandOption> row;
     for (const Bound<Fields>& o : options)
-        specs.push_back(o.spec);
-    return specs;
+        row.push_back(o.option);
+    return row;
 }
 
 // The parsed options into their fields.
@@ -63,8 +63,8 @@ void BindTo(Fields& fields, const ParsedArguments& parsed,
             const std::vector<Bound<Fields>>& options)
 {
     for (const Bound<Fields>& o : options) {
-        const auto value = parsed.values.find(o.spec.name);
-        const bool given = value != parsed.values.end() || parsed.flags.count(o.spec.name);
+        const auto value = parsed.values.find(o.option.name);
+        const bool given = value != parsed.values.end() || parsed.flags.count(o.option.name);
         if (o.text && value != parsed.values.end())
             fields.*o.text = value->second;
         if (o.flag)
@@ -76,7 +76,7 @@ void BindTo(Fields& fields, const ParsedArguments& parsed,
 
 // args[0] is the command. Throws UsageError for an option the command does not know, an
 // option without its value, or an option given twice.
-ParsedArguments ParseArguments(const Arguments& args, const std::vector<OptionSpec>& options);
+ParsedArguments ParseArguments(const Arguments& args, const std::vector<CommandOption>& options);
 
 // A command's row: dispatch, option parsing and --help come from it. Each stands beside its
 // command's body.
@@ -84,13 +84,13 @@ struct Command {
     const char* name;
     int (*run)(const ParsedArguments& parsed);
     const char* operands; // in the synopsis, before the options
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     const char* help; // the paragraph under the synopsis, lines indented by six
 };
 
 // The options of one command and those it shares with another.
-inline std::vector<OptionSpec> With(std::vector<OptionSpec> own,
-                                    const std::vector<OptionSpec>& more)
+inline std::vector<CommandOption> With(std::vector<CommandOption> own,
+                                       const std::vector<CommandOption>& more)
 {
     own.insert(own.end(), more.begin(), more.end());
     return own;

@@ -29,7 +29,7 @@ std::string Synopsis(const Command& c)
     std::vector<std::string> words = {"paktool", c.name};
     if (*c.operands)
         words.push_back(c.operands);
-    for (const OptionSpec& o : c.options) {
+    for (const CommandOption& o : c.options) {
         const std::string text = o.name + (o.takesValue ? " " + o.placeholder : "");
         words.push_back(o.required ? text : "[" + text + "]");
     }

@@ -100,7 +100,7 @@ int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
 const Command& CheckCommandRow()
 {
     static const Command row = {
-        "check", Check, "DISC_DIR|IMAGE.iso", SpecsOf(CheckOptions()),
+        "check", Check, "DISC_DIR|IMAGE.iso", RowOptions(CheckOptions()),
         R"(Reads the disc folder as the relaunched menu will (only install.exe, install.pak and
       the DirectX libraries are copied for it: the first entry of install.pak that begins
       with a name), warns where a menu started directly inside the folder (loose files

@@ -496,7 +496,7 @@ int MakeDisc(const ParsedArguments& parsed)
 const Command& DiscCommandRow()
 {
     static const Command row = {
-        "disc", MakeDisc, "SOURCE", With(SpecsOf(DiscOptionsBound()), SignOptionSpecs()),
+        "disc", MakeDisc, "SOURCE", With(RowOptions(DiscOptionsBound()), SignOptionRows()),
         R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
       menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or

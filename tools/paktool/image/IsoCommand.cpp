@@ -284,7 +284,7 @@ int MakeIso(const ParsedArguments& parsed)
 const Command& IsoCommandRow()
 {
     static const Command row = {
-        "iso", MakeIso, "DISC", SpecsOf(IsoOptions()),
+        "iso", MakeIso, "DISC", RowOptions(IsoOptions()),
         R"(Writes the disc folder as an ISO 9660 image with Joliet names (long and Japanese
       names, as every Windows reads them) and Rock Ridge, through libisofs. The volume label
       is the product's Title where it fits Joliet's 16 characters, else its Name, or

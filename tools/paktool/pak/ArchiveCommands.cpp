@@ -224,7 +224,7 @@ int Extract(const ParsedArguments& parsed)
 const Command& PackCommandRow()
 {
     static const Command row = {
-        "pack", Pack, "OUT.pak DIR|FILE...", SpecsOf(PackOptions()),
+        "pack", Pack, "OUT.pak DIR|FILE...", RowOptions(PackOptions()),
         R"(Packs files into an archive. A folder adds every file below it, named by its path
       inside the folder with backslashes (pictures\back.png); a file is named by its own
       name. Entries are compressed when that makes them smaller (version 1 and 2; --store
@@ -252,7 +252,7 @@ const Command& ListCommandRow()
 const Command& ExtractCommandRow()
 {
     static const Command row = {
-        "extract", Extract, "X.pak DIR", SpecsOf(ExtractOptions()),
+        "extract", Extract, "X.pak DIR", RowOptions(ExtractOptions()),
         R"(Writes every entry into DIR. Names that would leave DIR (absolute paths, drive
       letters, "..", a link inside DIR) are refused, and so is an entry whose name repeats
       an earlier one (the menu reads the first). Existing files are overwritten only with

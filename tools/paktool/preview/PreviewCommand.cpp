@@ -417,7 +417,7 @@ int Preview(const ParsedArguments& parsed)
 const Command& PreviewCommandRow()
 {
     static const Command row = {
-        "preview", Preview, "DISC_DIR", SpecsOf(PreviewOptions()),
+        "preview", Preview, "DISC_DIR", RowOptions(PreviewOptions()),
         R"(Draws the menu's client area as the menu draws it: the background and the buttons
       shown in that state, each in its first picture, or its second for the hovered one.
       BUTTON is one of gamestart, install, directx, uninstall, exit, or button1 .. button8

@@ -18,7 +18,7 @@ struct SignOptions {
 };
 
 // The options sign takes, which disc --sign takes too.
-std::vector<OptionSpec> SignOptionSpecs();
+std::vector<CommandOption> SignOptionRows();
 SignOptions ReadSignOptions(const ParsedArguments& parsed);
 // Signs into a file beside it and renames that over the file only when signing succeeded.
 // defaultName: the name in the signature when the options give none. Throws with

@@ -144,9 +144,9 @@ const std::vector<Bound<SignOptions>>& SignOptionsBound()
 
 } // namespace
 
-std::vector<OptionSpec> SignOptionSpecs()
+std::vector<CommandOption> SignOptionRows()
 {
-    return SpecsOf(SignOptionsBound());
+    return RowOptions(SignOptionsBound());
 }
 
 SignOptions ReadSignOptions(const ParsedArguments& parsed)
@@ -292,7 +292,7 @@ Signature InspectSignature(const fs::path& file)
 const Command& SignCommandRow()
 {
     static const Command row = {
-        "sign", Sign, "FILE...", SignOptionSpecs(),
+        "sign", Sign, "FILE...", SignOptionRows(),
         R"(Signs Windows programs and libraries (Authenticode, SHA-256) through osslsigncode,
       with a PKCS#12 file (--pkcs12) or a key in a PKCS#11 token (--pkcs11-module, the
       token's --key as a pkcs11: URI, its --cert). The password or PIN comes from

@@ -23,7 +23,7 @@ const std::vector<Bound<StudioArgs>>& StudioOptions()
 const Command& StudioCommandRow()
 {
     static const Command row = {
-        "studio", RunStudio, "SOURCE", SpecsOf(StudioOptions()),
+        "studio", RunStudio, "SOURCE", RowOptions(StudioOptions()),
         R"(Opens the menu of a source folder (the one disc takes) for editing in a browser: a
       web server on 127.0.0.1 only, on a free port unless --port gives one, prints the
       page's address and waits (Ctrl+C ends it). The page shows the menu as preview draws

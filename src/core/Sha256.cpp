@@ -128,9 +128,15 @@ std::string Sha256::HexDigest()
 {
     uint8_t digest[32];
     Finish(digest);
+    return Hex(digest, sizeof(digest));
+}
+
+std::string Hex(const void* data, size_t size)
+{
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (const uint8_t byte : digest) {
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t byte = static_cast<const uint8_t*>(data)[i];
         hex += kHex[byte >> 4];
         hex += kHex[byte & 15];
     }

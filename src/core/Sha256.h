@@ -28,5 +28,7 @@ private:
 
 // The digest of bytes, as 64 lower-case hex digits.
 std::string Sha256Hex(const void* data, size_t size);
+// Bytes as lower-case hex digits, two a byte.
+std::string Hex(const void* data, size_t size);
 
 } // namespace core

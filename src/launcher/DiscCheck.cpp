@@ -64,14 +64,6 @@ void DiscCheck::Abandon(DiscCheck* check)
     check->Release();
 }
 
-bool DiscCheck::WaitFor(DWORD milliseconds)
-{
-    const HANDLE workers[] = {reader.Get(), hasher.Get()};
-    if (started)
-        WaitForMultipleObjects(2, workers, TRUE, milliseconds);
-    return Finished();
-}
-
 void DiscCheck::Stop()
 {
     Cancel();

@@ -60,10 +60,9 @@ public:
 
     // Asks the workers to stop after the piece at hand; Finished() follows soon.
     void Cancel();
-    // True once both workers have ended; Wait waits for it, WaitFor at most that long.
+    // True once both workers have ended; Wait waits for it.
     bool Finished() const;
     void Wait();
-    bool WaitFor(DWORD milliseconds);
     // For a check made with new: cancels it and lets it go. A worker stuck in a read that
     // cannot be interrupted (a device, a drive that never answers) keeps the check's memory
     // until it returns and ends; the last one out deletes it.

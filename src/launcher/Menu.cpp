@@ -46,6 +46,21 @@ OCString WithBackslashes(const std::string& path)
     return out;
 }
 
+// A publisher's button's target on the disc itself, wherever the menu's copy runs from: its
+// path, and whether it is there as the kind the button opens (a folder for Folder=, a file
+// for the rest).
+bool TargetOnDisc(const OCString& sourceFolder, const extra::Button& row, OCString& path)
+{
+    path.Assign(sourceFolder);
+    if (!EndsWithBackslash(path.GetText()))
+        path.Append("\\");
+    path.Append(WithBackslashes(row.target).GetText());
+    const DWORD attributes = GetFileAttributesA(path.GetText());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != INVALID_FILE_ATTRIBUTES && folder == (row.action == extra::Action::Folder);
+}
+
 } // namespace
 
 bool SystemHighContrast()
@@ -329,16 +344,7 @@ void OCMenu::OpenExtra(int index)
     } else if (row.action == extra::Action::Web) {
         path.Assign(row.target.c_str());
     } else {
-        // On the disc itself, wherever the menu's copy runs from.
-        path.Assign(sourceFolder);
-        if (!EndsWithBackslash(path.GetText()))
-            path.Append("\\");
-        path.Append(WithBackslashes(row.target).GetText());
-        const DWORD attributes = GetFileAttributesA(path.GetText());
-        const bool folder =
-            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        if (attributes == INVALID_FILE_ATTRIBUTES ||
-            folder != (row.action == extra::Action::Folder)) {
+        if (!TargetOnDisc(sourceFolder, row, path)) {
             refuse(Text::ExtraMissing);
             path.Empty();
         }
@@ -370,12 +376,7 @@ void OCMenu::RunExtra(int index)
     if (!extra::TargetProblem(row, SystemRules().isLead).empty())
         return say(Text::ExtraNotRun, 0);
     OCString path;
-    path.Assign(sourceFolder);
-    if (!EndsWithBackslash(path.GetText()))
-        path.Append("\\");
-    path.Append(WithBackslashes(row.target).GetText());
-    const DWORD attributes = GetFileAttributesA(path.GetText());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!TargetOnDisc(sourceFolder, row, path))
         return say(Text::ExtraMissing, 0);
     // As INSTALL: hidden while it runs, and the buttons follow the state it leaves.
     OCString program;

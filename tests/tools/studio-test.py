@@ -75,6 +75,14 @@ def state(studio):
     return json.loads(body) if status == 200 else {"settings": {}, "buttons": []}
 
 
+def save_page(browser, source):
+    """Save pressed on the page; install.ini's text (code page 932) once it was written."""
+    saves = browser.script("return window.saved || 0;")
+    browser.click("#save")
+    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
+    return open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+
+
 def listing(folder):
     return sorted(os.path.relpath(os.path.join(d, f), folder)
                   for d, _, files in os.walk(folder) for f in files)
@@ -440,10 +448,7 @@ with studio_page(paktool, source) as (studio, browser):
     browser.drag("#b-button2", 30, 20)
     wait_for(lambda: browser.script("return document.getElementById('x').value;") == "40",
              what="the added button moved")
-    saves = browser.script("return window.saved || 0;")
-    browser.click("#save")
-    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
-    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    text = save_page(browser, source)
     added = text[text.index("[Button2]"):] if "[Button2]" in text else ""
     check(all(line in added for line in ("Pictures=extra", "X=40", "Y=30", "Open=manual.txt")),
           "the added button as saved: %r" % added)
@@ -462,10 +467,7 @@ with studio_page(paktool, source) as (studio, browser):
                    "i.value = 'https://example.com/help'; i.dispatchEvent(new Event('change'));")
     wait_for(lambda: "not saved" in browser.script(
         "return document.getElementById('status').textContent;"), what="the address")
-    saves = browser.script("return window.saved || 0;")
-    browser.click("#save")
-    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
-    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    text = save_page(browser, source)
     added = text[text.index("[Button2]"):]
     check("Web=https://example.com/help" in added and "Open=manual.txt" not in added,
           "the target's kind as saved: %r" % added)
@@ -473,10 +475,7 @@ with studio_page(paktool, source) as (studio, browser):
     browser.click("#remove-Button2")
     wait_for(lambda: not browser.script("return !!document.getElementById('b-button2');"),
              what="the removed button to go")
-    saves = browser.script("return window.saved || 0;")
-    browser.click("#save")
-    wait_for(lambda: browser.script("return window.saved || 0;") > saves, what="the save")
-    text = open(os.path.join(source, "install.ini"), "rb").read().decode("cp932")
+    text = save_page(browser, source)
     check("[Button2]" not in text and "[Button1]" in text and "Title=デモクエスト" in text,
           "after the removal: %r" % text[-300:])
 

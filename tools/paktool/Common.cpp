@@ -1,5 +1,7 @@
 #include "Common.h"
 
+#include "core/Sha256.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -160,12 +162,7 @@ std::string RandomHex(size_t count)
 #endif
     if (!read)
         throw std::runtime_error("the system's random source cannot be read");
-    std::string hex;
-    for (const char c : bytes) {
-        hex += "0123456789abcdef"[static_cast<unsigned char>(c) >> 4];
-        hex += "0123456789abcdef"[static_cast<unsigned char>(c) & 15];
-    }
-    return hex;
+    return core::Hex(bytes.data(), bytes.size());
 }
 
 fs::path MakePrivateFolder(const std::string& prefix)

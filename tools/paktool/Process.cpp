@@ -34,11 +34,6 @@ void CatchInterruptions()
 #endif
 }
 
-bool Interrupted()
-{
-    return g_interrupted != 0;
-}
-
 void StopIfInterrupted()
 {
     if (g_interrupted)

@@ -24,5 +24,4 @@ std::string SecretPath();
 // Ctrl+C and SIGTERM (and a closed terminal) stop the work at the next safe step:
 // StopIfInterrupted throws there, and RunProcess ends the program it waits for.
 void CatchInterruptions();
-bool Interrupted();
 void StopIfInterrupted();

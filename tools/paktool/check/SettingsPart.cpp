@@ -30,7 +30,14 @@ SettingsRead CheckSettings(const Disc& disc, Report& report)
                                return false;
                            });
     }
-    auto value = [&](const char* key) { return ReadSetting(disc, key).value_or(""); };
+    // Read from the install.ini found above, as the menu reads it: not looked up again a key.
+    auto value = [&](const char* key) {
+        std::string found;
+        if (ini.status == FoundFile::Found)
+            ini::FindValue(ini.bytes.data(), ini.bytes.size(), "install", key, ini::Cp932Rules(),
+                           found);
+        return found;
+    };
     using settings::Id;
     using settings::Key;
     read.name = value(Key(Id::Name));

@@ -26,12 +26,6 @@ namespace studio {
 
 namespace {
 
-// A setting the page may set: one the description holds, in a section of the file.
-const settings::Setting* Known(const std::string& section, const std::string& key)
-{
-    return settings::Find(section, key);
-}
-
 const char* LayoutKeyOf(int n)
 {
     return settings::Get(
@@ -354,7 +348,8 @@ Response Studio::State()
         languages = disc.LanguageTags();
         // A button's size as the page draws it: its first picture's, else another face's, else
         // the placeholder's (RenderMenu draws it so).
-        auto size = [&](const std::vector<std::string>& faces, int& w, int& h) {
+        auto size = [&](const std::vector<std::string>& faces, int& w, int& h, int placeholderW,
+                        int placeholderH) {
             for (const std::string& name : faces) {
                 if (const auto p = DecodeFromDisc(disc, name)) {
                     w = p->width;
@@ -362,20 +357,17 @@ Response Studio::State()
                     return;
                 }
             }
-            w = kPlaceholderWidth;
-            h = kPlaceholderHeight;
+            w = placeholderW;
+            h = placeholderH;
         };
-        size({"back.png"}, width, height);
-        if (!DecodeFromDisc(disc, "back.png")) {
-            width = kPlaceholderBackWidth;
-            height = kPlaceholderBackHeight;
-        }
+        size({"back.png"}, width, height, kPlaceholderBackWidth, kPlaceholderBackHeight);
         const menu::Layout layout = menu::ReadLayout(settings, ini::Cp932Rules());
         first = true;
         for (int n = 0; n < menu::kButtonCount; ++n) {
             const menu::Button& row = menu::kButtons[n];
             int w = 0, h = 0;
-            size({row.pictures[0], row.pictures[1], row.pictures[2]}, w, h);
+            size({row.pictures[0], row.pictures[1], row.pictures[2]}, w, h, kPlaceholderWidth,
+                 kPlaceholderHeight);
             const std::string name = InstallSetting(settings, row.nameSetting);
             json += std::string(first ? "" : ",") + "{\"id\":" + JsonString(row.key) +
                     ",\"section\":\"Layout\",\"key\":" + JsonString(LayoutKeyOf(n)) +
@@ -390,7 +382,8 @@ Response Studio::State()
         }
         for (const extra::Button& button : extra::ReadButtons(settings, ini::Cp932Rules())) {
             int w = 0, h = 0;
-            size({button.Picture(1), button.Picture(2), button.Picture(3)}, w, h);
+            size({button.Picture(1), button.Picture(2), button.Picture(3)}, w, h, kPlaceholderWidth,
+                 kPlaceholderHeight);
             const char* actions[] = {"Open", "Folder", "Web", "Run"};
             const std::string name = core::Cp932ToUtf8(button.name).value_or(button.name);
             json += std::string(first ? "" : ",") + "{\"id\":\"button" +
@@ -481,36 +474,20 @@ void Studio::Edit(const std::string& section, const std::string& key, const std:
                                     "hold " +
                                     FirstCharacterNot932(value));
     // Each way of writing the file the studio may take, in order; the first that the menu reads
-    // back as the value is kept.
-    std::vector<std::string> candidates;
-    const std::string& text = draft;
-    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
-        const bool bigEndian = text[0] == '\xFE';
-        const std::optional<std::string> utf8 = Utf16ToUtf8(text);
-        if (!utf8)
-            throw std::runtime_error("install.ini is UTF-16 but not well formed");
-        candidates.push_back(
-            Utf8ToUtf16(ini::SetValue(*utf8, section.c_str(), key.c_str(), value, ini::Utf8Rules()),
-                        bigEndian));
-    } else {
-        const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-        const bool ascii = std::all_of(text.begin(), text.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (bom || (!ascii && IsUtf8(text))) {
-            candidates.push_back((bom ? "\xEF\xBB\xBF" : "") +
-                                 ini::SetValue(text.substr(bom ? 3 : 0), section.c_str(),
-                                               key.c_str(), value, ini::Utf8Rules()));
-        } else {
-            // Code page 932, the menu's own: the value in it too. But a file of code page 932
-            // bytes that happen to be well-formed UTF-8 is read as UTF-8 (ﾂｰ, C2 B0, would read
-            // as °): then the whole file in UTF-8, which reads back as it was meant.
-            const std::string in932 =
-                ini::SetValue(text, section.c_str(), key.c_str(), *value932, ini::Cp932Rules());
-            candidates.push_back(in932);
-            if (const auto utf8 = core::Cp932ToUtf8(in932))
-                candidates.push_back(*utf8);
-        }
-    }
+    // back as the value is kept. In the draft's own encoding: the value in UTF-8 there, or in
+    // code page 932, the menu's own. But a file of code page 932 bytes that happen to be
+    // well-formed UTF-8 is read as UTF-8 (ﾂｰ, C2 B0, would read as °): then the whole file in
+    // UTF-8 too, which reads back as it was meant.
+    bool in932 = false;
+    const std::string edited = Transformed([&](const std::string& text,
+                                               const ini::TextRules& rules) {
+        in932 = &rules == &ini::Cp932Rules();
+        return ini::SetValue(text, section.c_str(), key.c_str(), in932 ? *value932 : value, rules);
+    });
+    std::vector<std::string> candidates = {edited};
+    if (in932)
+        if (const auto utf8 = core::Cp932ToUtf8(edited))
+            candidates.push_back(*utf8);
     for (const std::string& candidate : candidates) {
         std::string settings, read;
         try {
@@ -541,7 +518,8 @@ Response Studio::Set(const Request& request)
     const std::string section = param("section"), key = param("key"), value = param("value");
     const bool clean = value.size() <= 1024 && IsUtf8(value) &&
                        value.find_first_of(std::string("\r\n\t\0", 4)) == std::string::npos;
-    const settings::Setting* setting = Known(section, key);
+    // A setting the page may set: one the description holds, in a section of the file.
+    const settings::Setting* setting = settings::Find(section, key);
     if (!setting || !clean) {
         response.status = 400;
         response.type = "text/plain; charset=utf-8";
@@ -566,11 +544,17 @@ Response Studio::Set(const Request& request)
         response.body = e.what();
         return response;
     }
+    Edited();
+    response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") + "}";
+    return response;
+}
+
+void Studio::Edited()
+{
+    // Unsaved while the draft differs from the file; the working disc follows the draft.
     std::error_code error;
     dirty = !fs::is_regular_file(source / "install.ini", error) || ReadSettings() != draft;
     Refresh();
-    response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") + "}";
-    return response;
 }
 
 std::string Studio::Transformed(
@@ -600,7 +584,8 @@ Response Studio::Button(const Request& request)
     const std::string action = param("action");
     Refresh();
     std::string section = param("section");
-    if (action == "remove" && Known(section, settings::Key(settings::Id::ButtonPictures))) {
+    if (action == "remove" &&
+        settings::Find(section, settings::Key(settings::Id::ButtonPictures))) {
         draft = Transformed([&](const std::string& text, const ini::TextRules& rules) {
             return ini::RemoveSection(text, section.c_str(), rules);
         });
@@ -608,14 +593,11 @@ Response Studio::Button(const Request& request)
         // The first free section, with a place, the first pictures of the publisher's own and
         // the first document of the files, all of which the page then edits.
         section.clear();
+        // Free: no header of it in the settings as the menu reads them.
+        const std::string settings = SettingsIn932(draft, "install.ini");
         for (int n = 1; n <= extra::kMaxButtons && section.empty(); ++n) {
             const std::string candidate = "Button" + std::to_string(n);
-            bool taken = false;
-            Transformed([&](const std::string& text, const ini::TextRules& rules) {
-                taken = ini::HasSection(text, candidate.c_str(), rules);
-                return text;
-            });
-            if (!taken)
+            if (!ini::HasSection(settings, candidate.c_str(), ini::Cp932Rules()))
                 section = candidate;
         }
         if (section.empty()) {
@@ -649,9 +631,7 @@ Response Studio::Button(const Request& request)
             "a button is added (action=add) or removed (action=remove, section=ButtonN)";
         return response;
     }
-    std::error_code error;
-    dirty = !fs::is_regular_file(source / "install.ini", error) || ReadSettings() != draft;
-    Refresh();
+    Edited();
     response.type = "application/json";
     response.body = std::string("{\"dirty\":") + (dirty ? "true" : "false") +
                     ",\"section\":" + JsonString(section) + "}";

@@ -57,6 +57,8 @@ private:
     Response Save();
     // A publisher's button added (the first free section) or removed (its section).
     Response Button(const Request& request);
+    // After an edit of the draft: whether it is unsaved, and the working disc made anew.
+    void Edited();
     // The draft with edit applied to its text, in the draft's own encoding.
     std::string Transformed(
         const std::function<std::string(const std::string&, const ini::TextRules&)>& edit) const;

@@ -308,7 +308,7 @@ check(os.path.islink(os.path.join(source, "install.ini")), "the linked install.i
 # refused at once instead of making every request wait.
 source = make_source("mode", lambda t: t.encode("cp932"))
 ini = os.path.join(source, "install.ini")
-os.chmod(ini, 0o600)
+os.chmod(ini, 0o640)  # not the 0600 a fresh private file has
 s = Studio(paktool, source)
 try:
     post(s, "/api/set", section="install", key="Version", value="3.1")
@@ -316,7 +316,7 @@ try:
     check(got == 200, "save: %d" % got)
 finally:
     ends_on_ctrl_c(s, "mode")
-check(os.stat(ini).st_mode & 0o777 == 0o600, "Save changed the mode to %o" % os.stat(ini).st_mode)
+check(os.stat(ini).st_mode & 0o777 == 0o640, "Save changed the mode to %o" % os.stat(ini).st_mode)
 check(sorted(os.listdir(source)) == sorted(os.listdir(os.path.join(root, "demo")) + ["files"]),
       "Save left something beside install.ini: %s" % os.listdir(source))
 with open(ini, "ab") as f:

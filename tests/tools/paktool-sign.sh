@@ -115,6 +115,12 @@ signer=$!
 for _ in $(seq 1500); do [ -e stall.connected ] && break; sleep 0.02; done
 [ -e stall.connected ] || fail "osslsigncode never asked the time-stamp server"
 kill -TERM "$signer" || fail "signing ended before the stop: $(cat stop.log)"
+# It ends at once (osslsigncode ended with it), not when the time-stamp server gives up.
+for _ in $(seq 1000); do kill -0 "$signer" 2>/dev/null || break; sleep 0.02; done
+if kill -0 "$signer" 2>/dev/null; then
+  fail "a stopped signing still runs 20 s later"
+  pkill -f "osslsigncode sign.*five.exe" || true
+fi
 ! wait "$signer" || fail "a stopped signing ended with 0"
 kill "$stall" 2>/dev/null || true; wait "$stall" 2>/dev/null || true
 ! pgrep -f "osslsigncode sign.*five.exe" >/dev/null || fail "osslsigncode still runs after the stop"

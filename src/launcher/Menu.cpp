@@ -153,6 +153,8 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
     background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
     SizeToBackground();
     for (int n = 0; n < ButtonCount(); ++n) {
+        if (!buttons[n].window)
+            continue; // hidden by the layout: it has no pictures
         const ButtonPictures chosen = ChoosePictures(n);
         OCSkinButton& button = buttons[n];
         button.normalPicture.Assign(chosen.names[0].c_str());
@@ -215,6 +217,9 @@ BOOL OCMenu::Open()
     PostMessageA(window, kOpened, 0, 0);
     const OCSkinButtonGroup group = {buttons, ButtonCount(), this};
     for (int n = 0; n < kMenuButtonCount; ++n) {
+        // A button the layout hides never shows: its pictures are neither asked for nor read.
+        if (product.layout.hidden[n])
+            continue;
         AttachButton(n, kButtons[n].id, group);
         NameButton(buttons[n], texts.buttonNames[n], product.buttonNames[n].GetText());
     }
@@ -250,6 +255,8 @@ BOOL OCMenu::DrawItem(const DRAWITEMSTRUCT* item)
         if (number < kMenuButtonCount || number >= ButtonCount())
             return FALSE;
     }
+    if (!buttons[number].window)
+        return FALSE;
     buttons[number].Draw(item->hDC, face);
     return TRUE;
 }
@@ -304,7 +311,8 @@ void OCMenu::FollowContrast(bool colorsChanged)
     highContrast = now;
     for (int n = 0; n < ButtonCount(); ++n) {
         buttons[n].contrast = now;
-        InvalidateRect(buttons[n].window, nullptr, FALSE);
+        if (buttons[n].window)
+            InvalidateRect(buttons[n].window, nullptr, FALSE);
     }
     InvalidateRect(window, nullptr, TRUE);
 }

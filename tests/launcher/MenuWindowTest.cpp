@@ -102,7 +102,7 @@ protected:
                            moreSettings);
         WriteWholeFile(folder / "back.png", SolidPng(420, 300, RGB(10, 20, 30)));
         for (int b = 0; b < kMenuButtonCount; ++b) {
-            for (int p = 0; p < 3; ++p)
+            for (int p = 0; p < 3 && b != withoutPictures; ++p)
                 WriteWholeFile(folder / kButtons[b].pictures[p], SolidPng(60, 20, Color(b, p + 1)));
         }
         played.clear();
@@ -129,6 +129,7 @@ protected:
     }
 
     std::string moreSettings; // behind the [install] section, set before SetUp runs
+    int withoutPictures = -1; // a button whose pictures the disc lacks
     // The machine's sound devices as the menu asks for them (the seam): one, unless a test
     // says none.
     OCMenuSounds::DevicesFunction soundDevices = OneSoundDevice;
@@ -326,18 +327,57 @@ TEST_F(MenuWindow, ALanguagesOwnPictureWinsOverTheDiscs2xForm)
     EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
 }
 
-// A publisher's layout: EXIT moved, DIRECTX hidden in every state.
+// A German folder with its own 2x EXIT and its own picture for the publisher's MANUAL.
+class MenuWindowGermanPictures : public MenuWindow {
+protected:
+    void SetUp() override
+    {
+        moreSettings = "[Button1]\r\nPictures=manual\r\nX=20\r\nY=250\r\nOpen=m.txt\r\n";
+        for (int p = 1; p <= 3; ++p)
+            WriteWholeFile(folder / ("manual_0" + std::to_string(p) + ".png"),
+                           SolidPng(60, 20, Color(5, p)));
+        CreateDirectoryA((folder / "lang").c_str(), nullptr);
+        CreateDirectoryA((folder / "lang\\de").c_str(), nullptr);
+        WriteWholeFile(folder / "lang\\de\\manual_01.png", SolidPng(60, 20, RGB(7, 8, 9)));
+        WriteWholeFile(folder / "lang\\de\\exit_01@2x.png", SolidPng(120, 40, RGB(4, 5, 6)));
+        MenuWindow::SetUp();
+    }
+};
+
+TEST_F(MenuWindowGermanPictures, AreTheGermanPlayersAt200Percent)
+{
+    texts.tag = "de";
+    RECT suggested = {0, 0, 900, 700};
+    Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(menu.ButtonCount(), kMenuButtonCount + 1);
+    EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
+    EXPECT_STREQ(menu.buttons[5].normalPicture.GetText(), "lang\\de\\manual_01.png");
+    EXPECT_EQ(Face(menu.buttons[5]), RGB(7, 8, 9));
+    RECT r;
+    GetWindowRect(menu.buttons[5].window, &r);
+    EXPECT_EQ(r.right - r.left, 120); // drawn at the scale
+    GetWindowRect(Button(4), &r);
+    EXPECT_EQ(r.right - r.left, 120); // its own 2x form, at its own size
+}
+
+// A publisher's layout: EXIT moved, DIRECTX hidden in every state, and the disc without
+// DIRECTX's pictures. Any box the menu shows is answered Abort and recorded.
 class MenuWindowLayout : public MenuWindow {
 protected:
     void SetUp() override
     {
         moreSettings = "[Layout]\r\nExit=20,250\r\nDirectX=hidden\r\n";
+        withoutPictures = 2;
         MenuWindow::SetUp();
     }
+    MessageBoxAnswerer boxes{{IDABORT}};
 };
 
 TEST_F(MenuWindowLayout, TheFiveButtonsWhereThePublisherPutsThem)
 {
+    ASSERT_FALSE(menu.HasEnded());
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kButtons[2].id)));
     RECT r;
     GetWindowRect(Button(4), &r);
     POINT origin = {0, 0};
@@ -354,6 +394,13 @@ TEST_F(MenuWindowLayout, TheFiveButtonsWhereThePublisherPutsThem)
     ClientToScreen(window, &origin);
     EXPECT_EQ(r.left - origin.x, 40);
     EXPECT_EQ(r.top - origin.y, 500);
+    // Nor at the new scale, nor in high contrast.
+    contrastOn = true;
+    Send(window, WM_SYSCOLORCHANGE);
+    contrastOn = false;
+    Send(window, WM_SYSCOLORCHANGE);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(menu.HasEnded());
 }
 
 // The menu's sounds: a 200 ms hover sound and a click, as loose files of the disc.

@@ -141,9 +141,12 @@ rm -rf "$src/files/addon"
 # The five buttons' places and a hidden DIRECTX ([Layout]): check says them, preview draws
 # them, a disc without the DirectX files is then no warning, and a wrong line is an error.
 rm -f "$src/files/DSETUP.dll" "$src/files/dsetup32.dll"; rm -rf "$src/files/directX"
+mkdir -p "$work/directx-pictures" && mv "$src"/pictures/directX_0?.png "$work/directx-pictures/"
 { demo_settings; printf '[Layout]\nDirectX=hidden\nExit=20,250\n'; } > "$src/install.ini"
 report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/layout" 2>&1) || fail "a layout was refused: $report"
-says "$report" "[Layout] DIRECTX is hidden: players never see it" "[Layout] EXIT at (20, 250)" "0 warning(s)"
+says "$report" "[Layout] DIRECTX is hidden: players never see it" "[Layout] EXIT at (20, 250)" "0 warning(s)" \
+  "hidden by [Layout]: the menu asks for none of its pictures (directX_01.png ...)"
+mv "$work"/directx-pictures/* "$src/pictures/"
 "$paktool" preview "$work/layout" --state not-installed -o "$work/layout.png" >/dev/null
 cmp -s "$work/layout.png" "$work/without.png" && fail "preview did not draw the layout"
 { demo_settings; printf '[Layout]\nInstall=hidden\nExit=20\nFoo=1,2\n'; } > "$src/install.ini"

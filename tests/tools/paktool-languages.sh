@@ -57,12 +57,26 @@ printf 'Title=x\n' > "$src/lang/French.txt"
 refused "French.txt: a language pack is named <language tag>.txt" "${args[@]}"
 rm "$src/lang/French.txt"
 mkdir -p "$src/lang/de/extra" && echo x > "$src/lang/de/extra/a.png"
-refused "a language's folder holds the menu's own pictures" "${args[@]}"
+refused "a language's folder holds the menu's pictures" "${args[@]}"
 rm -rf "$src/lang/de/extra"
 echo x > "$src/lang/de/logo.png"
-refused "a language's folder holds the menu's own pictures" "${args[@]}"
+refused "a language's folder holds the menu's pictures" "${args[@]}"
 rm "$src/lang/de/logo.png"
+# A publisher's button's picture is the language's only while the button exists.
+cp "$root/demo/pictures/exit_01.png" "$src/lang/de/extras_01.png"
+refused "de/extras_01.png: a language's folder holds" "${args[@]}"
+rm "$src/lang/de/extras_01.png"
 diff -r "$work/before" "$work/disc" >/dev/null || fail "a refused disc changed the disc in place"
+
+# A language's 2x forms and its own pictures for a publisher's button go on the disc, and check
+# lists what they stand for.
+cp "$root/demo/pictures/manual_01.png" "$src/lang/de/manual_01.png"
+cp "$root/demo/pictures/back.png" "$src/lang/de/exit_01@2x.png"
+report=$(disc) || fail "a language's 2x form and button picture were refused: $report"
+says "$report" "de: its own pictures stand for the disc's exit_01.png, exit_02.png, exit_03.png, manual_01.png, exit_01@2x.png"
+"$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\exit_01@2x.png' || fail "no lang\de\exit_01@2x.png entry"
+"$paktool" list "$work/disc/install.pak" | grep -qF 'lang\de\manual_01.png' || fail "no lang\de\manual_01.png entry"
+rm -f "$src/lang/de/manual_01.png" "$src/lang/de/exit_01@2x.png"
 
 # preview --lang: the German EXIT where the pack has it, the default for a language without.
 disc >/dev/null

@@ -148,41 +148,46 @@ PackKeys CheckPackKeys(const std::string& tag, const lang::Pack& pack,
     return k;
 }
 
-// The pack's own pictures, each against the disc's; returns how many it has.
+// The pack's own pictures, each against the disc's, and the list of what they override;
+// returns how many it has.
 int CheckPackPictures(const Disc& disc, const std::string& tag, Report& report)
 {
-    int pictures = 0;
-    for (const std::string& name : MenuFileNames()) {
-        if (name == "install.ini")
+    const FoundFile ini = disc.Find("install.ini");
+    const std::vector<std::string> names =
+        LanguagePictureNames(ini.status == FoundFile::Found ? ini.bytes : std::string());
+    const auto has = [&](const std::string& entry) {
+        const FoundFile f = disc.Find(entry);
+        return f.status == FoundFile::Found && f.entryName.size() == entry.size();
+    };
+    std::vector<std::string> overrides;
+    for (const std::string& name : names) {
+        const std::string entry = lang::PictureEntryName(tag, name);
+        if (!has(entry))
             continue;
-        const FoundFile own = disc.Find(lang::PictureEntryName(tag, name));
-        if (own.status != FoundFile::Found)
-            continue;
-        ++pictures;
-        const auto ownPicture = DecodeFromDisc(disc, lang::PictureEntryName(tag, name));
+        overrides.push_back(name);
+        const auto ownPicture = DecodeFromDisc(disc, entry);
         const auto standard = DecodeFromDisc(disc, name);
         if (!ownPicture) {
-            report.Error(tag + ": " + own.entryName + " cannot be drawn");
+            report.Error(tag + ": " + entry + " cannot be drawn");
         } else if (standard && (ownPicture->width != standard->width ||
                                 ownPicture->height != standard->height)) {
-            report.Warning(tag + ": " + own.entryName + " is " + std::to_string(ownPicture->width) +
-                           " x " + std::to_string(ownPicture->height) + ", " + name + " is " +
+            report.Warning(tag + ": " + entry + " is " + std::to_string(ownPicture->width) + " x " +
+                           std::to_string(ownPicture->height) + ", " + name + " is " +
                            std::to_string(standard->width) + " x " +
                            std::to_string(standard->height));
         }
         // On a scaled screen the language's own picture wins over the disc's 2x form.
-        const auto has = [&](const std::string& entry) {
-            const FoundFile f = disc.Find(entry);
-            return f.status == FoundFile::Found && f.entryName.size() == entry.size();
-        };
         const std::string larger = menu::LargerPicture(name);
-        if (ownPicture && has(larger) && !has(lang::PictureEntryName(tag, larger)))
-            report.Info(tag + ": " + own.entryName +
+        if (larger != name && ownPicture && has(larger) &&
+            !has(lang::PictureEntryName(tag, larger)))
+            report.Info(tag + ": " + entry +
                         " has no 2x form of its own: on scaled screens its players see it "
                         "drawn larger, not the disc's " +
                         larger);
     }
-    return pictures;
+    if (!overrides.empty())
+        report.Info(tag + ": its own pictures stand for the disc's " + Joined(overrides));
+    return static_cast<int>(overrides.size());
 }
 
 // What the pack lacks or holds that the menu does not know, and where its boxes fall back to

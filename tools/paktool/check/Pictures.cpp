@@ -97,6 +97,12 @@ std::optional<picture::RgbPicture> CheckPictures(const Disc& disc, const menu::L
         const menu::Button& row = menu::kButtons[b];
         const Report::About about(report, Subject::Kind::Button, row.key);
         const int x = layout.x[b], y = layout.y[b];
+        if (layout.hidden[b]) {
+            report.Info(
+                std::string("hidden by [Layout]: the menu asks for none of its pictures (") +
+                row.prefix + "_01.png ...)");
+            continue;
+        }
         std::optional<picture::RgbPicture> first;
         for (int n = 1; n <= 3; ++n) {
             const std::string file = row.pictures[n - 1];
@@ -105,7 +111,7 @@ std::optional<picture::RgbPicture> CheckPictures(const Disc& disc, const menu::L
                 continue;
             if (n == 1) {
                 first = p;
-                if (background && !layout.hidden[b] &&
+                if (background &&
                     (x + p->width > background->width || y + p->height > background->height)) {
                     report.Error(file + " at (" + std::to_string(x) + ", " + std::to_string(y) +
                                  ") reaches outside the " + std::to_string(background->width) +

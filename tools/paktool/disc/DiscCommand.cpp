@@ -8,6 +8,7 @@
 #include "disc/Source.h"
 #include "disc/DiscFolder.h"
 #include "Tree.h"
+#include "core/ExtraButtons.h"
 #include "core/IniText.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
@@ -319,12 +320,13 @@ void AddSounds(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
 // SOURCE/lang: a pack per language (<tag>.txt, UTF-8) and a folder per language of its own
 // pictures (<tag>/back.png), stored as lang\<tag>.txt and lang\<tag>\<picture>. A pack the menu
 // would refuse stops the disc here.
-void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
+void AddLanguages(const DiscOptions& o, const std::string& settings,
+                  std::vector<pak::WriterEntry>& entries)
 {
     const fs::path folder = o.source / "lang";
     if (!fs::is_directory(folder))
         return;
-    const std::vector<std::string> pictures = MenuFileNames();
+    const std::vector<std::string> pictures = LanguagePictureNames(settings);
     for (const auto& [name, path] : FilesBelow(folder)) {
         const size_t slash = name.find('\\');
         const std::string first = name.substr(0, slash);
@@ -359,11 +361,12 @@ void AddLanguages(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
         const bool ownPicture =
             !tag.empty() && picture.find('\\') == std::string::npos &&
             std::find_if(pictures.begin(), pictures.end(), [&](const std::string& own) {
-                return LowerAscii(own) == LowerAscii(picture) && own != "install.ini";
+                return LowerAscii(own) == LowerAscii(picture);
             }) != pictures.end();
         if (!ownPicture &&
-            Refuse(o, path.string() + ": a language's folder holds the menu's own pictures "
-                                      "(back.png, exit_01.png, ...) and nothing else"))
+            Refuse(o, path.string() + ": a language's folder holds the menu's pictures "
+                                      "(back.png, exit_01.png, ...), the publisher's buttons' "
+                                      "pictures, their 2x forms (exit_01@2x.png) and its sounds"))
             continue;
         entries.push_back({lang::PictureEntryName(tag, picture), ReadFile(path), !o.store});
     }
@@ -403,7 +406,7 @@ std::vector<pak::WriterEntry> SourceEntries(const fs::path& source, const fs::pa
         }
     }
     AddSounds(o, entries);
-    AddLanguages(o, entries);
+    AddLanguages(o, settings, entries);
     return entries;
 }
 

@@ -267,6 +267,23 @@ std::vector<std::string> MenuFileNames()
     return names;
 }
 
+std::vector<std::string> LanguagePictureNames(const std::string& settings)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : MenuFileNames()) {
+        if (name != "install.ini")
+            names.push_back(name);
+    }
+    for (const extra::Button& row : extra::ReadButtons(settings, ini::Cp932Rules())) {
+        for (int state = 1; state <= 3; ++state)
+            names.push_back(row.Picture(state));
+    }
+    const size_t own = names.size();
+    for (size_t n = 0; n < own; ++n)
+        names.push_back(menu::LargerPicture(names[n]));
+    return names;
+}
+
 std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key)
 {
     const FoundFile ini = disc.Find("install.ini");

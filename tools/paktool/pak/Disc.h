@@ -88,6 +88,9 @@ private:
 
 // The menu's own files: install.ini, back.png and the buttons' fifteen pictures.
 std::vector<std::string> MenuFileNames();
+// The pictures a language's folder may hold of its own: the menu's, the publisher's buttons'
+// (from the settings, code page 932), and the 2x form of each, as the menu looks them up.
+std::vector<std::string> LanguagePictureNames(const std::string& settings);
 
 // A setting as the menu reads it from install.ini (nothing when the file is missing, damaged
 // or does not hold the key).

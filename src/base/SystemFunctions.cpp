@@ -50,7 +50,9 @@ const ShellFunctions& Shell32Functions()
 {
     static const ShellFunctions functions = [] {
         ShellFunctions f = {};
-        Fetch(f.restartDialog, LoadLibraryA("SHELL32.DLL"), MAKEINTRESOURCEA(59));
+        const HMODULE shell = LoadLibraryA("SHELL32.DLL");
+        Fetch(f.restartDialog, shell, MAKEINTRESOURCEA(59));
+        Fetch(f.openWithDialog, shell, "SHOpenWithDialog");
         return f;
     }();
     return functions;

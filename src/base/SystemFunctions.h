@@ -31,6 +31,13 @@ struct ShellFunctions {
     // Ordinal 59, RestartDialog, which no header of the toolchain declares (it is exported by
     // number only); the text is ANSI on 9x and UTF-16 on NT, hence the untyped pointer.
     int(WINAPI* restartDialog)(HWND, const void*, DWORD);
+    // SHOpenWithDialog, Windows Vista and later (Wine has it, answering E_NOTIMPL).
+    struct OpenAsInfo {
+        LPCWSTR file;
+        LPCWSTR fileClass;
+        int flags; // OAIF_ALLOW_REGISTRATION 1, OAIF_EXEC 4
+    };
+    HRESULT(WINAPI* openWithDialog)(HWND, const OpenAsInfo*);
 };
 
 const KernelFunctions& Kernel32Functions();

@@ -80,6 +80,14 @@ extern constexpr TextEntry kTexts[kTextCount] = {
      u8"%s is not run: it points outside the disc, or it is no program (.exe)."},
     {Text::ExtraCannotRun, "ExtraCannotRun", u8"%s を起動できませんでした。",
      u8"%s could not be started."},
+    {Text::ExtraNoProgram, "ExtraNoProgram",
+     u8"この種類のファイルを開くプログラムがこのコンピューターにありません: %s",
+     u8"No program on this computer opens this kind of file: %s"},
+    {Text::ExtraChooseProgram, "ExtraChooseProgram",
+     u8"この種類のファイルを開くプログラムがこのコンピューターにありません: %s\n"
+     u8"開くプログラムを選びますか？",
+     u8"No program on this computer opens this kind of file: %s\n"
+     u8"Do you want to choose a program to open it?"},
     {Text::CheckCaption, "CheckCaption", u8"ディスクの確認", u8"Checking the disc"},
     {Text::CheckProgress, "CheckProgress", u8"%s MB / %s MB を確認しました",
      u8"%s MB of %s MB checked"},

@@ -360,11 +360,35 @@ void OCMenu::OpenExtra(int index)
     if (!path.IsEmpty()) {
         const HINSTANCE opened = ShellExecuteA(window, "open", path.GetText(), nullptr,
                                                sourceFolder.GetText(), SW_SHOWNORMAL);
-        if (reinterpret_cast<INT_PTR>(opened) <= 32)
-            ShowErrorText(window, static_cast<DWORD>(reinterpret_cast<INT_PTR>(opened)),
+        const INT_PTR code = reinterpret_cast<INT_PTR>(opened);
+        if (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE)
+            OfferOpenWith(path, shown);
+        else if (code <= 32)
+            ShowErrorText(window, static_cast<DWORD>(code),
                           texts.Format(Text::ExtraCannotOpen, {shown}), texts);
     }
     Back(false);
+}
+
+void OCMenu::OfferOpenWith(const OCString& path, const std::wstring& shown)
+{
+    using texts::Text;
+    // A code tells a player nothing here: what is missing is a program for the kind of file.
+    const auto openWith = Shell32Functions().openWithDialog;
+    const auto noProgram = [&] {
+        ShowMessage(window, texts.Format(Text::ExtraNoProgram, {shown}), L"",
+                    MB_OK | MB_ICONINFORMATION, texts);
+    };
+    if (!openWith)
+        return noProgram();
+    if (ShowMessage(window, texts.Format(Text::ExtraChooseProgram, {shown}), L"",
+                    MB_YESNO | MB_ICONQUESTION, texts) != IDYES)
+        return;
+    const std::wstring file = WideFromAnsi(path.GetText());
+    const ShellFunctions::OpenAsInfo info = {file.c_str(), nullptr, 1 | 4};
+    const HRESULT result = openWith(window, &info);
+    if (FAILED(result) && result != HRESULT_FROM_WIN32(ERROR_CANCELLED))
+        noProgram();
 }
 
 void OCMenu::RunExtra(int index)

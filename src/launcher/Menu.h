@@ -97,6 +97,9 @@ private:
     void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);
+    // A document no program on this computer opens: said so, and where Windows has its
+    // "Open with" dialog, offered.
+    void OfferOpenWith(const OCString& path, const std::wstring& shown);
     void RunExtra(int index);
     // A program that could not start: the player hears why, and the menu comes back.
     template <typename Action>

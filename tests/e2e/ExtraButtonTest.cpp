@@ -77,7 +77,6 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
          Wide932("..\\outside.rtf は開きません。ディスクの外を指しているか、https "
                  "のアドレスではありません。")},
         {1104, "", Wide932("docs\\gone.rtf が見つかりません。")},
-        {1105, "", Wide932("docs\\orphan.odt を開けませんでした。")},
     };
     size_t records = 0;
     for (const auto& c : cases) {
@@ -102,6 +101,29 @@ TEST(ExtraButtons, OpenTheirTargetsThroughTheShellAndRefuseTheRest)
         EXPECT_TRUE(answerer.Boxes().size() <= 1u);
     }
     EXPECT_EQ(ReadRecords(opened / "open.txt").size(), 3u);
+
+    // A kind no program opens: said in words, no code; Wine's "Open with" dialog, offered,
+    // answers E_NOTIMPL, after which the player is told the same plainly.
+    const std::wstring noProgram =
+        Wide932("この種類のファイルを開くプログラムがこのコンピューターにありません: "
+                "docs\\orphan.odt");
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        MessageBoxAnswerer answerer({answer, IDOK}, run.ProcessId());
+        PostMessageA(run.Menu(), WM_COMMAND, MAKEWPARAM(1105, BN_CLICKED), 0);
+        ASSERT_TRUE(answerer.WaitForBoxes(answer == IDYES ? 2 : 1));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.Menu()) != FALSE; }, 20000));
+        ASSERT_TRUE(run.Settle());
+        const std::vector<ShownBox> boxes = answerer.Boxes();
+        ASSERT_EQ(boxes.size(), answer == IDYES ? 2u : 1u);
+        EXPECT_EQ(boxes[0].wideText, noProgram + Wide932("\n開くプログラムを選びますか？"));
+        EXPECT_EQ(boxes[0].buttons, (std::vector<int>{IDYES, IDNO}));
+        if (answer == IDYES) {
+            EXPECT_EQ(boxes[1].wideText, noProgram);
+        }
+        for (const ShownBox& box : boxes)
+            EXPECT_EQ(box.wideText.find(L"0x"), std::wstring::npos);
+    }
     DeleteFileA((disc.Folder() + "\\..\\outside.rtf").c_str());
     PostMessageA(run.Menu(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(run.WaitForEnd(), 0);

@@ -255,3 +255,35 @@ TEST(LanguageEn, AFormatThatWantsOtherArgumentsIsLeftOut)
     const Seen seen = RunWithPacks(options, L"E2E\u30B2\u30FC\u30E0 Setup (Ver.1.0)");
     EXPECT_EQ(seen.question, L"Install DirectX now?");
 }
+
+TEST(LanguageDeAT, ADocumentNoProgramOpensIsSaidInGerman)
+{
+    ASSERT_EQ(PlayerTag(), "de-AT") << "the locale de_AT.UTF-8 did not reach Wine";
+    DiscOptions options = WithPacks();
+    options.extraEntries["lang\\de.txt"] =
+        kGermanPack + u8"ExtraChooseProgram=Kein Programm öffnet diese Art von Datei: %s\\n"
+                      u8"Programm auswählen?\r\n";
+    options.extraSettings = "[Button1]\r\nPictures=doc\r\nX=10\r\nY=10\r\nOpen=orphan.odt\r\n";
+    for (int state = 1; state <= 3; ++state)
+        options.extraEntries["doc_0" + std::to_string(state) + ".png"] =
+            SolidPng({60, 20}, RGB(10, 120, 10));
+    Disc disc(options);
+    WriteWholeFile(disc.Folder() + "\\orphan.odt", "no program for this");
+    MenuRun run(disc.Folder(), "", disc.records.Path(), false);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            menu = FindWindowW(L"#32770", kGermanTitle.c_str());
+            return menu && IsWindowVisible(menu);
+        },
+        30000));
+    MessageBoxAnswerer answerer({IDNO}, 0);
+    PostMessageA(menu, WM_COMMAND, MAKEWPARAM(1100, BN_CLICKED), 0);
+    ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
+    // Outside the check: its text goes into messages in code page 932.
+    const std::wstring expected =
+        U(u8"Kein Programm öffnet diese Art von Datei: orphan.odt\nProgramm auswählen?");
+    EXPECT_EQ(answerer.Boxes()[0].wideText, expected);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(menu) != FALSE; }, 20000));
+    EndMenu(menu);
+}

@@ -165,6 +165,14 @@ void DecodePng(png_structp png, png_infop info, PngRead& read)
         png_set_bgr(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
+    // tRNS becomes alpha; palette pictures keep their indices and take it from the table.
+    png_bytep paletteAlpha = nullptr;
+    int paletteAlphaEntries = 0;
+    const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparent && palette)
+        png_get_tRNS(png, info, &paletteAlpha, &paletteAlphaEntries, nullptr);
+    else if (transparent)
+        png_set_tRNS_to_alpha(png);
     double fileGamma = 0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, 2.2, fileGamma);
@@ -193,6 +201,10 @@ void DecodePng(png_structp png, png_infop info, PngRead& read)
         for (png_uint_32 r = 0; r < height; ++r) {
             png_read_row(png, read.row, nullptr);
             std::memcpy(read.target->Row(static_cast<int>(r)), read.row, width);
+            uint8_t* alpha =
+                paletteAlphaEntries ? read.target->AlphaRow(static_cast<int>(r)) : nullptr;
+            for (png_uint_32 j = 0; alpha && j < width; ++j)
+                alpha[j] = read.row[j] < paletteAlphaEntries ? paletteAlpha[read.row[j]] : 255;
         }
     } else {
         if (!read.target->Begin(static_cast<int>(width), static_cast<int>(height), 24, nullptr, 0))
@@ -206,6 +218,9 @@ void DecodePng(png_structp png, png_infop info, PngRead& read)
                 out[3 * j + 1] = pixel[1];
                 out[3 * j + 2] = pixel[2];
             }
+            uint8_t* alpha = step == 4 ? read.target->AlphaRow(static_cast<int>(r)) : nullptr;
+            for (png_uint_32 j = 0; alpha && j < width; ++j)
+                alpha[j] = read.row[4 * j + 3];
         }
     }
     png_read_end(png, nullptr);

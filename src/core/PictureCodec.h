@@ -36,6 +36,10 @@ public:
                        int paletteEntries) = 0;
     // The bytes of picture row `row` (0 is the top row).
     virtual uint8_t* Row(int row) = 0;
+    // For a picture whose pixels carry alpha, after Row(row): where the row's alpha goes, a
+    // byte a pixel (0 clear .. 255 opaque); null keeps none (the picture drawn opaque). Must
+    // not throw.
+    virtual uint8_t* AlphaRow(int) { return nullptr; }
 };
 
 enum class Format { None, Png, Bmp, Jpeg };

@@ -2,6 +2,7 @@
 
 #include "BmpLayout.h"
 #include "PictureCodec.h"
+#include "SeeThrough.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +37,16 @@ public:
     {
         return rows.data() + static_cast<size_t>(row) * w * (bits / 8);
     }
+    uint8_t* AlphaRow(int row) override
+    {
+        try {
+            if (alpha.empty())
+                alpha.assign(static_cast<size_t>(w) * h, 255);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return alpha.data() + static_cast<size_t>(row) * w;
+    }
 
     RgbPicture Picture(const char* format) const
     {
@@ -53,12 +64,14 @@ public:
                 p.rgb[3 * i + 2] = rows[3 * i];
             }
         }
+        if (AnySeeThrough(alpha))
+            p.alpha = alpha;
         return p;
     }
 
 private:
     int w = 0, h = 0, bits = 24;
-    std::vector<uint8_t> palette, rows;
+    std::vector<uint8_t> palette, rows, alpha;
 };
 
 // The bytes of the file at [offset, offset + count), zero where the file ends first: the
@@ -178,6 +191,19 @@ RgbPicture Resized(const RgbPicture& picture, int width, int height)
     out.format = picture.format;
     if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0)
         return out;
+    if (!picture.alpha.empty()) {
+        Layer layer;
+        layer.width = picture.width;
+        layer.height = picture.height;
+        layer.color = picture.rgb;
+        layer.alpha = picture.alpha;
+        Layer scaled = ScaledLayer(layer, width, height);
+        out.width = width;
+        out.height = height;
+        out.rgb = std::move(scaled.color);
+        out.alpha = std::move(scaled.alpha);
+        return out;
+    }
     out.width = width;
     out.height = height;
     out.rgb.resize(static_cast<size_t>(width) * height * 3);
@@ -225,6 +251,29 @@ RgbPicture Resized(const RgbPicture& picture, int width, int height)
         }
     }
     return out;
+}
+
+void DrawOver(RgbPicture& canvas, const RgbPicture& picture, int left, int top, int width,
+              int height)
+{
+    if (left < 0 || top < 0 || left >= canvas.width || top >= canvas.height)
+        return;
+    const int w = std::min({picture.width, width, canvas.width - left});
+    const int h = std::min({picture.height, height, canvas.height - top});
+    uint8_t* under = &canvas.rgb[(static_cast<size_t>(top) * canvas.width + left) * 3];
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(canvas.width) * 3;
+    if (picture.alpha.empty()) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(under + y * pitch, &picture.rgb[static_cast<size_t>(y) * picture.width * 3],
+                        static_cast<size_t>(w) * 3);
+        return;
+    }
+    Layer layer;
+    layer.width = picture.width;
+    layer.height = picture.height;
+    layer.color = picture.rgb;
+    layer.alpha = picture.alpha;
+    BlendOnto(layer, under, pitch, w, h);
 }
 
 } // namespace picture

@@ -13,7 +13,10 @@ struct RgbPicture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb; // red, green, blue per pixel, top row first
-    std::string format;       // "PNG", "BMP", "JPEG", or "" when nothing was decoded
+    // Each pixel's alpha, top row first, for a see-through picture (core/SeeThrough.h); empty
+    // for an opaque one.
+    std::vector<uint8_t> alpha;
+    std::string format; // "PNG", "BMP", "JPEG", or "" when nothing was decoded
     // False for a BMP that the menu hands to Windows as it is (compressed or bit-field
     // pixels, 16 bits): its size is known, its pixels are not drawn here.
     bool drawn = true;
@@ -32,7 +35,13 @@ RgbPicture DecodePicture(const std::string& bytes);
 std::string EncodePng(const RgbPicture& picture, bool fast = false);
 
 // The picture at another size, as the menu draws it on a scaled screen: whole-number factors
-// repeat each pixel, other sizes are filtered (bilinear). Empty for a size of 0.
+// repeat each pixel, other sizes are filtered (bilinear; see-through ones by ScaledLayer).
+// Empty for a size of 0.
 RgbPicture Resized(const RgbPicture& picture, int width, int height);
+
+// A see-through picture blended over the canvas with its top-left at (left, top), cut to
+// width x height and to the canvas; an opaque one copied.
+void DrawOver(RgbPicture& canvas, const RgbPicture& picture, int left, int top, int width,
+              int height);
 
 } // namespace picture

@@ -3,6 +3,9 @@
 #include "base/OCException.h"
 #include "core/BmpLayout.h"
 #include "core/PictureCodec.h"
+#include "core/SeeThrough.h"
+
+#include <cstdlib>
 
 #include <cstring>
 #include <exception>
@@ -46,13 +49,30 @@ public:
         return image.bits != nullptr;
     }
     uint8_t* Row(int row) override { return image.PixelAddress(0, row); }
+    uint8_t* AlphaRow(int row) override
+    {
+        const size_t width = static_cast<size_t>(image.GetWidth());
+        try {
+            if (image.alpha.empty())
+                image.alpha.assign(width * std::abs(image.GetHeight()), 255);
+        } catch (...) {
+            image.alpha.clear();
+            return nullptr;
+        }
+        return image.alpha.data() + static_cast<size_t>(row) * width;
+    }
 
     void Finish(const picture::Outcome& outcome) const
     {
         if (failure)
             std::rethrow_exception(failure);
-        if (outcome.damaged)
+        if (outcome.damaged) {
+            image.alpha.clear();
             throw PictureError(outcome.text);
+        }
+        // A picture whose every pixel is opaque draws as an opaque one.
+        if (!picture::AnySeeThrough(image.alpha))
+            image.alpha.clear();
     }
 
 private:

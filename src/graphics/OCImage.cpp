@@ -46,6 +46,7 @@ void OCImage::WriteHeader(int width, int height, int bitCount)
 
 void OCImage::Create(int width, int height, int bitCount)
 {
+    alpha.clear();
     header = nullptr;
     colors = nullptr;
     WriteHeader(width, height, bitCount);
@@ -86,6 +87,7 @@ void OCImage::Release()
     pixelBlock.Release();
     bits = nullptr;
     pitch = 0;
+    alpha.clear();
 }
 
 int OCImage::UpdatePitch()

@@ -4,6 +4,8 @@
 #include "base/Handles.h"
 #include "base/OCMemBlock.h"
 
+#include <vector>
+
 // A device-independent bitmap in page memory: header with colour table, then pixel rows.
 class OCImage {
 public:
@@ -39,6 +41,8 @@ public:
     OCMemBlock headerBlock;
     OCMemBlock pixelBlock;
     int pitch = 0;
+    // Each pixel's alpha, top row first, for a see-through PNG; empty for an opaque picture.
+    std::vector<BYTE> alpha;
 
 protected:
     void WriteHeader(int width, int height, int bitCount);

@@ -115,6 +115,7 @@ void OCMenu::SizeToBackground()
 {
     const int w = ClientWidth();
     const int h = ClientHeight();
+    backdrop = {&background, w, h};
     MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
                h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
 }
@@ -142,6 +143,7 @@ void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
 {
     const ButtonPictures chosen = ChoosePictures(n);
     OCSkinButton& button = buttons[n];
+    button.backdrop = &backdrop;
     button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(),
                   chosen.names[2].c_str(), chosen.x, chosen.y, group, &filePrompt);
     button.Place(chosen.x, chosen.y, scale, chosen.scale);

@@ -33,6 +33,7 @@ public:
     const OCTexts& texts;
     OCProductInfo product;
     OCDibImage background;
+    OCBackdrop backdrop; // the background as drawn, under see-through buttons
     // The five, then the publisher's own (ButtonCount() in all).
     OCSkinButton buttons[kMenuButtonCount + extra::kMaxButtons];
     int ButtonCount() const;

@@ -5,7 +5,10 @@
 #include "OCDialog.h"
 #include "base/Handles.h"
 
+#include "core/SeeThrough.h"
+
 #include <cstdlib>
+#include <cstring>
 
 OCSkinButton::~OCSkinButton()
 {
@@ -37,8 +40,10 @@ void OCSkinButton::Place(int x, int y, int percent, int pictureScale)
 {
     drawWidth = MulDiv(image.GetWidth(), percent, pictureScale);
     drawHeight = MulDiv(std::abs(image.GetHeight()), percent, pictureScale);
-    SetWindowPos(window, HWND_NOTOPMOST, MulDiv(x, percent, 100), MulDiv(y, percent, 100),
-                 drawWidth, drawHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    left = MulDiv(x, percent, 100);
+    top = MulDiv(y, percent, 100);
+    SetWindowPos(window, HWND_NOTOPMOST, left, top, drawWidth, drawHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {
@@ -73,6 +78,75 @@ void DrawContrast(const OCSkinButton& button, HDC dc, contrast::Face face)
     DrawFittedText(dc, button.name, text, font);
 }
 
+// The picture's colours (blue, green, red, as the background's) and alpha, at its own size.
+picture::Layer LayerOf(const OCImage& image)
+{
+    picture::Layer layer;
+    layer.width = image.GetWidth();
+    layer.height = std::abs(image.GetHeight());
+    layer.alpha = image.alpha;
+    layer.color.resize(static_cast<size_t>(layer.width) * layer.height * 3);
+    const DWORD entries = ColorCount(image.header);
+    for (int y = 0; y < layer.height; ++y) {
+        const BYTE* row = image.PixelAddress(0, y);
+        BYTE* to = &layer.color[static_cast<size_t>(y) * layer.width * 3];
+        for (int x = 0; x < layer.width; ++x, to += 3) {
+            if (image.GetBitCount() == 8) {
+                const RGBQUAD c = row[x] < entries ? image.colors[row[x]] : RGBQUAD{0, 0, 0, 0};
+                to[0] = c.rgbBlue;
+                to[1] = c.rgbGreen;
+                to[2] = c.rgbRed;
+            } else {
+                std::memcpy(to, row + 3 * x, 3);
+            }
+        }
+    }
+    return layer;
+}
+
+// A see-through picture: the background under the button's place, drawn as the window draws
+// it, with the picture blended over it at the button's size; then the whole onto the button.
+void DrawSeeThrough(const OCSkinButton& button, HDC dc)
+{
+    const int w = button.drawWidth, h = button.drawHeight;
+    if (w <= 0 || h <= 0)
+        return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h; // top row first, as the layer's
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    OCGdiObject section(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    OCMemoryDC memory(CreateCompatibleDC(dc));
+    if (!section || !memory || !pixels)
+        return button.image.Draw(dc, w, h); // no memory for the blend: the picture as it is
+    OCSelection selected(memory.Get(), section.Get());
+    if (button.backdrop && button.backdrop->picture) {
+        SetViewportOrgEx(memory.Get(), -button.left, -button.top, nullptr);
+        button.backdrop->picture->Draw(memory.Get(), button.backdrop->width,
+                                       button.backdrop->height);
+        SetViewportOrgEx(memory.Get(), 0, 0, nullptr);
+    }
+    GdiFlush();
+    const picture::Layer own = LayerOf(button.image);
+    const picture::Layer layer =
+        own.width == w && own.height == h ? own : picture::ScaledLayer(own, w, h);
+    picture::BlendOnto(layer, static_cast<uint8_t*>(pixels),
+                       (static_cast<ptrdiff_t>(w) * 3 + 3) & ~3, w, h);
+    BitBlt(dc, 0, 0, w, h, memory.Get(), 0, 0, SRCCOPY);
+}
+
+void DrawFace(const OCSkinButton& button, HDC dc)
+{
+    if (button.image.alpha.empty())
+        button.image.Draw(dc, button.drawWidth, button.drawHeight);
+    else
+        DrawSeeThrough(button, dc);
+}
+
 } // namespace
 
 void OCSkinButton::Draw(HDC dc, Face face)
@@ -87,7 +161,7 @@ void OCSkinButton::Draw(HDC dc, Face face)
     }
     image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
                prompt);
-    image.Draw(dc, drawWidth, drawHeight);
+    DrawFace(*this, dc);
     highlighted = face == Face::Highlighted;
 }
 
@@ -99,7 +173,7 @@ void OCSkinButton::DrawClicked()
         return;
     }
     image.Load(clickedPicture.GetText(), prompt);
-    image.Draw(dc.Get(), drawWidth, drawHeight);
+    DrawFace(*this, dc.Get());
 }
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

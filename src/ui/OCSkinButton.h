@@ -27,6 +27,13 @@ struct OCSkinButtonGroup {
     OCButtonListener* listener = nullptr;
 };
 
+// What lies under a window's buttons: its background picture as the window draws it, at
+// width x height. A see-through button picture is blended over it.
+struct OCBackdrop {
+    const OCImage* picture = nullptr;
+    int width = 0, height = 0;
+};
+
 // An owner-drawn button whose face is one of three pictures: normal, highlighted (under the
 // mouse, focused or pressed) and clicked (drawn once when its command runs). It subclasses
 // the control so that moving the mouse onto it gives it the focus.
@@ -64,6 +71,8 @@ public:
     OCString highlightPicture;
     bool highlighted = false;
     int drawWidth = 0, drawHeight = 0; // the pictures' size on the screen
+    int left = 0, top = 0;             // its place in the window's client area, on the screen
+    const OCBackdrop* backdrop = nullptr;
     OCSkinButtonGroup group;
     OCOpenPrompt* prompt = nullptr;
 };

@@ -54,6 +54,8 @@ struct PictureCase {
     // (x, y) and the bytes expected there: B, G, R, or one palette index
     std::vector<std::tuple<int, int, std::vector<uint8_t>>> pixels;
     int tolerance = 0;
+    // Each pixel's alpha, top row first, for a see-through picture; empty: opaque.
+    std::vector<uint8_t> alpha = {};
 };
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values)
@@ -81,12 +83,20 @@ std::vector<PictureCase> Cases()
         PngFixture f;
         f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         f.rows = Bytes({1, 2, 3, 0, 4, 5, 6, 255, 7, 8, 9, 128, 10, 11, 12, 0});
-        cases.push_back({"PNG RGBA, alpha dropped",
+        cases.push_back({"PNG RGBA, alpha beside the colours",
                          MakePng(f),
                          24,
                          2,
                          2,
-                         {{0, 0, Bytes({3, 2, 1})}, {1, 1, Bytes({12, 11, 10})}}});
+                         {{0, 0, Bytes({3, 2, 1})}, {1, 1, Bytes({12, 11, 10})}},
+                         0,
+                         Bytes({0, 255, 128, 0})});
+    }
+    {
+        PngFixture f; // every pixel opaque: no alpha kept, drawn as an opaque picture
+        f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        f.rows = Bytes({1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255});
+        cases.push_back({"PNG RGBA, all opaque", MakePng(f), 24, 2, 2, {{0, 0, Bytes({3, 2, 1})}}});
     }
     {
         PngFixture f;
@@ -95,13 +105,15 @@ std::vector<PictureCase> Cases()
             f.paletteRgb.insert(f.paletteRgb.end(),
                                 {uint8_t(i * 16), uint8_t(i), uint8_t(255 - i)});
         f.rows = Bytes({0, 5, 15, 9});
-        f.transparency = Bytes({0, 0, 0}); // tRNS has no effect
+        f.transparency = Bytes({0, 0, 0}); // entries 0 .. 2 clear, the rest opaque
         cases.push_back({"PNG palette, 16 entries",
                          MakePng(f),
                          8,
                          2,
                          2,
-                         {{0, 0, Bytes({0})}, {1, 0, Bytes({5})}, {0, 1, Bytes({15})}}});
+                         {{0, 0, Bytes({0})}, {1, 0, Bytes({5})}, {0, 1, Bytes({15})}},
+                         0,
+                         Bytes({0, 255, 255, 255})});
     }
     {
         PngFixture f;
@@ -138,7 +150,14 @@ std::vector<PictureCase> Cases()
         PngFixture f;
         f.rows = Bytes({9, 8, 7, 9, 8, 7, 9, 8, 7, 1, 1, 1});
         f.transparency = Bytes({9, 8, 7});
-        cases.push_back({"PNG RGB with tRNS", MakePng(f), 24, 2, 2, {{0, 0, Bytes({7, 8, 9})}}});
+        cases.push_back({"PNG RGB with tRNS",
+                         MakePng(f),
+                         24,
+                         2,
+                         2,
+                         {{0, 0, Bytes({7, 8, 9})}},
+                         0,
+                         Bytes({0, 0, 0, 255})});
     }
     {
         PngFixture f; // 4-bit palette: 3 pixels a row
@@ -185,7 +204,9 @@ std::vector<PictureCase> Cases()
                          2,
                          {{0, 0, Bytes({10, 10, 10})},
                           {1, 0, Bytes({20, 20, 20})},
-                          {1, 1, Bytes({40, 40, 40})}}});
+                          {1, 1, Bytes({40, 40, 40})}},
+                         0,
+                         Bytes({255, 0, 128, 255})});
     }
     {
         PngFixture f;
@@ -201,7 +222,9 @@ std::vector<PictureCase> Cases()
                          2,
                          {{1, 0, Bytes({85, 85, 85})},
                           {3, 0, Bytes({255, 255, 255})},
-                          {1, 1, Bytes({170, 170, 170})}}});
+                          {1, 1, Bytes({170, 170, 170})}},
+                         0,
+                         Bytes({255, 0, 255, 255, 255, 255, 0, 255})});
     }
     {
         BmpFixture f; // bottom-up rows: the bottom row first
@@ -286,9 +309,12 @@ TEST(Decoding, PicturesFromLooseFilesAndCompressedEntries)
                 EXPECT_NEAR(got[i], expected[i], c.tolerance) << "pixel " << x << "," << y;
         }
 
+        EXPECT_EQ(loose.alpha, c.alpha);
+
         OCDibImage packed;
         EXPECT_NE(packed.Load("packed.png"), 0);
         EXPECT_TRUE(Snapshot(packed) == d) << "the compressed entry decodes differently";
+        EXPECT_EQ(packed.alpha, loose.alpha);
     }
 }
 

@@ -327,6 +327,112 @@ TEST_F(MenuWindow, ALanguagesOwnPictureWinsOverTheDiscs2xForm)
     EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
 }
 
+// See-through pictures: EXIT's face has a clear corner, a half-clear edge and a faint shadow,
+// over a background whose every pixel differs. Each pixel the button draws is checked against
+// the blend worked out here from the two pictures' own bytes.
+class MenuWindowSeeThrough : public MenuWindow {
+protected:
+    static uint8_t Under(int x, int y, int channel) // the background's red, green, blue
+    {
+        return static_cast<uint8_t>(channel == 0   ? x % 251
+                                    : channel == 1 ? y % 241
+                                                   : (x + y) % 239);
+    }
+    static void Face(int x, int y, uint8_t rgba[4])
+    {
+        const uint8_t clear[4] = {255, 0, 255, 0}, edge[4] = {200, 100, 50, 128},
+                      shadow[4] = {0, 0, 0, 64}, body[4] = {30, 60, 90, 255};
+        const uint8_t* p = x < 4 && y < 4 ? clear : x == 59 ? edge : y == 19 ? shadow : body;
+        std::copy(p, p + 4, rgba);
+    }
+    void SetUp() override
+    {
+        MenuWindow::SetUp();
+        PngFixture back;
+        back.width = 420;
+        back.height = 300;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 420; ++x)
+                for (int c = 0; c < 3; ++c)
+                    back.rows.push_back(Under(x, y, c));
+        PngFixture face;
+        face.width = 60;
+        face.height = 20;
+        face.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                uint8_t rgba[4];
+                Face(x, y, rgba);
+                face.rows.insert(face.rows.end(), rgba, rgba + 4);
+            }
+        }
+        WriteWholeFile(folder / "back.png", MakePng(back));
+        WriteWholeFile(folder / kButtons[4].pictures[0], MakePng(face));
+    }
+    // What EXIT draws, as red, green, blue rows.
+    std::vector<uint8_t> Drawn(int& width, int& height)
+    {
+        const OCSkinButton& button = menu.buttons[4];
+        width = button.drawWidth;
+        height = button.drawHeight;
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ previous = SelectObject(dc, section);
+        menu.buttons[4].Draw(dc, OCSkinButton::Face::Normal);
+        GdiFlush();
+        std::vector<uint8_t> rgb;
+        const int pitch = (width * 3 + 3) & ~3;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 2; c >= 0; --c)
+                    rgb.push_back(static_cast<const uint8_t*>(bits)[y * pitch + x * 3 + c]);
+        SelectObject(dc, previous);
+        DeleteObject(section);
+        DeleteDC(dc);
+        return rgb;
+    }
+};
+
+TEST_F(MenuWindowSeeThrough, BlendsEachPixelOverTheBackgroundAtEveryScale)
+{
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested = {0, 0, 900, 700};
+        Send(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        const int factor = dpi / 96;
+        RECT r;
+        GetWindowRect(Button(4), &r);
+        POINT origin = {0, 0};
+        ClientToScreen(window, &origin);
+        int width = 0, height = 0;
+        const std::vector<uint8_t> drawn = Drawn(width, height);
+        ASSERT_EQ(width, 60 * factor);
+        ASSERT_EQ(height, 20 * factor);
+        int wrong = 0;
+        for (int y = 0; y < height && wrong < 5; ++y) {
+            for (int x = 0; x < width && wrong < 5; ++x) {
+                uint8_t face[4];
+                Face(x / factor, y / factor, face);
+                const int bx = (r.left - origin.x + x) / factor,
+                          by = (r.top - origin.y + y) / factor;
+                for (int c = 0; c < 3; ++c) {
+                    const int expected =
+                        (face[c] * face[3] + Under(bx, by, c) * (255 - face[3]) + 127) / 255;
+                    const int got = drawn[(static_cast<size_t>(y) * width + x) * 3 + c];
+                    if (got != expected) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": "
+                                      << got << ", not " << expected;
+                        ++wrong;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A German folder with its own 2x EXIT and its own picture for the publisher's MANUAL.
 class MenuWindowGermanPictures : public MenuWindow {
 protected:

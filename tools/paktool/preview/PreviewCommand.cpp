@@ -22,21 +22,6 @@
 
 namespace {
 
-// The picture at (left, top), cut to width x height and to the canvas.
-void Paste(picture::RgbPicture& canvas, const picture::RgbPicture& p, int left, int top, int width,
-           int height)
-{
-    for (int y = 0; y < std::min(p.height, height); ++y) {
-        for (int x = 0; x < std::min(p.width, width); ++x) {
-            const int cx = left + x, cy = top + y;
-            if (cx >= canvas.width || cy >= canvas.height)
-                continue;
-            std::memcpy(&canvas.rgb[(static_cast<size_t>(cy) * canvas.width + cx) * 3],
-                        &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3], 3);
-        }
-    }
-}
-
 // Windows' High Contrast Black: what a player in that mode sees, documented in the help.
 const uint8_t kWindow[3] = {0, 0, 0};
 const uint8_t kFace[3] = {0, 0, 0};
@@ -288,8 +273,9 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        Paste(canvas, *p, (layout.x[n] * o.percent + 50) / 100,
-              (layout.y[n] * o.percent + 50) / 100, sizePicture->width, sizePicture->height);
+        picture::DrawOver(canvas, *p, (layout.x[n] * o.percent + 50) / 100,
+                          (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
+                          sizePicture->height);
     }
     // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
@@ -307,8 +293,8 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
             }
             auto p = picture(button.Picture(hovered ? (o.pressed ? 3 : 2) : 1));
             if (p && p->drawn) {
-                Paste(canvas, *p, (button.x * o.percent + 50) / 100,
-                      (button.y * o.percent + 50) / 100, p->width, p->height);
+                picture::DrawOver(canvas, *p, (button.x * o.percent + 50) / 100,
+                                  (button.y * o.percent + 50) / 100, p->width, p->height);
             } else if (o.placeholders) {
                 const auto size = sizeOf({button.Picture(1), button.Picture(2), button.Picture(3)});
                 Placeholder(canvas, (button.x * o.percent + 50) / 100,

@@ -38,6 +38,49 @@ def png(width, height, pixels):
             + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
+def png_rgba(width, height, pixels):
+    """A PNG with an alpha channel: pixels holds red, green, blue, alpha for each pixel."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
+    rows = b''.join(b'\x00' + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+
+
+def round_button(state, width=110, height=22):
+    """A face with round ends and a soft shadow below, and no words: the menu writes them."""
+    face, _ = STATES[state]
+    radius = (height - 3) / 2
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            # Distance outside the rounded body (its ends half circles), on a 4 x 4 grid per
+            # pixel, gives the edge's coverage.
+            inside = 0
+            shadow = 0
+            for sy in range(4):
+                for sx in range(4):
+                    px, py = x + (sx + 0.5) / 4, y + (sy + 0.5) / 4
+                    for dy, counter in ((0, 'body'), (2, 'shadow')):
+                        cx = min(max(px, radius), width - radius)
+                        cy = radius + dy
+                        if (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2:
+                            if counter == 'body':
+                                inside += 1
+                            else:
+                                shadow += 1
+            if inside:
+                a = inside * 255 // 16
+                light = 1 + 0.35 * (1 - y / height)
+                pixels += [min(255, int(c * light)) for c in face] + [a]
+            elif shadow:
+                pixels += [0, 0, 0, shadow * 90 // 16]
+            else:
+                pixels += [0, 0, 0, 0]
+    return png_rgba(width, height, pixels)
+
+
 def canvas(width, height, color):
     return [c for _ in range(width * height) for c in color]
 

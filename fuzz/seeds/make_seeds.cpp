@@ -118,6 +118,22 @@ int main(int argc, char** argv)
           std::string("\x01\x02\x03\x04") + "\x95\x5C\\n\x83\x5B\r\n\r\nb=1");
 
     Write(out / "picture" / "png", png);
+    {
+        // See-through: an alpha channel, and a palette with tRNS.
+        PngFixture rgba;
+        rgba.width = 4;
+        rgba.height = 3;
+        rgba.colorType = 6;
+        for (int i = 0; i < 12; ++i)
+            rgba.rows.insert(rgba.rows.end(), {uint8_t(20 * i), 90, 200, uint8_t(i * 23)});
+        Write(out / "picture" / "png-alpha", MakePng(rgba));
+        PngFixture palette;
+        palette.colorType = 3;
+        palette.paletteRgb = {0, 0, 0, 255, 255, 255, 10, 200, 30};
+        palette.transparency = {0, 128};
+        palette.rows = {0, 1, 2, 1};
+        Write(out / "picture" / "png-palette-trns", MakePng(palette));
+    }
     Write(out / "picture" / "jpeg", MakeJpeg(small.width, small.height, 3, small.rgb));
     Write(out / "picture" / "jpeg-progressive",
           MakeJpeg(small.width, small.height, 3, small.rgb, true, true));

@@ -2,6 +2,7 @@
 
 #include "core/RgbPicture.h"
 
+#include "PictureFixtures.h"
 #include "SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -588,13 +589,33 @@ TEST(Menu, Windows98ModeWritesWininit)
 
 TEST(Menu, PaktoolPreviewMatchesTheRunningMenu)
 {
-    Disc disc;
+    // EXIT see-through: a clear corner, a half-clear edge, a faint shadow, over the background.
+    DiscOptions options;
+    PngFixture exit;
+    exit.width = kButtonSize[4].cx;
+    exit.height = kButtonSize[4].cy;
+    exit.colorType = 6; // PNG_COLOR_TYPE_RGB_ALPHA
+    for (int y = 0; y < exit.height; ++y) {
+        for (int x = 0; x < exit.width; ++x) {
+            const bool corner = x < 5 && y < 5, edge = x == exit.width - 1,
+                       shadow = y == exit.height - 1;
+            exit.rows.insert(exit.rows.end(),
+                             {uint8_t(corner ? 255 : 200), uint8_t(edge ? 10 : 90), 60,
+                              uint8_t(corner   ? 0
+                                      : edge   ? 128
+                                      : shadow ? 64
+                                               : 255)});
+        }
+    }
+    options.replacedPictures["exit_01.png"] = MakePng(exit);
+    Disc disc(options);
     MenuRun run(disc);
     ASSERT_NE(run.Menu(), nullptr);
     ASSERT_TRUE(run.WaitForButton(kDirectX));
     run.MoveMouse(run.ButtonCentre(kDirectX));
     ASSERT_TRUE(run.WaitForPixel(run.ButtonCentre(kDirectX), PictureColor(2, 2)));
     ASSERT_TRUE(run.WaitForPixel(run.ButtonCentre(kInstall), PictureColor(1, 1)));
+    ASSERT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), RGB(200, 90, 60)));
 
     // The client area as it is on the screen.
     const int w = kBackgroundSize.cx, h = kBackgroundSize.cy;

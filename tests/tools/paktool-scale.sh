@@ -31,4 +31,17 @@ for bad in 0 -2 x 9 "%"; do
     fail "--scale $bad was taken"
   fi
 done
+
+# A see-through EXIT (round ends, a soft shadow): check says it is blended.
+python3 - "$root/demo" "$src/pictures/exit_01.png" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import make_pictures as m
+open(sys.argv[2], 'wb').write(m.round_button(1))
+PY
+report=$("$paktool" disc "$src" --exe "$work/install.exe" -o "$work/disc" --force)
+grep -qF "exit_01.png: PNG 110 x 22 (install.pak), see-through: blended over the background under its place" <<<"$report" ||
+  fail "check did not say EXIT is see-through: $report"
+grep -qE 'gameinst_01\.png: PNG 110 x 22 \(install\.pak\)$' <<<"$report" ||
+  fail "an opaque picture was called see-through: $report"
 finish

@@ -70,10 +70,16 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
                               ") is not a PNG, BMP or JFIF JPEG picture the menu can read");
             return std::nullopt;
         }
+        const bool background = name == "back.png" || name == menu::LargerPicture("back.png");
+        const std::string seeThrough =
+            p.alpha.empty() ? ""
+            : background    ? ", see-through pixels that the background draws opaque"
+                            : ", see-through: blended over the background under its place";
         if (report)
             report->Info(name + ": " + p.format + " " + std::to_string(p.width) + " x " +
                          std::to_string(p.height) + " (" + found.from + ")" +
-                         (p.drawn ? "" : ", drawn by Windows as it is; preview leaves it out"));
+                         (p.drawn ? "" : ", drawn by Windows as it is; preview leaves it out") +
+                         seeThrough);
         return p;
     } catch (const picture::DamagedPicture& e) {
         if (report)

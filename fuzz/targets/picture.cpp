@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const picture::RgbPicture p =
             picture::DecodePicture(std::string(reinterpret_cast<const char*>(data), size));
         if (!p.alpha.empty() && static_cast<size_t>(p.width) * p.height <= 4096) {
-            const picture::RgbPicture scaled = picture::Resized(p, p.width * 3 / 2 + 1, p.height + 1);
+            const picture::RgbPicture scaled =
+                picture::Resized(p, p.width * 3 / 2 + 1, p.height + 1);
             picture::RgbPicture canvas;
             canvas.width = p.width + 3;
             canvas.height = p.height + 2;

@@ -46,6 +46,18 @@ const UserFunctions& User32Functions()
     return functions;
 }
 
+const GdiFunctions& Gdi32Functions()
+{
+    static const GdiFunctions functions = [] {
+        GdiFunctions f = {};
+        const HMODULE gdi = GetModuleHandleA("GDI32.DLL");
+        Fetch(f.addFontMemResourceEx, gdi, "AddFontMemResourceEx");
+        Fetch(f.removeFontMemResourceEx, gdi, "RemoveFontMemResourceEx");
+        return f;
+    }();
+    return functions;
+}
+
 const ShellFunctions& Shell32Functions()
 {
     static const ShellFunctions functions = [] {

@@ -27,6 +27,10 @@ struct UserFunctions {
     decltype(&::GetDpiForWindow) getDpiForWindow; // Windows 10 1607 and later
     decltype(&::DrawTextW) drawTextW;
 };
+struct GdiFunctions {
+    decltype(&::AddFontMemResourceEx) addFontMemResourceEx;       // Windows 2000 and later
+    decltype(&::RemoveFontMemResourceEx) removeFontMemResourceEx; // the same
+};
 struct ShellFunctions {
     // Ordinal 59, RestartDialog, which no header of the toolchain declares (it is exported by
     // number only); the text is ANSI on 9x and UTF-16 on NT, hence the untyped pointer.
@@ -42,6 +46,7 @@ struct ShellFunctions {
 
 const KernelFunctions& Kernel32Functions();
 const UserFunctions& User32Functions();
+const GdiFunctions& Gdi32Functions();
 // Loads SHELL32.DLL on the first call and keeps it for the process's life.
 const ShellFunctions& Shell32Functions();
 

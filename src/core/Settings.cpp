@@ -14,6 +14,8 @@ const char* SectionName(Section section)
         return "install";
     case Section::Layout:
         return "Layout";
+    case Section::Words:
+        return "Words";
     case Section::Button:
         break;
     }
@@ -28,6 +30,8 @@ const Setting* Find(const std::string& section, const std::string& key)
         wanted = Section::Install;
     } else if (folded == "layout") {
         wanted = Section::Layout;
+    } else if (folded == "words") {
+        wanted = Section::Words;
     } else if (folded.size() == 7 && folded.compare(0, 6, "button") == 0 && folded[6] >= '1' &&
                folded[6] - '0' <= kMaxButtons) {
         wanted = Section::Button;
@@ -39,6 +43,46 @@ const Setting* Find(const std::string& section, const std::string& key)
             return &s;
     }
     return nullptr;
+}
+
+bool ReadColor(const std::string& text, unsigned& rgb)
+{
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return false;
+    rgb = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
+    return true;
+}
+
+int ButtonByName(const std::string& name)
+{
+    const std::string folded = core::LowerAscii(name);
+    for (int n = 0; n < 5; ++n) {
+        if (folded ==
+            core::LowerAscii(Key(static_cast<Id>(static_cast<int>(Id::LayoutGameStart) + n))))
+            return n;
+    }
+    int number = 0;
+    if (folded.size() == 7 && folded.compare(0, 6, "button") == 0 &&
+        ReadNumber(folded.substr(6), number, 1, kMaxButtons))
+        return 4 + number;
+    return -1;
+}
+
+std::vector<std::string> ListItems(const std::string& value)
+{
+    std::vector<std::string> items;
+    for (size_t at = 0; at <= value.size();) {
+        const size_t end = std::min(value.find(',', at), value.size());
+        std::string item = value.substr(at, end - at);
+        while (!item.empty() && item.front() == ' ')
+            item.erase(0, 1);
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
+        items.push_back(item);
+        at = end + 1;
+    }
+    return items;
 }
 
 bool ReadNumber(const std::string& text, int& value, int low, int high)
@@ -107,6 +151,19 @@ std::string ValueProblem(const Setting& setting, const std::string& value)
         }
         return "none of " + KindWords(setting);
     }
+    case Kind::Color: {
+        unsigned rgb = 0;
+        return ReadColor(value, rgb) ? "" : "a colour is #RRGGBB (such as #FFD700)";
+    }
+    case Kind::Buttons: {
+        for (const std::string& name : ListItems(value)) {
+            if (ButtonByName(name) < 0)
+                return "'" + name +
+                       "' is no button: GameStart, Install, DirectX, Uninstall, Exit "
+                       "or Button1 .. Button8";
+        }
+        return "";
+    }
     }
     return "";
 }
@@ -126,6 +183,10 @@ std::string KindWords(const Setting& setting)
     case Kind::Place:
         return std::string("`X,Y`") +
                (*setting.choices ? std::string(" or `") + setting.choices + "`" : std::string());
+    case Kind::Color:
+        return "`#RRGGBB`";
+    case Kind::Buttons:
+        return "buttons by name, separated by `,`";
     case Kind::Choice:
         break;
     }

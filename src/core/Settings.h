@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace settings {
 
@@ -15,15 +16,18 @@ enum class Section {
     Install, // [install], read as the menu has always read it (\n and \t escapes)
     Layout,  // [Layout], read raw
     Button,  // [Button1] .. [Button8], the publisher's own buttons, read raw
+    Words,   // [Words], the buttons' words drawn by the menu, read raw
 };
 
 enum class Kind {
-    Text,   // any text
-    Path,   // a file on the disc, relative to the disc folder (with arguments for programs)
-    Switch, // 1, yes, true, on / 0, no, false, off
-    Number, // a whole number of at most five digits, within low .. high
-    Place,  // X,Y in pixels, each at most five digits; or the word in `choices`
-    Choice, // one of the words in `choices` (separated by '|')
+    Text,    // any text
+    Path,    // a file on the disc, relative to the disc folder (with arguments for programs)
+    Switch,  // 1, yes, true, on / 0, no, false, off
+    Number,  // a whole number of at most five digits, within low .. high
+    Place,   // X,Y in pixels, each at most five digits; or the word in `choices`
+    Choice,  // one of the words in `choices` (separated by '|')
+    Color,   // #RRGGBB
+    Buttons, // buttons by name, separated by ',': the [Layout] keys and Button1 .. Button8
 };
 
 struct Setting {
@@ -69,6 +73,14 @@ enum class Id {
     ButtonRun,
     ButtonShown,
     ButtonName,
+    WordsFont,
+    WordsSize,
+    WordsBold,
+    WordsColor,
+    WordsHoverColor,
+    WordsPressedColor,
+    WordsAlign,
+    WordsSkip,
     Count
 };
 
@@ -143,6 +155,23 @@ constexpr Setting kSettings[] = {
      "it is not"},
     {Section::Button, "Name", Kind::Text, false, 0, 0, 0, 0, "", "the `Pictures` prefix",
      "what a screen reader says (packs: `Button1Name` ..)"},
+    {Section::Words, "Font", Kind::Text, false, 0, 0, 0, 0, "", "the menu's own dialog font",
+     "a font of the system by name (`Tahoma`), or a TrueType or OpenType file packed from "
+     "`SOURCE/fonts` (`fonts\\Menu.ttf`); Windows 98 and Me draw a packed font's words in "
+     "the menu's own dialog font"},
+    {Section::Words, "Size", Kind::Number, false, 6, 72, 0, 0, "", "`10`",
+     "the words' size in points at 100 % (scaled with the screen)"},
+    {Section::Words, "Bold", Kind::Switch, false, 0, 0, 0, 0, "", "off", "on: bold words"},
+    {Section::Words, "Color", Kind::Color, false, 0, 0, 0, 0, "", "`#FFFFFF`",
+     "the words' colour on the normal face"},
+    {Section::Words, "HoverColor", Kind::Color, false, 0, 0, 0, 0, "", "`Color`",
+     "their colour under the pointer or with the focus"},
+    {Section::Words, "PressedColor", Kind::Color, false, 0, 0, 0, 0, "", "`HoverColor`",
+     "their colour on the pressed face"},
+    {Section::Words, "Align", Kind::Choice, false, 0, 0, 0, 0, "center|left|right", "`center`",
+     "where the words sit across the button"},
+    {Section::Words, "Skip", Kind::Buttons, false, 0, 0, 0, 0, "", "none",
+     "the buttons whose pictures carry their own words (`Install,Exit,Button2`)"},
 };
 constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
 static_assert(kSettingCount == static_cast<size_t>(Id::Count), "a row for each Id");
@@ -156,13 +185,21 @@ constexpr const char* Key(Id id)
     return Get(id).key;
 }
 
-// The section's name in the file: "install", "Layout"; "Button" for the publisher's (whose
-// sections are Button1 .. Button8).
+// The section's name in the file: "install", "Layout", "Words"; "Button" for the publisher's
+// (whose sections are Button1 .. Button8).
 const char* SectionName(Section section);
 
 // The row of a key in a section of the file ("install", "Layout", "Button1" .. "Button8"),
 // keys and sections compared without regard to case; null for none.
 const Setting* Find(const std::string& section, const std::string& key);
+
+// A colour #RRGGBB as 0xRRGGBB.
+bool ReadColor(const std::string& text, unsigned& rgb);
+// A button's name as Skip= takes it: 0 .. 4 for the five (their [Layout] keys), 5 .. 12 for
+// Button1 .. Button8; -1 for none.
+int ButtonByName(const std::string& name);
+// A list's items: between commas, blanks around each left off.
+std::vector<std::string> ListItems(const std::string& value);
 
 // The one reader of a whole number in a setting: one to five digits, nothing else, within
 // low .. high.

@@ -144,6 +144,10 @@ void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
     const ButtonPictures chosen = ChoosePictures(n);
     OCSkinButton& button = buttons[n];
     button.backdrop = &backdrop;
+    const int slot = n < kMenuButtonCount
+                         ? n
+                         : kMenuButtonCount + product.extraButtons[n - kMenuButtonCount].number - 1;
+    button.words = product.words.Writes(slot) ? &words.At(scale) : nullptr;
     button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(),
                   chosen.names[2].c_str(), chosen.x, chosen.y, group, &filePrompt);
     button.Place(chosen.x, chosen.y, scale, chosen.scale);
@@ -152,6 +156,7 @@ void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
 void OCMenu::ChangeScale(int dpi, const RECT* suggested)
 {
     scale = MulDiv(dpi, 100, 96);
+    words.At(scale);
     background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
     SizeToBackground();
     for (int n = 0; n < ButtonCount(); ++n) {
@@ -216,6 +221,9 @@ BOOL OCMenu::Open()
 
     if (product.sounds)
         sounds.Load(texts.tag);
+    if (product.words.on)
+        words.Load(product.words, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)),
+                   &filePrompt);
     PostMessageA(window, kOpened, 0, 0);
     const OCSkinButtonGroup group = {buttons, ButtonCount(), this};
     for (int n = 0; n < kMenuButtonCount; ++n) {

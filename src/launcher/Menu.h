@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuSounds.h"
+#include "MenuWords.h"
 #include "OCProductInfo.h"
 #include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
@@ -34,6 +35,7 @@ public:
     OCProductInfo product;
     OCDibImage background;
     OCBackdrop backdrop; // the background as drawn, under see-through buttons
+    OCMenuWords words;   // the buttons' words, where install.ini has [Words]
     // The five, then the publisher's own (ButtonCount() in all).
     OCSkinButton buttons[kMenuButtonCount + extra::kMaxButtons];
     int ButtonCount() const;

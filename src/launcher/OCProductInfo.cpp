@@ -71,6 +71,7 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         sounds = ini::IsSwitchOn(soundSetting.GetText(), nullptr, true);
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());
+        words = words::ReadStyle(content.GetText(), SystemRules());
     }
     if (guid.IsEmpty())
         guid.Assign(brand);

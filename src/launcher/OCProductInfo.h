@@ -4,6 +4,7 @@
 #include "base/OCString.h"
 #include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
+#include "core/Words.h"
 #include "ui/OCTexts.h"
 
 #include <vector>
@@ -48,6 +49,7 @@ public:
     std::vector<extra::Button> extraButtons;
     // The five buttons' places and the hidden DirectX button ([Layout]).
     menu::Layout layout = menu::ReadLayout("", ini::Cp932Rules());
+    words::Style words; // [Words]: the buttons' words, drawn by the menu
 };
 
 extern const char* const kSettingsFile;

@@ -4,6 +4,7 @@
 #include "base/SystemFunctions.h"
 #include "base/Handles.h"
 #include "base/Unicode.h"
+#include "core/CodePage.h"
 
 bool ShowsTextAsUtf16()
 {
@@ -72,33 +73,82 @@ int DrawWideText(HDC dc, const std::wstring& text, RECT* rect, UINT format)
     return DrawTextA(dc, ansi.c_str(), static_cast<int>(ansi.size()), rect, format);
 }
 
-void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base)
+std::string Utf8Of(const std::wstring& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = static_cast<uint16_t>(text[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            const uint32_t low = static_cast<uint16_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        core::AppendUtf8(out, c);
+    }
+    return out;
+}
+
+GdiMeasure::~GdiMeasure()
+{
+    if (previous)
+        SelectObject(dc, previous);
+    for (const auto& font : made)
+        DeleteObject(font.second);
+}
+
+void GdiMeasure::Select(int size)
+{
+    HFONT& f = made[size];
+    if (!f) {
+        LOGFONTA sized = font;
+        sized.lfHeight = -size;
+        sized.lfWidth = 0;
+        f = CreateFontIndirectA(&sized);
+    }
+    const HGDIOBJ was = SelectObject(dc, f);
+    if (!previous)
+        previous = was;
+}
+
+int GdiMeasure::Width(const std::string& text, int size)
+{
+    Select(size);
+    RECT needed = {0, 0, 0, 0};
+    DrawWideText(dc, WideFromUtf8(text), &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return needed.right - needed.left;
+}
+
+int GdiMeasure::LineHeight(int size)
+{
+    Select(size);
+    RECT needed = {0, 0, 0, 0};
+    DrawWideText(dc, L"Ag", &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return needed.bottom - needed.top;
+}
+
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, const LOGFONTA& font,
+                    fit::Align align)
+{
+    const int full = font.lfHeight < 0 ? -font.lfHeight : (font.lfHeight ? font.lfHeight : 12);
+    GdiMeasure measure(dc, font);
+    const fit::Fitted fitted = fit::FitText(Utf8Of(text), rect.right - rect.left,
+                                            rect.bottom - rect.top, full, measure, align);
+    measure.Select(fitted.size);
+    for (const fit::Line& line : fitted.lines) {
+        RECT place = {rect.left + line.x, rect.top + line.y, rect.right, rect.bottom};
+        if (place.left < rect.left)
+            place.left = rect.left;
+        DrawWideText(dc, WideFromUtf8(line.text), &place, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+}
+
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base,
+                    fit::Align align)
 {
     LOGFONTA font = {};
     if (!base || !GetObjectA(base, sizeof(font), &font))
         GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
-    const int full = font.lfHeight < 0 ? -font.lfHeight : (font.lfHeight ? font.lfHeight : 12);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    const int smallest = full / 2 > 6 ? full / 2 : 6;
-    for (int size = full;; --size) {
-        font.lfHeight = -size;
-        OCGdiObject made(CreateFontIndirectA(&font));
-        OCSelection chosen(dc, made.Get());
-        RECT needed = {0, 0, width, 0};
-        DrawWideText(dc, text, &needed, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        // A word wider than the button widens the rectangle: it would be cut.
-        const bool fits = needed.right - needed.left <= width && needed.bottom <= height;
-        if (fits) {
-            RECT place = rect;
-            place.top += (height - needed.bottom) / 2;
-            DrawWideText(dc, text, &place, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-            return;
-        }
-        if (size <= smallest) {
-            RECT place = rect;
-            DrawWideText(dc, text, &place,
-                         DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-            return;
-        }
-    }
+    DrawFittedText(dc, text, rect, font, align);
 }

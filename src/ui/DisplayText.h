@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/TextFit.h"
+
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 // Texts reach the screen in UTF-16 on the NT family, so that any script reads right whatever
@@ -21,7 +24,32 @@ void SetWindowTextFrom932(HWND window, const char* text);
 
 // DrawTextW on the NT family, DrawTextA with the text in the ANSI code page on the 9x family.
 int DrawWideText(HDC dc, const std::wstring& text, RECT* rect, UINT format);
-// A button's name drawn inside rect, centred: in the font as large as fits up to the base
-// font's size (not below half of it), on as many lines as its words need; a name that fits in
-// none ends in an ellipsis on one line, never cut off mid-word without one.
-void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base);
+// UTF-8 of a UTF-16 text, pairs of surrogates as one character.
+std::string Utf8Of(const std::wstring& text);
+
+// Text measured as the system draws it (DrawWideText), in a font at any size: for the core's
+// fitting rule. The fonts it makes are kept until it goes.
+class GdiMeasure : public fit::Measure {
+public:
+    GdiMeasure(HDC dc, const LOGFONTA& font) : dc(dc), font(font) {}
+    GdiMeasure(const GdiMeasure&) = delete;
+    GdiMeasure& operator=(const GdiMeasure&) = delete;
+    ~GdiMeasure() override;
+    int Width(const std::string& text, int size) override;
+    int LineHeight(int size) override;
+    // The font at that size, selected into the context until the next call.
+    void Select(int size);
+
+private:
+    HDC dc;
+    LOGFONTA font;
+    std::map<int, HFONT> made;
+    HGDIOBJ previous = nullptr;
+};
+
+// A button's name drawn inside rect by the core's fitting rule (core/TextFit.h), from the
+// base font's size, in the context's colour.
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, HFONT base,
+                    fit::Align align = fit::Align::Center);
+void DrawFittedText(HDC dc, const std::wstring& text, const RECT& rect, const LOGFONTA& font,
+                    fit::Align align);

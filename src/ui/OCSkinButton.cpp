@@ -6,6 +6,7 @@
 #include "base/Handles.h"
 
 #include "core/SeeThrough.h"
+#include "core/Words.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -139,12 +140,23 @@ void DrawSeeThrough(const OCSkinButton& button, HDC dc)
     BitBlt(dc, 0, 0, w, h, memory.Get(), 0, 0, SRCCOPY);
 }
 
-void DrawFace(const OCSkinButton& button, HDC dc)
+// The face's picture, then the button's name over it where the window writes words.
+void DrawFace(const OCSkinButton& button, HDC dc, contrast::Face face)
 {
     if (button.image.alpha.empty())
         button.image.Draw(dc, button.drawWidth, button.drawHeight);
     else
         DrawSeeThrough(button, dc);
+    const OCButtonWords* words = button.words;
+    if (!words || button.name.empty())
+        return;
+    const words::Box b = words::TextBox(button.drawWidth, button.drawHeight);
+    const RECT box = {b.left, b.top, b.right, b.bottom};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, face == contrast::Face::Pressed       ? words->pressed
+                     : face == contrast::Face::Highlighted ? words->highlighted
+                                                           : words->normal);
+    DrawFittedText(dc, button.name, box, words->font, words->align);
 }
 
 } // namespace
@@ -161,7 +173,8 @@ void OCSkinButton::Draw(HDC dc, Face face)
     }
     image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
                prompt);
-    DrawFace(*this, dc);
+    DrawFace(*this, dc,
+             face == Face::Highlighted ? contrast::Face::Highlighted : contrast::Face::Normal);
     highlighted = face == Face::Highlighted;
 }
 
@@ -173,7 +186,7 @@ void OCSkinButton::DrawClicked()
         return;
     }
     image.Load(clickedPicture.GetText(), prompt);
-    DrawFace(*this, dc.Get());
+    DrawFace(*this, dc.Get(), contrast::Face::Pressed);
 }
 
 LRESULT CALLBACK SkinButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

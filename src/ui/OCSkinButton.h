@@ -3,6 +3,7 @@
 #include "WindowSubclass.h"
 #include "archive/OCFile.h"
 #include "base/OCString.h"
+#include "core/TextFit.h"
 #include "graphics/OCImage.h"
 
 #include <string>
@@ -32,6 +33,14 @@ struct OCSkinButtonGroup {
 struct OCBackdrop {
     const OCImage* picture = nullptr;
     int width = 0, height = 0;
+};
+
+// The words a window writes over its buttons' faces, which then hold none: the font (its
+// lfHeight the size at the screen's scale), the colour of each face, where they sit across.
+struct OCButtonWords {
+    LOGFONTA font = {};
+    COLORREF normal = 0, highlighted = 0, pressed = 0;
+    fit::Align align = fit::Align::Center;
 };
 
 // An owner-drawn button whose face is one of three pictures: normal, highlighted (under the
@@ -73,6 +82,7 @@ public:
     int drawWidth = 0, drawHeight = 0; // the pictures' size on the screen
     int left = 0, top = 0;             // its place in the window's client area, on the screen
     const OCBackdrop* backdrop = nullptr;
+    const OCButtonWords* words = nullptr; // null: its pictures carry their own words
     OCSkinButtonGroup group;
     OCOpenPrompt* prompt = nullptr;
 };

@@ -2,6 +2,7 @@
 // buttons, the queue run until it is empty, and the state read back (focus, highlight, the
 // picture each button last drew, whether the menu ended). No screen, no sleeps.
 #include "launcher/Menu.h"
+#include "core/Words.h"
 
 #include "PakFixtures.h"
 #include "PictureFixtures.h"
@@ -327,6 +328,35 @@ TEST_F(MenuWindow, ALanguagesOwnPictureWinsOverTheDiscs2xForm)
     EXPECT_STREQ(menu.buttons[4].normalPicture.GetText(), "lang\\de\\exit_01@2x.png");
 }
 
+// What a button draws in a face: red, green, blue rows of its size.
+struct Drawing {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Drawing Drawn(OCSkinButton& button, OCSkinButton::Face face = OCSkinButton::Face::Normal)
+{
+    const int width = button.drawWidth, height = button.drawHeight;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, section);
+    button.Draw(dc, face);
+    GdiFlush();
+    std::vector<uint8_t> rgb;
+    const int pitch = (width * 3 + 3) & ~3;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 2; c >= 0; --c)
+                rgb.push_back(static_cast<const uint8_t*>(bits)[y * pitch + x * 3 + c]);
+    SelectObject(dc, previous);
+    DeleteObject(section);
+    DeleteDC(dc);
+    return {width, height, rgb};
+}
+
 // See-through pictures: EXIT's face has a clear corner, a half-clear edge and a faint shadow,
 // over a background whose every pixel differs. Each pixel the button draws is checked against
 // the blend worked out here from the two pictures' own bytes.
@@ -369,31 +399,6 @@ protected:
         WriteWholeFile(folder / "back.png", MakePng(back));
         WriteWholeFile(folder / kButtons[4].pictures[0], MakePng(face));
     }
-    // What EXIT draws, as red, green, blue rows.
-    std::vector<uint8_t> Drawn(int& width, int& height)
-    {
-        const OCSkinButton& button = menu.buttons[4];
-        width = button.drawWidth;
-        height = button.drawHeight;
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB};
-        void* bits = nullptr;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = SelectObject(dc, section);
-        menu.buttons[4].Draw(dc, OCSkinButton::Face::Normal);
-        GdiFlush();
-        std::vector<uint8_t> rgb;
-        const int pitch = (width * 3 + 3) & ~3;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 2; c >= 0; --c)
-                    rgb.push_back(static_cast<const uint8_t*>(bits)[y * pitch + x * 3 + c]);
-        SelectObject(dc, previous);
-        DeleteObject(section);
-        DeleteDC(dc);
-        return rgb;
-    }
 };
 
 TEST_F(MenuWindowSeeThrough, BlendsEachPixelOverTheBackgroundAtEveryScale)
@@ -407,8 +412,9 @@ TEST_F(MenuWindowSeeThrough, BlendsEachPixelOverTheBackgroundAtEveryScale)
         GetWindowRect(Button(4), &r);
         POINT origin = {0, 0};
         ClientToScreen(window, &origin);
-        int width = 0, height = 0;
-        const std::vector<uint8_t> drawn = Drawn(width, height);
+        const Drawing drawing = Drawn(menu.buttons[4]);
+        const int width = drawing.width, height = drawing.height;
+        const std::vector<uint8_t>& drawn = drawing.rgb;
         ASSERT_EQ(width, 60 * factor);
         ASSERT_EQ(height, 20 * factor);
         int wrong = 0;
@@ -431,6 +437,158 @@ TEST_F(MenuWindowSeeThrough, BlendsEachPixelOverTheBackgroundAtEveryScale)
             }
         }
     }
+}
+
+// Where a button's words are: the pixels of one colour in what it drew.
+struct Ink {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // right, bottom inside
+    std::vector<int> rows;                                      // per row of the drawing, how many
+    std::vector<bool> at;
+    int width = 0;
+    // Runs of ink along row y: the letters, where each is a block.
+    int RunsAlong(int y) const
+    {
+        int runs = 0;
+        if (y < 0 || y >= static_cast<int>(rows.size()))
+            return -1;
+        for (int x = 0; x < width; ++x)
+            runs += at[y * width + x] && (x == 0 || !at[y * width + x - 1]);
+        return runs;
+    }
+    // Bands of rows with ink, separated by rows without: the lines.
+    std::vector<int> Bands() const
+    {
+        std::vector<int> heights;
+        for (size_t y = 0; y < rows.size(); ++y) {
+            if (rows[y] && (y == 0 || !rows[y - 1]))
+                heights.push_back(0);
+            if (rows[y])
+                ++heights.back();
+        }
+        return heights;
+    }
+    // How much of the box around the ink is ink: solid blocks fill most of it, letters of any
+    // system font far less.
+    double Solidity() const
+    {
+        return count ? double(count) / ((right - left + 1) * (bottom - top + 1)) : 0;
+    }
+};
+
+Ink InkOf(const Drawing& drawing, COLORREF color)
+{
+    const int width = drawing.width, height = drawing.height;
+    const std::vector<uint8_t>& rgb = drawing.rgb;
+    Ink ink;
+    ink.width = width;
+    ink.rows.assign(height, 0);
+    ink.at.assign(static_cast<size_t>(width) * height, false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            if (RGB(p[0], p[1], p[2]) != color)
+                continue;
+            ink.at[y * width + x] = true;
+            ++ink.count;
+            ++ink.rows[y];
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+// [Words]: the names written over faces that hold none, in the disc's packed font (every
+// character a solid block), UNINSTALL's left to its picture.
+class MenuWindowWords : public MenuWindow {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryA((folder / "fonts").c_str(), nullptr);
+        WriteWholeFile(folder / "fonts\\blocks.ttf",
+                       ReadWholeFile(ModuleFolder() + "\\blocks.ttf"));
+        moreSettings = "ExitButton=EXIT\r\nInstallButton=ABCDEFGH IJKL\r\n"
+                       "UninstallButton=GONE\r\n" +
+                       wordsSection;
+        MenuWindow::SetUp();
+    }
+    std::string wordsSection = "[Words]\r\nFont=fonts\\blocks.ttf\r\nSize=9\r\nColor=#102030\r\n"
+                               "HoverColor=#405060\r\nSkip=Uninstall\r\n";
+    const COLORREF kColor = RGB(0x10, 0x20, 0x30), kHover = RGB(0x40, 0x50, 0x60);
+};
+
+TEST_F(MenuWindowWords, WriteEachNameInThePackedFontAndTheFaceColour)
+{
+    ASSERT_TRUE(menu.words.packedLoaded);
+    const Drawing normal = Drawn(menu.buttons[4]);
+    const int w = normal.width, h = normal.height;
+    const Ink ink = InkOf(normal, kColor);
+    ASSERT_GT(ink.count, 0) << "no words on EXIT";
+    // Four blocks in a row, centred: E X I T in the packed font, not a system font's letters.
+    EXPECT_EQ(ink.RunsAlong((ink.top + ink.bottom) / 2), 4);
+    EXPECT_GT(ink.Solidity(), 0.7);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, w / 2.0, 2);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, h / 2.0, 3);
+    // Under the pointer: the hover colour, and none of the normal one.
+    const Drawing lit = Drawn(menu.buttons[4], OCSkinButton::Face::Highlighted);
+    EXPECT_EQ(InkOf(lit, kColor).count, 0);
+    EXPECT_EQ(InkOf(lit, kHover).count, ink.count);
+    // UNINSTALL's picture carries its own words: nothing but its face.
+    const Drawing skipped = Drawn(menu.buttons[3]);
+    EXPECT_EQ(InkOf(skipped, Color(3, 1)).count, skipped.width * skipped.height);
+}
+
+TEST_F(MenuWindowWords, ANameTooLongShrinksThenWraps)
+{
+    const Ink exit = InkOf(Drawn(menu.buttons[4]), kColor);
+    const Drawing drawing = Drawn(menu.buttons[1]);
+    const Ink install = InkOf(drawing, kColor);
+    const int w = drawing.width, h = drawing.height;
+    // ABCDEFGH is wider than the button at 9 points: smaller, and IJKL on a line of its own.
+    const std::vector<int> lines = install.Bands();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(lines[0], exit.Bands().at(0));
+    EXPECT_EQ(install.RunsAlong(install.top + lines[0] / 2), 8);
+    EXPECT_EQ(install.RunsAlong(install.bottom - lines[1] / 2), 4);
+    EXPECT_GE(install.left, words::TextBox(w, h).left);
+    EXPECT_LT(install.right, words::TextBox(w, h).right);
+}
+
+TEST_F(MenuWindowWords, AtTwiceTheScaleTheWordsAreTwiceAsLarge)
+{
+    const Ink small = InkOf(Drawn(menu.buttons[4]), kColor);
+    RECT suggested = {0, 0, 900, 700};
+    Send(window, 0x02E0, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    const Drawing drawing = Drawn(menu.buttons[4]);
+    const Ink large = InkOf(drawing, kColor);
+    ASSERT_EQ(drawing.width, 120);
+    EXPECT_EQ(large.RunsAlong((large.top + large.bottom) / 2), 4);
+    EXPECT_NEAR(large.bottom - large.top + 1, 2 * (small.bottom - small.top + 1), 2);
+    // Across, each letter's advance is rounded to whole pixels at each size.
+    EXPECT_NEAR(large.right - large.left + 1, 2 * (small.right - small.left + 1),
+                (small.right - small.left + 1) / 5);
+    EXPECT_GT(large.Solidity(), 0.7);
+}
+
+// Without Font=: the dialog's own font, whose letters are no blocks.
+class MenuWindowSystemWords : public MenuWindowWords {
+protected:
+    void SetUp() override
+    {
+        wordsSection = "[Words]\r\nSize=9\r\nColor=#102030\r\n";
+        MenuWindowWords::SetUp();
+    }
+};
+
+TEST_F(MenuWindowSystemWords, AreNotThePackedFontsBlocks)
+{
+    EXPECT_FALSE(menu.words.packedLoaded);
+    const Ink ink = InkOf(Drawn(menu.buttons[4]), kColor);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_LT(ink.Solidity(), 0.6);
 }
 
 // A German folder with its own 2x EXIT and its own picture for the publisher's MANUAL.

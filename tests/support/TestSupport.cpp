@@ -8,8 +8,29 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+// A test program that faults must fail: Wine's debugger, which takes an unhandled fault,
+// ends the program with a success code. The fault is said, and the program ends with it.
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
+{
+    const DWORD code = fault && fault->ExceptionRecord ? fault->ExceptionRecord->ExceptionCode : 1;
+    std::fprintf(stderr, "the test program faulted: exception 0x%08lx at %p\n",
+                 static_cast<unsigned long>(code),
+                 fault && fault->ExceptionRecord ? fault->ExceptionRecord->ExceptionAddress
+                                                 : nullptr);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), code ? code : 1);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+const LPTOP_LEVEL_EXCEPTION_FILTER kPreviousFilter = SetUnhandledExceptionFilter(EndOnFault);
+
+} // namespace
+
 std::string ModuleFolder()
 {
+    (void)kPreviousFilter;
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);

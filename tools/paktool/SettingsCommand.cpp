@@ -20,9 +20,9 @@ std::string Cell(const std::string& text)
 int Settings(const ParsedArguments&)
 {
     const settings::Section sections[] = {settings::Section::Install, settings::Section::Layout,
-                                          settings::Section::Button};
-    const char* const titles[] = {"[install]", "[Layout]", "[Button1] .. [Button8]"};
-    for (size_t n = 0; n < 3; ++n) {
+                                          settings::Section::Button, settings::Section::Words};
+    const char* const titles[] = {"[install]", "[Layout]", "[Button1] .. [Button8]", "[Words]"};
+    for (size_t n = 0; n < 4; ++n) {
         std::printf("%s<!-- settings %s -->\n| Key | Required | Value | Meaning | Default |\n"
                     "|---|---|---|---|---|\n",
                     n ? "\n" : "", titles[n]);

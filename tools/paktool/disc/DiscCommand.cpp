@@ -9,6 +9,7 @@
 #include "disc/DiscFolder.h"
 #include "Tree.h"
 #include "core/ExtraButtons.h"
+#include "core/FontFile.h"
 #include "core/IniText.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
@@ -294,6 +295,32 @@ std::string CheckedSound(const fs::path& path)
     return bytes;
 }
 
+// SOURCE/fonts: TrueType and OpenType files for the words on the buttons, stored as
+// fonts\<name>.
+void AddFonts(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
+{
+    const fs::path folder = o.source / "fonts";
+    if (!fs::is_directory(folder))
+        return;
+    for (const auto& [name, path] : FilesBelow(folder)) {
+        if (!font::IsFontFileName(name) &&
+            Refuse(o, path.string() + ": the fonts folder holds TrueType and OpenType fonts "
+                                      "(.ttf, .otf, .ttc) only"))
+            continue;
+        if (fs::file_size(path) > font::kMaxBytes &&
+            Refuse(o, path.string() + " is larger than 32 MiB: the menu loads no such font"))
+            continue;
+        const std::string bytes = ReadFile(path);
+        font::Info info;
+        const std::string problem =
+            font::ReadFont(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), info);
+        if (!problem.empty() &&
+            Refuse(o, path.string() + " is no font the menu can use: " + problem))
+            continue;
+        entries.push_back({"fonts\\" + name, bytes, !o.store});
+    }
+}
+
 // SOURCE/sounds: hover.wav and click.wav, stored as sounds\<name>.
 void AddSounds(const DiscOptions& o, std::vector<pak::WriterEntry>& entries)
 {
@@ -406,6 +433,7 @@ std::vector<pak::WriterEntry> SourceEntries(const fs::path& source, const fs::pa
         }
     }
     AddSounds(o, entries);
+    AddFonts(o, entries);
     AddLanguages(o, settings, entries);
     return entries;
 }

@@ -11,6 +11,7 @@
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
+#include "core/Words.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,25 +62,16 @@ void Placeholder(picture::RgbPicture& canvas, int left, int top, int width, int 
     Frame(canvas, left + 1, top + 1, left + width - 1, top + height - 1, kPlaceholderMark);
 }
 
-std::vector<std::string> Words(const std::string& text)
+// Text fitted into the box by the menu's rule, in the colour.
+void DrawFitted(picture::RgbPicture& canvas, TextRaster& raster, const std::string& text,
+                const TextRaster::Box& box, int full, const uint8_t rgb[3], fit::Align align)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + " ") {
-        if (c == ' ') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
+    const fit::Fitted fitted =
+        fit::FitText(text, box.right - box.left, box.bottom - box.top, full, raster, align);
+    for (const fit::Line& line : fitted.lines)
+        raster.Draw(canvas, line.text, fitted.size, box.left + line.x, box.top + line.y, rgb, box);
 }
 
-// A button as the menu draws it in high contrast: its face, a frame, the focus rectangle when
-// it has the focus (the hovered one), and its name as large as fits up to the dialog font's
-// size, on as many lines as its words need, else on one line ending in an ellipsis.
 void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std::string& name,
                      int left, int top, int width, int height, bool focused, bool pressed,
                      int percent)
@@ -102,51 +94,9 @@ void DrawNamedButton(picture::RgbPicture& canvas, TextRaster& raster, const std:
     }
     const TextRaster::Box box = {left + l.text.left, top + l.text.top, left + l.text.right,
                                  top + l.text.bottom};
-    const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-    if (boxWidth <= 0 || boxHeight <= 0)
-        return;
     // The menu's dialog font: 9 points, 12 pixels at 100 %.
-    const int full = std::max(12 * percent / 100, 1), smallest = std::max(full / 2, 6);
-    const std::vector<std::string> words = Words(name);
-    for (int size = full;; --size) {
-        std::vector<std::string> lines;
-        bool fits = true;
-        for (const std::string& word : words) {
-            if (raster.Width(word, size) > boxWidth) {
-                fits = false;
-                break;
-            }
-            if (!lines.empty() && raster.Width(lines.back() + " " + word, size) <= boxWidth)
-                lines.back() += " " + word;
-            else
-                lines.push_back(word);
-        }
-        const int lineHeight = raster.LineHeight(size);
-        if (fits && static_cast<int>(lines.size()) * lineHeight <= boxHeight) {
-            int y = box.top + (boxHeight - static_cast<int>(lines.size()) * lineHeight) / 2;
-            for (const std::string& line : lines) {
-                raster.Draw(canvas, line, size,
-                            box.left + (boxWidth - raster.Width(line, size)) / 2, y, fore, box);
-                y += lineHeight;
-            }
-            return;
-        }
-        if (size <= smallest) {
-            // One line, cut at a whole character, ending in an ellipsis.
-            std::string line = name;
-            const std::string ellipsis = "\xE2\x80\xA6";
-            while (!line.empty() && raster.Width(line + ellipsis, size) > boxWidth) {
-                size_t cut = line.size() - 1;
-                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-                    --cut;
-                line.erase(cut);
-            }
-            line += ellipsis;
-            raster.Draw(canvas, line, size, box.left + (boxWidth - raster.Width(line, size)) / 2,
-                        box.top + (boxHeight - lineHeight) / 2, fore, box);
-            return;
-        }
-    }
+    DrawFitted(canvas, raster, name, box, std::max(12 * percent / 100, 1), fore,
+               fit::Align::Center);
 }
 
 } // namespace
@@ -209,6 +159,17 @@ std::optional<picture::RgbPicture> ButtonSize(const Disc& disc, const RenderOpti
 
 } // namespace
 
+std::unique_ptr<TextRaster> OpenWordsFor(const Disc& disc, const words::Style& style)
+{
+    if (!style.fontFile)
+        return OpenWordsRaster("", style.font, style.bold);
+    const FoundFile found = disc.Find(words::FontEntry(style.font));
+    if (found.status != FoundFile::Found)
+        throw std::runtime_error("[Words] Font=" + style.font + ": the disc has no " +
+                                 words::FontEntry(style.font) + " (paktool check says more)");
+    return OpenWordsRaster(found.bytes, style.font, style.bold);
+}
+
 picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
 {
     const auto picture = [&](const std::string& name) { return ScaledPicture(disc, o, name); };
@@ -223,19 +184,38 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
     const bool contrast = o.contrast;
     std::unique_ptr<TextRaster> raster;
     lang::Pack pack;
-    if (contrast) {
-        raster = OpenTextRaster();
-        Fill(canvas, 0, 0, canvas.width, canvas.height, kWindow);
-        if (!o.language.empty()) {
-            const FoundFile found = disc.Find(lang::PackEntryName(o.language));
-            if (found.status == FoundFile::Found) {
-                try {
-                    pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
-                } catch (const lang::Damaged&) {
-                }
+    if (!o.language.empty()) {
+        const FoundFile found = disc.Find(lang::PackEntryName(o.language));
+        if (found.status == FoundFile::Found) {
+            try {
+                pack = lang::ParsePack(found.bytes.data(), found.bytes.size());
+            } catch (const lang::Damaged&) {
             }
         }
     }
+    if (contrast) {
+        raster = OpenTextRaster();
+        Fill(canvas, 0, 0, canvas.width, canvas.height, kWindow);
+    }
+    // [Words]: each button's name over its face, in the words' font.
+    const std::string settingsText = settings.status == FoundFile::Found ? settings.bytes : "";
+    const words::Style style = words::ReadStyle(settingsText, ini::Cp932Rules());
+    std::unique_ptr<TextRaster> wordsRaster;
+    if (style.on && !contrast)
+        wordsRaster = OpenWordsFor(disc, style);
+    const auto writeWords = [&](int slot, const std::string& name, int left, int top, int width,
+                                int height, bool hovered) {
+        if (!wordsRaster || !style.Writes(slot) || name.empty())
+            return;
+        const words::Box b = words::TextBox(width, height);
+        const unsigned rgb =
+            hovered ? (o.pressed ? style.pressedColor : style.hoverColor) : style.color;
+        const uint8_t color[3] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                  static_cast<uint8_t>(rgb)};
+        DrawFitted(canvas, *wordsRaster, name,
+                   {left + b.left, top + b.top, left + b.right, top + b.bottom},
+                   style.Pixels(o.percent), color, style.align);
+    };
     auto nameOf = [&](const std::string& packKey, const std::string& setting932,
                       const std::string& own) {
         if (const std::string* words = pack.Find(packKey); words && !words->empty())
@@ -273,9 +253,13 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        picture::DrawOver(canvas, *p, (layout.x[n] * o.percent + 50) / 100,
-                          (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
-                          sizePicture->height);
+        const int left = (layout.x[n] * o.percent + 50) / 100,
+                  top = (layout.y[n] * o.percent + 50) / 100;
+        picture::DrawOver(canvas, *p, left, top, sizePicture->width, sizePicture->height);
+        writeWords(n,
+                   nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
+                          core::UpperAscii(row.key)),
+                   left, top, sizePicture->width, sizePicture->height, o.hover == row.key);
     }
     // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
@@ -293,8 +277,12 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
             }
             auto p = picture(button.Picture(hovered ? (o.pressed ? 3 : 2) : 1));
             if (p && p->drawn) {
-                picture::DrawOver(canvas, *p, (button.x * o.percent + 50) / 100,
-                                  (button.y * o.percent + 50) / 100, p->width, p->height);
+                const int left = (button.x * o.percent + 50) / 100,
+                          top = (button.y * o.percent + 50) / 100;
+                picture::DrawOver(canvas, *p, left, top, p->width, p->height);
+                writeWords(menu::kButtonCount + button.number - 1,
+                           nameOf(button.NameKey(), button.name, button.pictures), left, top,
+                           p->width, p->height, hovered);
             } else if (o.placeholders) {
                 const auto size = sizeOf({button.Picture(1), button.Picture(2), button.Picture(3)});
                 Placeholder(canvas, (button.x * o.percent + 50) / 100,
@@ -396,6 +384,17 @@ int Preview(const ParsedArguments& parsed)
                 hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
                 language.empty() ? "" : (", language " + language).c_str(),
                 percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
+    const FoundFile settings = disc.Find("install.ini");
+    const words::Style style = words::ReadStyle(
+        settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
+    if (style.on && !contrast) {
+        const std::string font = OpenWordsFor(disc, style)->Font();
+        if (style.fontFile || font == style.font)
+            std::printf("words in %s\n", font.c_str());
+        else
+            std::printf("words in %s, standing in for %s\n", font.c_str(),
+                        style.font.empty() ? "the menu's dialog font" : style.font.c_str());
+    }
     return 0;
 }
 

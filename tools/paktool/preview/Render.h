@@ -5,6 +5,7 @@
 
 #include "pak/Disc.h"
 
+#include <memory>
 #include <string>
 
 // The menu's client area as the menu draws it (preview, studio).
@@ -25,3 +26,10 @@ constexpr int kPlaceholderWidth = 110, kPlaceholderHeight = 22;
 // The menu's background size at 100 % where back.png cannot be drawn (placeholders).
 constexpr int kPlaceholderBackWidth = 400, kPlaceholderBackHeight = 300;
 picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& options);
+
+class TextRaster;
+namespace words {
+struct Style;
+}
+// The raster that draws a disc's [Words] as the menu does (check measures with it too).
+std::unique_ptr<TextRaster> OpenWordsFor(const Disc& disc, const words::Style& style);

@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 
 #include <filesystem>
 #include <stdexcept>
@@ -35,21 +36,47 @@ std::vector<uint32_t> CodePoints(const std::string& text)
     return points;
 }
 
+// What stands in for a system font by name: the machine's sans serif, bold where asked.
+const char* const kStandIns[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+};
+const char* const kBoldStandIns[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
 class FreeTypeRaster : public TextRaster {
 public:
-    FreeTypeRaster()
+    // A font of the machine, the first of paths there.
+    template <size_t N>
+    explicit FreeTypeRaster(const char* const (&paths)[N], bool embolden = false) : bold(embolden)
     {
         if (FT_Init_FreeType(&library))
             throw std::runtime_error("FreeType could not start");
-        for (const char* path : kFonts) {
+        for (const char* path : paths) {
             if (std::filesystem::exists(path) && !FT_New_Face(library, path, 0, &face)) {
                 font = path;
+                if (face->style_flags & FT_STYLE_FLAG_BOLD)
+                    bold = false;
                 return;
             }
         }
         FT_Done_FreeType(library);
         throw std::runtime_error("no font to draw the buttons' names with: install "
                                  "fonts-ipafont-gothic (or fonts-dejavu-core)");
+    }
+    // A packed font, from its bytes; bold made as the system makes it for a font without.
+    FreeTypeRaster(const std::string& fontBytes, bool embolden) : bytes(fontBytes), bold(embolden)
+    {
+        if (FT_Init_FreeType(&library))
+            throw std::runtime_error("FreeType could not start");
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &face)) {
+            FT_Done_FreeType(library);
+            throw std::runtime_error("FreeType cannot read the packed font");
+        }
+        font = std::string("the packed font ") + (face->family_name ? face->family_name : "");
     }
     ~FreeTypeRaster() override
     {
@@ -61,7 +88,7 @@ public:
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
         long width = 0;
         for (const uint32_t c : CodePoints(text)) {
-            if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT))
+            if (Load(c))
                 width += face->glyph->advance.x;
         }
         return static_cast<int>((width + 63) >> 6);
@@ -78,7 +105,7 @@ public:
         const int baseline = y + static_cast<int>(face->size->metrics.ascender >> 6);
         long pen = static_cast<long>(x) << 6;
         for (const uint32_t c : CodePoints(text)) {
-            if (FT_Load_Char(face, c, FT_LOAD_RENDER))
+            if (!Load(c) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
                 continue;
             const FT_GlyphSlot g = face->glyph;
             const int left = static_cast<int>(pen >> 6) + g->bitmap_left;
@@ -100,6 +127,16 @@ public:
     std::string Font() const override { return font; }
 
 private:
+    bool Load(uint32_t c)
+    {
+        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT))
+            return false;
+        if (bold)
+            FT_GlyphSlot_Embolden(face->glyph);
+        return true;
+    }
+    std::string bytes; // a packed font's, which FreeType reads from while the face lives
+    bool bold = false;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string font;
@@ -109,5 +146,17 @@ private:
 
 std::unique_ptr<TextRaster> OpenTextRaster()
 {
-    return std::make_unique<FreeTypeRaster>();
+    return std::make_unique<FreeTypeRaster>(kFonts);
+}
+
+std::unique_ptr<TextRaster> OpenWordsRaster(const std::string& fontBytes, const std::string& name,
+                                            bool bold)
+{
+    if (!fontBytes.empty())
+        return std::make_unique<FreeTypeRaster>(fontBytes, bold);
+    if (name.empty()) // the menu's dialog font, as for the high-contrast names
+        return std::make_unique<FreeTypeRaster>(kFonts, bold);
+    if (bold)
+        return std::make_unique<FreeTypeRaster>(kBoldStandIns, true);
+    return std::make_unique<FreeTypeRaster>(kStandIns);
 }

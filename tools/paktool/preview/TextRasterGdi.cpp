@@ -2,6 +2,7 @@
 
 #include "base/Handles.h"
 #include "base/Unicode.h"
+#include "core/FontFile.h"
 
 #include <windows.h>
 
@@ -16,6 +17,40 @@ public:
         if (!dc.Get() || !GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font))
             throw std::runtime_error("the system's font cannot be had");
         font.lfQuality = ANTIALIASED_QUALITY;
+    }
+    // The words' font: a packed one loaded for this process, else one of the system's by
+    // name, else the GUI font; bold as asked.
+    GdiRaster(const std::string& fontBytes, const std::string& name, bool bold) : GdiRaster()
+    {
+        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        std::string family = name;
+        if (!fontBytes.empty()) {
+            font::Info info;
+            DWORD count = 0;
+            if (!font::ReadFont(reinterpret_cast<const uint8_t*>(fontBytes.data()),
+                                fontBytes.size(), info)
+                     .empty() ||
+                !(loaded =
+                      AddFontMemResourceEx(const_cast<char*>(fontBytes.data()),
+                                           static_cast<DWORD>(fontBytes.size()), nullptr, &count)))
+                throw std::runtime_error("the packed font cannot be loaded");
+            family = info.family;
+            font.lfCharSet = static_cast<BYTE>(font::CharsetFor(info.codePages, GetACP()));
+        } else if (!name.empty()) {
+            font.lfCharSet = DEFAULT_CHARSET;
+        }
+        if (!family.empty()) {
+            const std::wstring wide = WideFromUtf8(family);
+            if (wide.size() >= LF_FACESIZE)
+                throw std::runtime_error("the font's name is too long: " + family);
+            wcscpy(font.lfFaceName, wide.c_str());
+            described = family;
+        }
+    }
+    ~GdiRaster() override
+    {
+        if (loaded)
+            RemoveFontMemResourceEx(loaded);
     }
     int Width(const std::string& text, int size) override
     {
@@ -73,7 +108,7 @@ public:
             }
         }
     }
-    std::string Font() const override { return "the system's GUI font"; }
+    std::string Font() const override { return described; }
 
 private:
     HFONT MakeFont(int size)
@@ -85,6 +120,8 @@ private:
     }
     OCMemoryDC dc;
     LOGFONTW font = {};
+    HANDLE loaded = nullptr;
+    std::string described = "the system's GUI font";
 };
 
 } // namespace
@@ -92,4 +129,10 @@ private:
 std::unique_ptr<TextRaster> OpenTextRaster()
 {
     return std::make_unique<GdiRaster>();
+}
+
+std::unique_ptr<TextRaster> OpenWordsRaster(const std::string& fontBytes, const std::string& name,
+                                            bool bold)
+{
+    return std::make_unique<GdiRaster>(fontBytes, name, bold);
 }

@@ -165,7 +165,10 @@ try:
                          (dict(section="install", key="Evil", value="1"), "an unknown key"),
                          (dict(section="install", key="Title", value="a\r\nb=1"), "a line break"),
                          (dict(section="install", key="Title", value="\u20ac"),
-                          "a character code page 932 lacks, in a code page 932 file")]:
+                          "a character code page 932 lacks, in a code page 932 file"),
+                         (dict(section="Words", key="Color", value="red"), "a colour not #RRGGBB"),
+                         (dict(section="Words", key="Skip", value="Install,Nothing"),
+                          "a button that does not exist")]:
         got, _ = post(studio, "/api/set", **fields)
         check(got == 400, "%s: %d, not 400" % (what, got))
 
@@ -174,10 +177,18 @@ try:
     got, _ = post(studio, "/api/set", section="Layout", key="Exit", value="299,251")
     check(got == 200, "a move was refused: %d" % got)
     got, _ = post(studio, "/api/set", section="install", key="Version", value="2.0")
+    # [Words], through the same description: taken, read back, and drawn.
+    before_words = raw(studio, "GET", "/api/menu.png?t=" + t)[1]
+    got, _ = post(studio, "/api/set", section="Words", key="Color", value="#FF0000")
+    check(got == 200, "Words Color was refused: %d" % got)
+    check(state(studio)["words"].get("Color") == "#FF0000", "the words' colour did not read back")
+    check(raw(studio, "GET", "/api/menu.png?t=" + t)[1] != before_words,
+          "the menu was drawn without its words")
     got, _ = post(studio, "/api/save")
     check(got == 200, "save: %d" % got)
     saved = open(os.path.join(cp932, "install.ini"), "rb").read().decode("cp932")
     check("Exit=299,251" in saved and "Version=2.0" in saved, "the moves were not saved: " + saved)
+    check("[Words]\r\nColor=#FF0000\r\n" in saved, "[Words] was not saved: " + saved[-120:])
     check("' The publisher's own button" in saved and "Title=デモクエスト" in saved,
           "a comment or the Japanese title was lost")
     check("[install]\r\nUnknownKey=kept\r\n" in saved and

@@ -19,6 +19,8 @@ Report Run(const fs::path& folder, const std::string& shown, const Options& opti
     const auto background = CheckPictures(disc, read.layout, report);
     if (read.ini.status == FoundFile::Found)
         CheckExtraButtons(disc, read.ini.bytes, background, report);
+    if (read.ini.status == FoundFile::Found)
+        CheckWords(disc, read.ini.bytes, read.layout, report);
     CheckPrograms(disc, folder, read, report);
     if (!options.studio)
         CheckSumsList(folder, read.checkDisc, report);

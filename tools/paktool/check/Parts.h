@@ -36,6 +36,9 @@ std::optional<picture::RgbPicture> LoadPicture(const Disc& disc, const std::stri
 // The publisher's own buttons: their sections, pictures, places and targets.
 void CheckExtraButtons(const Disc& disc, const std::string& settings,
                        const std::optional<picture::RgbPicture>& background, Report& report);
+// [Words]: its settings, the packed font, each language's words against their buttons.
+void CheckWords(const Disc& disc, const std::string& settings, const menu::Layout& layout,
+                Report& report);
 // The installer and uninstaller, the DirectX files, the programs' signatures, the icon.
 void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead& read,
                    Report& report);

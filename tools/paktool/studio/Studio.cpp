@@ -38,7 +38,11 @@ std::string DescriptionJson()
 {
     std::string json = "[";
     for (const settings::Setting& s : settings::kSettings) {
-        static const char* const kinds[] = {"text", "path", "switch", "number", "place", "choice"};
+        static const char* const kinds[] = {"text",  "path",   "switch", "number",
+                                            "place", "choice", "color",  "buttons"};
+        static_assert(sizeof(kinds) / sizeof(kinds[0]) ==
+                          static_cast<size_t>(settings::Kind::Buttons) + 1,
+                      "a word for each kind");
         json += std::string(json.size() > 1 ? "," : "") +
                 "{\"section\":" + JsonString(settings::SectionName(s.section)) +
                 ",\"key\":" + JsonString(s.key) +
@@ -338,6 +342,19 @@ Response Studio::State()
             continue;
         json += std::string(first ? "" : ",") + JsonString(s.key) + ":" +
                 JsonString(InstallSetting(settings, s.key));
+        first = false;
+    }
+    // [Words], raw as the menu reads it.
+    json += "},\"words\":{";
+    first = true;
+    for (const settings::Setting& s : settings::kSettings) {
+        if (s.section != settings::Section::Words)
+            continue;
+        std::string value;
+        ini::FindValue(settings.data(), settings.size(), "Words", s.key, ini::Cp932Rules(), value,
+                       ini::Escapes::Raw);
+        json += std::string(first ? "" : ",") + JsonString(s.key) + ":" +
+                JsonString(core::Cp932ToUtf8(value).value_or(value));
         first = false;
     }
     json += "},\"buttons\":[";

@@ -164,6 +164,7 @@ function showSettings() {
     const b = state.buttons.find((x) => x.section === "Layout" && x.key === key);
     return !b ? "" : b.hidden ? "hidden" : b.x + "," + b.y;
   });
+  showForm($("words"), "Words", "words-", (key) => (state.words || {})[key] || "");
 }
 async function changed() {
   savedNote = ""; $("status").textContent = " not saved";

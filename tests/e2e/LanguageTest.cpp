@@ -2,6 +2,7 @@
 // locale, so each case runs in a CTest entry of its own with that locale (menu_language_*),
 // and first checks it got it.
 #include "MenuDriver.h"
+#include "core/RgbPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +287,113 @@ TEST(LanguageDeAT, ADocumentNoProgramOpensIsSaidInGerman)
     EXPECT_EQ(answerer.Boxes()[0].wideText, expected);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(menu) != FALSE; }, 20000));
     EndMenu(menu);
+}
+
+namespace {
+
+// The words' pure colour on the screen or in a picture, inside a box: its bounding box and the
+// letters (solid blocks in the tests' font) along its middle row.
+struct WordsSeen {
+    int count = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, letters = 0;
+};
+
+template <typename PixelAt> // PixelAt(x, y) -> 0xRRGGBB
+WordsSeen SeeWords(int width, int height, DWORD color, PixelAt at)
+{
+    WordsSeen s;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (at(x, y) != color)
+                continue;
+            ++s.count;
+            s.left = std::min(s.left, x);
+            s.right = std::max(s.right, x);
+            s.top = std::min(s.top, y);
+            s.bottom = std::max(s.bottom, y);
+        }
+    }
+    const int middle = (s.top + s.bottom) / 2;
+    for (int x = 0; s.count && x < width; ++x)
+        s.letters += at(x, middle) == color && (x == 0 || at(x - 1, middle) != color);
+    return s;
+}
+
+const DWORD kWords = 0xF0E0D0, kWordsHover = 0x20D040;
+
+} // namespace
+
+TEST(LanguageDeAT, TheGermanWordsOverOneFaceAtEveryScale)
+{
+    ASSERT_EQ(PlayerTag(), "de-AT") << "the locale de_AT.UTF-8 did not reach Wine";
+    DiscOptions options = WithPacks();
+    options.extraEntries["lang\\de.txt"] = kGermanPack + "InstallButton=INSTALLIEREN\r\n";
+    options.extraEntries["fonts\\blocks.ttf"] = ReadWholeFile(ModuleFolder() + "\\blocks.ttf");
+    options.extraSettings = "[Words]\r\nFont=fonts\\blocks.ttf\r\nSize=8\r\nColor=#F0E0D0\r\n"
+                            "HoverColor=#20D040\r\n";
+    Disc disc(options);
+    WordsSeen at100;
+    for (const DWORD dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        const ScopedRegValue screen(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels",
+                                    REG_DWORD,
+                                    std::string(reinterpret_cast<const char*>(&dpi), sizeof(dpi)));
+        ASSERT_TRUE(ParkPointer());
+        MenuRun run(disc.Folder(), "", disc.records.Path(), false);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                menu = FindWindowW(L"#32770", kGermanTitle.c_str());
+                return menu && IsWindowVisible(menu);
+            },
+            30000));
+        RECT r;
+        GetWindowRect(GetDlgItem(menu, kInstall), &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        ASSERT_EQ(w, kButtonSize[1].cx * static_cast<int>(dpi) / 96);
+        // The screen inside INSTALL, once its words are there.
+        WordsSeen seen;
+        const auto look = [&](DWORD color) {
+            DibCanvas capture(w, h);
+            HDC dc = GetDC(nullptr);
+            BitBlt(capture.dc, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
+            ReleaseDC(nullptr, dc);
+            seen = SeeWords(w, h, color, [&](int x, int y) { return capture.At(x, y); });
+            return seen.letters == 12;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return look(kWords); }, 10000))
+            << seen.letters << " letters of INSTALLIEREN, not 12";
+        if (dpi == 96) {
+            at100 = seen;
+        } else {
+            EXPECT_NEAR(seen.bottom - seen.top, 2 * (at100.bottom - at100.top), 2);
+        }
+        // Under the pointer: the hover colour.
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] { return look(kWordsHover); }, 10000))
+            << "no words in the hover colour under the pointer";
+        ParkPointer();
+        EndMenu(menu);
+    }
+
+    // preview writes them in the same place (the pointer away: the normal colour).
+    ScopedTempFolder out("preview");
+    const ProcessResult tool =
+        RunProcess("\"" + ModuleFolder() + "\\paktool.exe\" preview \"" + disc.Folder() +
+                       "\" --state not-installed --lang de-AT -o \"" + (out / "menu.png") + "\"",
+                   out.Path());
+    ASSERT_TRUE(tool.ended);
+    ASSERT_EQ(tool.exitCode, 0u);
+    const picture::RgbPicture preview = picture::DecodePicture(ReadWholeFile(out / "menu.png"));
+    const int left = 245, top = 173; // INSTALL's place
+    const WordsSeen drawn =
+        SeeWords(kButtonSize[1].cx, kButtonSize[1].cy, kWords, [&](int x, int y) {
+            const uint8_t* p =
+                &preview.rgb[(static_cast<size_t>(top + y) * preview.width + left + x) * 3];
+            return static_cast<DWORD>((p[0] << 16) | (p[1] << 8) | p[2]);
+        });
+    EXPECT_EQ(drawn.letters, 12);
+    EXPECT_NEAR(drawn.left, at100.left, 2);
+    EXPECT_NEAR(drawn.right, at100.right, 2);
+    EXPECT_NEAR(drawn.top, at100.top, 2);
+    EXPECT_NEAR(drawn.bottom, at100.bottom, 2);
 }

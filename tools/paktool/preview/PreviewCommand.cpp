@@ -234,6 +234,10 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
         auto sizePicture = picture(row.pictures[0]);
         if (!sizePicture && o.placeholders)
             sizePicture = sizeOf({row.pictures[1], row.pictures[2]});
+        if (sizePicture && o.placed)
+            o.placed->push_back({row.key, (layout.x[n] * o.percent + 50) / 100,
+                                 (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
+                                 sizePicture->height});
         if (contrast && sizePicture) {
             DrawNamedButton(canvas, *raster,
                             nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
@@ -267,6 +271,14 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
             if (!extra::IsShown(button, installed))
                 continue;
             const bool hovered = o.hover == "button" + std::to_string(button.number);
+            if (o.placed) {
+                if (const auto size =
+                        sizeOf({button.Picture(1), button.Picture(2), button.Picture(3)}))
+                    o.placed->push_back({"button" + std::to_string(button.number),
+                                         (button.x * o.percent + 50) / 100,
+                                         (button.y * o.percent + 50) / 100, size->width,
+                                         size->height});
+            }
             if (contrast) {
                 if (auto first = picture(button.Picture(1)))
                     DrawNamedButton(
@@ -297,7 +309,7 @@ namespace {
 
 struct PreviewArgs {
     std::string state, out, hover, lang, scale;
-    bool langGiven = false, scaleGiven = false, contrast = false;
+    bool langGiven = false, scaleGiven = false, contrast = false, places = false;
 };
 
 const std::vector<Bound<PreviewArgs>>& PreviewOptions()
@@ -308,7 +320,8 @@ const std::vector<Bound<PreviewArgs>>& PreviewOptions()
         Text("--hover", &PreviewArgs::hover, "BUTTON"),
         Text("--lang", &PreviewArgs::lang, "TAG", false, &PreviewArgs::langGiven),
         Text("--scale", &PreviewArgs::scale, "FACTOR", false, &PreviewArgs::scaleGiven),
-        Flag("--high-contrast", &PreviewArgs::contrast)};
+        Flag("--high-contrast", &PreviewArgs::contrast),
+        Flag("--places", &PreviewArgs::places)};
     return options;
 }
 
@@ -376,6 +389,8 @@ int Preview(const ParsedArguments& parsed)
     o.language = language;
     o.percent = percent;
     o.contrast = args.contrast;
+    std::vector<PlacedButton> placed;
+    o.placed = &placed;
     const picture::RgbPicture canvas = RenderMenu(disc, o);
     const bool contrast = o.contrast;
     WriteFile(output, picture::EncodePng(canvas));
@@ -384,6 +399,10 @@ int Preview(const ParsedArguments& parsed)
                 hover.empty() ? "" : (", " + hover + " highlighted").c_str(),
                 language.empty() ? "" : (", language " + language).c_str(),
                 percent == 100 ? "" : (", scale " + std::to_string(percent) + "%").c_str());
+    for (const PlacedButton& b : placed) {
+        if (args.places)
+            std::printf("%s at %d,%d, %d x %d\n", b.key.c_str(), b.left, b.top, b.width, b.height);
+    }
     const FoundFile settings = disc.Find("install.ini");
     const words::Style style = words::ReadStyle(
         settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
@@ -412,7 +431,10 @@ const Command& PreviewCommandRow()
       has them. --high-contrast draws what a player in Windows' high-contrast mode sees:
       no background picture, each button as its name, in the colours of Windows' High
       Contrast Black scheme (window and buttons black, names white, the hovered button
-      cyan #1AEBFF with a black name and a focus rectangle).
+      cyan #1AEBFF with a black name and a focus rectangle). With [Words] in install.ini
+      the buttons' names are written over their faces, in the packed font (natively, a
+      system font's name is drawn in a font of this machine, named in the output).
+      --places prints each shown button's place and size at the scale.
       Example: paktool preview disc --state not-installed --hover install -o menu.png)"};
     return row;
 }

@@ -7,6 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+// A button the player sees: its key (install, button3) and its place at the scale.
+struct PlacedButton {
+    std::string key;
+    int left, top, width, height;
+};
 
 // The menu's client area as the menu draws it (preview, studio).
 struct RenderOptions {
@@ -20,6 +27,7 @@ struct RenderOptions {
     // place, instead of left out (a missing background: throws), so that the studio always
     // shows the menu.
     bool placeholders = false;
+    std::vector<PlacedButton>* placed = nullptr; // where given: the buttons drawn, in order
 };
 // A placeholder's size at 100 % where the button has no picture of any face to size it by.
 constexpr int kPlaceholderWidth = 110, kPlaceholderHeight = 22;

@@ -31,6 +31,12 @@ void OCRegKey::QueryValue(const char* valueName, OCString& buffer)
     buffer.text[size <= static_cast<DWORD>(buffer.GetCapacity()) ? size : 0] = 0;
 }
 
+bool OCRegKey::HasValue(const char* valueName)
+{
+    return key &&
+           RegQueryValueExA(key, valueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
 bool OCRegKey::QueryText(const char* valueName, OCString& out)
 {
     out.Empty();

@@ -20,6 +20,8 @@ public:
     // expanded as Windows expands them. False, with out empty, when the value is missing or
     // holds no text.
     bool QueryText(const char* valueName, OCString& out);
+    // Whether the open key has the value, of any type.
+    bool HasValue(const char* valueName);
     void Close();
 
     HKEY key = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <tuple>
 
 namespace extra {
 
@@ -109,9 +110,48 @@ std::string TargetProblem(const Button& button, core::LeadByteTest isLead)
     return "";
 }
 
+bool Holds(Machine& machine, const collection::Condition& condition)
+{
+    using Kind = collection::Condition::Kind;
+    if (condition.kind == Kind::Installed)
+        return machine.Installed(condition.product);
+    if (condition.kind == Kind::NotInstalled)
+        return !machine.Installed(condition.product);
+    return machine.Holds(condition);
+}
+
+bool IsShown(const Button& button, Machine& machine)
+{
+    const int product = button.action == Action::Product ? button.product : 1;
+    Shown shown = button.shown;
+    if (button.action == Action::Product && !button.shownGiven)
+        shown =
+            button.productAction == ProductAction::Install ? Shown::NotInstalled : Shown::Installed;
+    if (shown != Shown::Always && (shown == Shown::Installed) != machine.Installed(product))
+        return false;
+    if (button.hasShownIf && !Holds(machine, button.shownIf))
+        return false;
+    return !(button.hasHiddenIf && Holds(machine, button.hiddenIf));
+}
+
+namespace {
+
+class MainStateOnly : public Machine {
+public:
+    explicit MainStateOnly(bool installed) : installed(installed) {}
+    bool Installed(int product) override { return product == 1 && installed; }
+    bool Holds(const collection::Condition&) override { return false; }
+
+private:
+    bool installed;
+};
+
+} // namespace
+
 bool IsShown(const Button& button, bool installed)
 {
-    return button.shown == Shown::Always || (button.shown == Shown::Installed) == installed;
+    MainStateOnly machine(installed);
+    return IsShown(button, machine);
 }
 
 bool IsWebAddress(const std::string& address)
@@ -163,13 +203,30 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         const std::string section = "Button" + std::to_string(number);
         // The section's keys in one walk of the text: eight walks, not seventy-two.
         using settings::Id;
-        enum { kPictures, kX, kY, kOpen, kFolder, kWeb, kRun, kShown, kName, kKeys };
+        enum {
+            kPictures,
+            kX,
+            kY,
+            kOpen,
+            kFolder,
+            kWeb,
+            kRun,
+            kShown,
+            kName,
+            kProduct,
+            kAction,
+            kShownIf,
+            kHiddenIf,
+            kKeys
+        };
         static const char* const keys[kKeys] = {
             settings::Key(Id::ButtonPictures), settings::Key(Id::ButtonX),
             settings::Key(Id::ButtonY),        settings::Key(Id::ButtonOpen),
             settings::Key(Id::ButtonFolder),   settings::Key(Id::ButtonWeb),
             settings::Key(Id::ButtonRun),      settings::Key(Id::ButtonShown),
-            settings::Key(Id::ButtonName)};
+            settings::Key(Id::ButtonName),     settings::Key(Id::ButtonProduct),
+            settings::Key(Id::ButtonAction),   settings::Key(Id::ButtonShownIf),
+            settings::Key(Id::ButtonHiddenIf)};
         std::string values[kKeys];
         const bool any = ini::FindValues(settings.data(), settings.size(), section.c_str(), keys,
                                          kKeys, rules, values, ini::Escapes::Raw);
@@ -183,19 +240,54 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
         button.name = values[kName];
         if (!any)
             continue;
-        const int targets = !open.empty() + !folder.empty() + !web.empty() + !run.empty();
+        const std::string &productText = values[kProduct],
+                          action = core::LowerAscii(values[kAction]);
+        const bool forProduct = !productText.empty() || !action.empty();
+        const int targets =
+            !open.empty() + !folder.empty() + !web.empty() + !run.empty() + forProduct;
+        // The conditions first: a section whose condition cannot be read is left out.
+        bool conditionsRead = true;
+        for (const auto& [text, has, condition, key] :
+             {std::tuple<const std::string&, bool&, collection::Condition&, const char*>{
+                  values[kShownIf], button.hasShownIf, button.shownIf, "ShownIf"},
+              std::tuple<const std::string&, bool&, collection::Condition&, const char*>{
+                  values[kHiddenIf], button.hasHiddenIf, button.hiddenIf, "HiddenIf"}}) {
+            if (text.empty())
+                continue;
+            const std::string why = collection::ParseCondition(text, condition, rules.isLead);
+            if (!why.empty()) {
+                problem(section, std::string(key) + "=" + text + ": " + why);
+                conditionsRead = false;
+            }
+            has = why.empty();
+        }
+        if (!conditionsRead)
+            continue;
         if (button.pictures.empty() || !IsDiscPath(button.pictures + "_01.png", rules.isLead)) {
             problem(section, "needs Pictures, the prefix of its three pictures (such as manual)");
         } else if (!settings::ReadNumber(x, button.x) || !settings::ReadNumber(y, button.y)) {
             problem(section, "needs X and Y, its place in the window, in pixels");
         } else if (targets != 1) {
             problem(section, "needs one of Open (a document on the disc), Folder (a folder on the "
-                             "disc), Web (an https address) or Run (a program on the disc)");
+                             "disc), Web (an https address), Run (a program on the disc) or "
+                             "Product with Action (a product's install, play or uninstall)");
+        } else if (forProduct &&
+                   (!settings::ReadNumber(productText, button.product, 1,
+                                          collection::kMaxProducts) ||
+                    (action != "install" && action != "play" && action != "uninstall"))) {
+            problem(section, "Product=" + productText + " Action=" + values[kAction] +
+                                 ": Product is a product's number, 1 to 8, and Action one of "
+                                 "install, play or uninstall");
         } else {
             button.action = !open.empty()     ? Action::Document
                             : !folder.empty() ? Action::Folder
                             : !web.empty()    ? Action::Web
-                                              : Action::Run;
+                            : !run.empty()    ? Action::Run
+                                              : Action::Product;
+            button.productAction = action == "play"        ? ProductAction::Play
+                                   : action == "uninstall" ? ProductAction::Uninstall
+                                                           : ProductAction::Install;
+            button.shownGiven = !shown.empty();
             button.target = !open.empty()     ? open
                             : !folder.empty() ? folder
                             : !web.empty()    ? web
@@ -209,6 +301,8 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
                                      " is none of always, installed or not-installed: the button "
                                      "shows always");
             buttons.push_back(button);
+            if (button.action == Action::Product)
+                continue;
             const std::string why = TargetProblem(button, rules.isLead);
             if (!why.empty())
                 problem(section, why);

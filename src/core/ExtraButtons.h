@@ -18,6 +18,7 @@
 // and the https rule holds for what it leads to. The sections are read
 // raw: no \n or \t escapes in their paths.
 
+#include "Collection.h"
 #include "IniText.h"
 #include "Settings.h"
 
@@ -29,7 +30,9 @@ namespace extra {
 constexpr int kMaxButtons = settings::kMaxButtons;
 constexpr int kFirstControlId = 1100; // Button1's control; Button2's is the next
 
-enum class Action { Document, Folder, Web, Run };
+enum class Action { Document, Folder, Web, Run, Product };
+// What a Product= button does for its product.
+enum class ProductAction { Install, Play, Uninstall };
 enum class Shown { Always, Installed, NotInstalled };
 
 // The language pack's key of button <number>'s name: Button<number>Name.
@@ -43,6 +46,11 @@ struct Button {
     std::string target; // a path inside the disc (backslashes), or the address
     std::string name;   // the settings' Name (code page 932), may be empty
     extra::Shown shown = extra::Shown::Always;
+    bool shownGiven = false;
+    int product = 0; // Action::Product: 1 .. 8
+    ProductAction productAction = ProductAction::Install;
+    bool hasShownIf = false, hasHiddenIf = false;
+    collection::Condition shownIf, hiddenIf;
     std::string Picture(int state) const; // state 1, 2 or 3: "<prefix>_0<state>.png"
     std::string NameKey() const { return extra::NameKey(number); }
 };
@@ -69,7 +77,22 @@ bool IsDocumentKind(const std::string& path);
 // Why the menu refuses to open this button's target, in the publisher's words; "" when it
 // opens it (whether it is on the disc is another question).
 std::string TargetProblem(const Button& button, core::LeadByteTest isLead);
-// Whether a player sees the button in this install state.
+// What the menu knows of the machine as it shows its buttons: each product's install state and
+// whether a condition holds.
+class Machine {
+public:
+    virtual ~Machine() = default;
+    virtual bool Installed(int product) = 0;
+    virtual bool Holds(const collection::Condition& condition) = 0;
+};
+// A condition through the machine: installed:N and not-installed:N by its product states.
+bool Holds(Machine& machine, const collection::Condition& condition);
+// Whether a player sees the button: Shown= by the state of the product it acts for (the main
+// game's for the others; without Shown=, a product's install button while it is not installed,
+// its play and uninstall buttons while it is), and ShownIf= and HiddenIf=.
+bool IsShown(const Button& button, Machine& machine);
+// The same where only the main game's state is known (no other product installed, and no
+// registry key, value or file there).
 bool IsShown(const Button& button, bool installed);
 
 // An https address with a host: "https://" then a host of letters, digits, '-' and '.', an

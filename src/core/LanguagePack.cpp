@@ -1,5 +1,7 @@
 #include "LanguagePack.h"
 
+#include "Collection.h"
+
 #include "TextFormat.h"
 
 #include "CodePage.h"
@@ -199,10 +201,17 @@ KeyRole ClassifyKey(const std::string& key)
                 role.index = n;
             }
         }
-        // The publisher's own buttons' names: Button1Name .. Button8Name.
+        // The publisher's own buttons' names: Button1Name .. Button8Name; the runtimes':
+        // Prerequisite1Name ...
         for (int n = 0; n < extra::kMaxButtons; ++n) {
             if (key == extra::NameKey(n + 1)) {
                 role.kind = KeyRole::Kind::ExtraButtonName;
+                role.index = n;
+            }
+        }
+        for (int n = 0; n < collection::kMaxPrerequisites; ++n) {
+            if (key == "Prerequisite" + std::to_string(n + 1) + "Name") {
+                role.kind = KeyRole::Kind::PrerequisiteName;
                 role.index = n;
             }
         }
@@ -225,6 +234,8 @@ std::vector<KnownKey> KnownKeys()
         keys.push_back({entry.key, entry.english});
     for (int n = 1; n <= extra::kMaxButtons; ++n)
         keys.push_back({extra::NameKey(n), "", false});
+    for (int n = 1; n <= collection::kMaxPrerequisites; ++n)
+        keys.push_back({"Prerequisite" + std::to_string(n) + "Name", "", false});
     return keys;
 }
 

@@ -62,8 +62,16 @@ std::vector<PictureSource> PictureSources(const std::string& tag, const std::str
 
 // What a pack's key stands for: the one rule for the program, paktool's check and its list.
 struct KeyRole {
-    enum class Kind { Unknown, Title, Text, ButtonName, ExtraButtonName } kind = Kind::Unknown;
-    int index = 0; // Text: the text's id; ButtonName: 0 .. 4; ExtraButtonName: 0 .. 7
+    enum class Kind {
+        Unknown,
+        Title,
+        Text,
+        ButtonName,
+        ExtraButtonName,
+        PrerequisiteName
+    } kind = Kind::Unknown;
+    // Text: the text's id; ButtonName: 0 .. 4; ExtraButtonName, PrerequisiteName: 0 .. 7
+    int index = 0;
 };
 KeyRole ClassifyKey(const std::string& key);
 // The keys a pack may hold: Title, the five buttons' names and the program's texts.

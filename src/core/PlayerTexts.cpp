@@ -88,6 +88,11 @@ extern constexpr TextEntry kTexts[kTextCount] = {
      u8"開くプログラムを選びますか？",
      u8"No program on this computer opens this kind of file: %s\n"
      u8"Do you want to choose a program to open it?"},
+    {Text::PrerequisiteRunning, "PrerequisiteRunning", u8"%s をインストールしています...",
+     u8"Installing %s..."},
+    {Text::PrerequisiteFailed, "PrerequisiteFailed",
+     u8"%s をインストールできませんでした。\nこのままゲームのインストールを続けますか？",
+     u8"%s could not be installed.\nDo you want to go on with the game's installation?"},
     {Text::CheckCaption, "CheckCaption", u8"ディスクの確認", u8"Checking the disc"},
     {Text::CheckProgress, "CheckProgress", u8"%s MB / %s MB を確認しました",
      u8"%s MB of %s MB checked"},

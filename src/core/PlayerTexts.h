@@ -36,16 +36,18 @@ enum class Text {
     RestartReason, // the shell's restart box's reason
     RestartQuestion,
     RestartCaption,
-    ExtraMissing,       // %s the document, folder or address of a publisher's button
-    ExtraRefused,       // %s the same
-    ExtraCannotOpen,    // %s the same
-    ExtraNotRun,        // %s the program of a publisher's Run button, refused
-    ExtraCannotRun,     // %s the same, on the disc but not started
-    ExtraNoProgram,     // %s a document of a kind no program on this computer opens
-    ExtraChooseProgram, // the same, and asks whether to choose one ("Open with")
-    CheckCaption,       // the disc check's window
-    CheckProgress,      // %s megabytes checked, %s of all
-    CheckCancel,        // its button
+    ExtraMissing,        // %s the document, folder or address of a publisher's button
+    ExtraRefused,        // %s the same
+    ExtraCannotOpen,     // %s the same
+    ExtraNotRun,         // %s the program of a publisher's Run button, refused
+    ExtraCannotRun,      // %s the same, on the disc but not started
+    ExtraNoProgram,      // %s a document of a kind no program on this computer opens
+    ExtraChooseProgram,  // the same, and asks whether to choose one ("Open with")
+    PrerequisiteRunning, // %s a runtime run before the installer
+    PrerequisiteFailed,  // %s the same; asks whether to go on with the installer
+    CheckCaption,        // the disc check's window
+    CheckProgress,       // %s megabytes checked, %s of all
+    CheckCancel,         // its button
     CheckCancelling,
     CheckProblems,     // %s the files, a line each; asks whether to install anyway
     CheckDamaged,      // %s a file's name

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "CodePage.h"
+#include "Collection.h"
 #include "IniText.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ const char* SectionName(Section section)
         return "Layout";
     case Section::Words:
         return "Words";
+    case Section::Product:
+        return "Product";
+    case Section::Prerequisite:
+        return "Prerequisite";
     case Section::Button:
         break;
     }
@@ -32,6 +37,12 @@ const Setting* Find(const std::string& section, const std::string& key)
         wanted = Section::Layout;
     } else if (folded == "words") {
         wanted = Section::Words;
+    } else if (folded.size() == 8 && folded.compare(0, 7, "product") == 0 && folded[7] >= '2' &&
+               folded[7] <= '8') {
+        wanted = Section::Product;
+    } else if (folded.size() == 13 && folded.compare(0, 12, "prerequisite") == 0 &&
+               folded[12] >= '1' && folded[12] <= '8') {
+        wanted = Section::Prerequisite;
     } else if (folded.size() == 7 && folded.compare(0, 6, "button") == 0 && folded[6] >= '1' &&
                folded[6] - '0' <= kMaxButtons) {
         wanted = Section::Button;
@@ -155,6 +166,19 @@ std::string ValueProblem(const Setting& setting, const std::string& value)
         unsigned rgb = 0;
         return ReadColor(value, rgb) ? "" : "a colour is #RRGGBB (such as #FFD700)";
     }
+    case Kind::Condition: {
+        collection::Condition c;
+        return collection::ParseCondition(value, c, core::IsCp932LeadByte);
+    }
+    case Kind::Numbers: {
+        for (const std::string& item : ListItems(value)) {
+            int n = 0;
+            if (!ReadNumber(item, n, setting.low, setting.high))
+                return "'" + item + "' is not a whole number from " + std::to_string(setting.low) +
+                       " to " + std::to_string(setting.high);
+        }
+        return "";
+    }
     case Kind::Buttons: {
         for (const std::string& name : ListItems(value)) {
             if (ButtonByName(name) < 0)
@@ -185,6 +209,11 @@ std::string KindWords(const Setting& setting)
                (*setting.choices ? std::string(" or `") + setting.choices + "`" : std::string());
     case Kind::Color:
         return "`#RRGGBB`";
+    case Kind::Condition:
+        return "a condition: `installed:N`, `not-installed:N`, `key:HKLM\\...`, "
+               "`value:HKCU\\...\\Name`, `file:NAME`";
+    case Kind::Numbers:
+        return "numbers separated by `,`";
     case Kind::Buttons:
         return "buttons by name, separated by `,`";
     case Kind::Choice:

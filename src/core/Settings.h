@@ -13,21 +13,25 @@
 namespace settings {
 
 enum class Section {
-    Install, // [install], read as the menu has always read it (\n and \t escapes)
-    Layout,  // [Layout], read raw
-    Button,  // [Button1] .. [Button8], the publisher's own buttons, read raw
-    Words,   // [Words], the buttons' words drawn by the menu, read raw
+    Install,      // [install], read as the menu has always read it (\n and \t escapes)
+    Layout,       // [Layout], read raw
+    Button,       // [Button1] .. [Button8], the publisher's own buttons, read raw
+    Words,        // [Words], the buttons' words drawn by the menu, read raw
+    Product,      // [Product2] .. [Product8], more products of a collection, read raw
+    Prerequisite, // [Prerequisite1] .. [Prerequisite8], runtimes run before an installer
 };
 
 enum class Kind {
-    Text,    // any text
-    Path,    // a file on the disc, relative to the disc folder (with arguments for programs)
-    Switch,  // 1, yes, true, on / 0, no, false, off
-    Number,  // a whole number of at most five digits, within low .. high
-    Place,   // X,Y in pixels, each at most five digits; or the word in `choices`
-    Choice,  // one of the words in `choices` (separated by '|')
-    Color,   // #RRGGBB
-    Buttons, // buttons by name, separated by ',': the [Layout] keys and Button1 .. Button8
+    Text,      // any text
+    Path,      // a file on the disc, relative to the disc folder (with arguments for programs)
+    Switch,    // 1, yes, true, on / 0, no, false, off
+    Number,    // a whole number of at most five digits, within low .. high
+    Place,     // X,Y in pixels, each at most five digits; or the word in `choices`
+    Choice,    // one of the words in `choices` (separated by '|')
+    Color,     // #RRGGBB
+    Buttons,   // buttons by name, separated by ',': the [Layout] keys and Button1 .. Button8
+    Condition, // installed:N, not-installed:N, key:HKLM\..., value:HKLM\...\Name, file:NAME
+    Numbers,   // whole numbers separated by ','
 };
 
 struct Setting {
@@ -73,6 +77,10 @@ enum class Id {
     ButtonRun,
     ButtonShown,
     ButtonName,
+    ButtonProduct,
+    ButtonAction,
+    ButtonShownIf,
+    ButtonHiddenIf,
     WordsFont,
     WordsSize,
     WordsBold,
@@ -81,6 +89,17 @@ enum class Id {
     WordsPressedColor,
     WordsAlign,
     WordsSkip,
+    ProductName,
+    ProductBrand,
+    ProductGuid,
+    ProductTitle,
+    ProductInstall,
+    ProductUninstall,
+    ProductPrerequisites,
+    PrerequisiteRun,
+    PrerequisiteName,
+    PrerequisiteUnless,
+    PrerequisiteSuccess,
     Count
 };
 
@@ -155,6 +174,18 @@ constexpr Setting kSettings[] = {
      "it is not"},
     {Section::Button, "Name", Kind::Text, false, 0, 0, 0, 0, "", "the `Pictures` prefix",
      "what a screen reader says (packs: `Button1Name` ..)"},
+    {Section::Button, "Product", Kind::Number, false, 1, 8, 0, 0, "", "",
+     "with `Action`, instead of a target: the product it acts for (1 the main game, 2 .. 8 "
+     "`[Product2]` ..)"},
+    {Section::Button, "Action", Kind::Choice, false, 0, 0, 0, 0, "install|play|uninstall", "",
+     "what it does for that product, as INSTALL, GAMESTART and UNINSTALL do for the main game; "
+     "without `Shown`, install shows while the product is not installed, play and uninstall "
+     "while it is"},
+    {Section::Button, "ShownIf", Kind::Condition, false, 0, 0, 0, 0, "", "none",
+     "shown only while the condition holds (asked again whenever the menu comes back)"},
+    {Section::Button, "HiddenIf", Kind::Condition, false, 0, 0, 0, 0, "", "none",
+     "hidden while the condition holds (`key:HKLM\\SOFTWARE\\Maker\\Game\\AddOn` hides "
+     "an add-on's button once it is installed)"},
     {Section::Words, "Font", Kind::Text, false, 0, 0, 0, 0, "", "the menu's own dialog font",
      "a font of the system by name (`Tahoma`), or a TrueType or OpenType file packed from "
      "`SOURCE/fonts` (`fonts\\Menu.ttf`); Windows 98 and Me draw a packed font's words in "
@@ -172,6 +203,32 @@ constexpr Setting kSettings[] = {
      "where the words sit across the button"},
     {Section::Words, "Skip", Kind::Buttons, false, 0, 0, 0, 0, "", "none",
      "the buttons whose pictures carry their own words (`Install,Exit,Button2`)"},
+    {Section::Product, "Name", Kind::Text, true, 0, 0, 0, 0, "", "none: the product is left out",
+     "the last part of its game's key `SOFTWARE\\<Brand>\\<Name>`"},
+    {Section::Product, "Brand", Kind::Text, true, 0, 0, 0, 0, "", "none: the product is left out",
+     "the first part of that key"},
+    {Section::Product, "GUID", Kind::Text, false, 0, 0, 0, 0, "", "`Brand`",
+     "its uninstall key's name, as `GUID` of `[install]`"},
+    {Section::Product, "Title", Kind::Text, false, 0, 0, 0, 0, "", "none",
+     "its name, as check and the studio show it"},
+    {Section::Product, "install", Kind::Path, false, 0, 0, 0, 0, "", "none",
+     "its installer on the disc, with arguments"},
+    {Section::Product, "uninstall", Kind::Path, false, 0, 0, 0, 0, "", "none",
+     "its uninstaller on the disc"},
+    {Section::Product, "Prerequisites", Kind::Numbers, false, 1, 8, 0, 0, "", "none",
+     "the runtimes run before its installer (`1,2`: `[Prerequisite1]`, `[Prerequisite2]`)"},
+    {Section::Prerequisite, "Run", Kind::Path, true, 0, 0, 0, 0, "",
+     "none: the runtime is left out",
+     "its installer on the disc, with arguments (`redist\\vc_redist.x86.exe /install /quiet "
+     "/norestart`), run before INSTALL's installer"},
+    {Section::Prerequisite, "Name", Kind::Text, false, 0, 0, 0, 0, "", "`Run`'s program",
+     "what the player is told is being installed (packs: `Prerequisite1Name` ..)"},
+    {Section::Prerequisite, "Unless", Kind::Condition, false, 0, 0, 0, 0, "",
+     "none: it always runs",
+     "not run while the condition holds (the key or value the runtime leaves)"},
+    {Section::Prerequisite, "Success", Kind::Numbers, false, 0, 99999, 0, 0, "", "`0`",
+     "the exit codes that mean done; 1638 (a newer one is there) is done too, 3010 and 1641 "
+     "done with a restart, offered once after the installer"},
 };
 constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
 static_assert(kSettingCount == static_cast<size_t>(Id::Count), "a row for each Id");
@@ -185,8 +242,8 @@ constexpr const char* Key(Id id)
     return Get(id).key;
 }
 
-// The section's name in the file: "install", "Layout", "Words"; "Button" for the publisher's
-// (whose sections are Button1 .. Button8).
+// The section's name in the file: "install", "Layout", "Words"; "Button", "Product" and
+// "Prerequisite" for the numbered ones (Button1 .. Button8, Product2 .. Product8, ...).
 const char* SectionName(Section section);
 
 // The row of a key in a section of the file ("install", "Layout", "Button1" .. "Button8"),

@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "CheckWindow.h"
+#include "Prerequisites.h"
 #include "Language.h"
 #include "StartProgram.h"
 #include "archive/OCIniFile.h"
@@ -198,9 +199,10 @@ void OCMenu::ShowButtonsFor(bool installed)
     for (int n = 0; n < kButtonCount; ++n)
         ShowWindow(GetDlgItem(window, kButtons[n].id),
                    IsShown(product.layout, n, installed) ? SW_SHOW : SW_HIDE);
+    // The publisher's by the products' states and their conditions, asked anew each time.
     for (size_t n = 0; n < product.extraButtons.size(); ++n)
         ShowWindow(buttons[kMenuButtonCount + n].window,
-                   extra::IsShown(product.extraButtons[n], installed) ? SW_SHOW : SW_HIDE);
+                   extra::IsShown(product.extraButtons[n], product) ? SW_SHOW : SW_HIDE);
 }
 
 BOOL OCMenu::Open()
@@ -344,12 +346,92 @@ void OCMenu::AddExtraButtons(OCSkinButtonGroup group)
     }
 }
 
+void OCMenu::Install(OCSkinButton& button, const OCString& program,
+                     const std::vector<const collection::Prerequisite*>& runtimes)
+{
+    bool restart = false;
+    if (!runtimes.empty()) {
+        // Hidden as for the installer; a small window names each runtime meanwhile.
+        button.DrawClicked();
+        Busy();
+        ShowWindow(window, SW_HIDE);
+        bool goOn = true;
+        Reporting([&] {
+            goOn =
+                RunPrerequisites(window, sourceFolder.GetText(), runtimes, product, texts, restart);
+        });
+        if (!goOn) {
+            Back(true);
+            ShowButtonsFor(product.IsInstalled());
+            return;
+        }
+    }
+    RunHidden(button, program);
+    // A runtime that asked for a restart: offered once, now that the installer is done.
+    product.OfferRestart(restart, texts);
+}
+
+void OCMenu::ProductButton(int index)
+{
+    const extra::Button& row = product.extraButtons[index];
+    OCSkinButton& button = buttons[kMenuButtonCount + index];
+    const collection::Product* other = product.Product(row.product);
+    OCString program;
+    std::vector<const collection::Prerequisite*> runtimes;
+    if (row.productAction == extra::ProductAction::Play) {
+        button.DrawClicked();
+        Busy();
+        bool started = false;
+        if (product.Installed(row.product))
+            Reporting([&] { started = product.StartGame(row.product); });
+        if (started) {
+            End(0);
+            return;
+        }
+        Back(false);
+        return;
+    }
+    const bool install = row.productAction == extra::ProductAction::Install;
+    if (row.product == 1) {
+        program.Assign(install ? product.installProgram : product.uninstallProgram);
+        if (install)
+            for (const collection::Prerequisite& p : product.prerequisites)
+                runtimes.push_back(&p);
+    } else if (other) {
+        program.Assign((install ? other->install : other->uninstall).c_str());
+        for (const int n : install ? other->prerequisites : std::vector<int>()) {
+            for (const collection::Prerequisite& p : product.prerequisites)
+                if (p.number == n)
+                    runtimes.push_back(&p);
+        }
+    }
+    if (program.IsEmpty()) {
+        // A product the disc does not describe, or one without that program: said, not run.
+        button.DrawClicked();
+        Busy();
+        ShowErrorText(window, 0,
+                      texts.Format(texts::Text::ExtraMissing,
+                                   {L"[Product" + std::to_wstring(row.product) + L"]"}),
+                      texts);
+        Back(false);
+        return;
+    }
+    if (install)
+        Install(button, program, runtimes);
+    else
+        RunHidden(button, program);
+}
+
 void OCMenu::OpenExtra(int index)
 {
     using texts::Text;
     const extra::Button& row = product.extraButtons[index];
     if (row.action == extra::Action::Run) {
         RunExtra(index);
+        return;
+    }
+    if (row.action == extra::Action::Product) {
+        ProductButton(index);
         return;
     }
     buttons[kMenuButtonCount + index].DrawClicked();
@@ -473,7 +555,12 @@ void OCMenu::Command(int command)
             if (!install)
                 break;
         }
-        RunHidden(buttons[1], product.installProgram);
+        {
+            std::vector<const collection::Prerequisite*> runtimes;
+            for (const collection::Prerequisite& p : product.prerequisites)
+                runtimes.push_back(&p);
+            Install(buttons[1], product.installProgram, runtimes);
+        }
         break;
     case kDirectX: {
         buttons[2].DrawClicked();

@@ -100,6 +100,12 @@ private:
     void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);
+    // A publisher's Product= button: its product's installer (after its runtimes), its game or
+    // its uninstaller, as the five buttons do for the main game.
+    void ProductButton(int index);
+    // The runtimes, then the installer; a restart a runtime asked for offered once after it.
+    void Install(OCSkinButton& button, const OCString& program,
+                 const std::vector<const collection::Prerequisite*>& runtimes);
     // A document no program on this computer opens: said so, and where Windows has its
     // "Open with" dialog, offered.
     void OfferOpenWith(const OCString& path, const std::wstring& shown);

@@ -26,17 +26,36 @@ const char* const kDirectXCaption = "DirectX インストールエラー";
 
 const char* const kUninstallList = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// Opens the key in the first registry view that has it.
-bool OpenInAnyView(OCRegKey& key, const char* subkey)
+// Opens the key in the first registry view that has it: HKEY_LOCAL_MACHINE's views, then
+// (where asked) HKEY_CURRENT_USER's, where an installer for one user writes.
+bool OpenInAnyView(OCRegKey& key, const char* subkey, bool currentUserToo = true)
+{
+    REGSAM views[2];
+    const int count = RegistryViews(views);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        for (int i = 0; i < count; ++i) {
+            if (key.Open(root, subkey, views[i]))
+                return true;
+        }
+        if (!currentUserToo)
+            break;
+    }
+    return false;
+}
+
+// A key of one root in either view (64-bit Windows keeps two): either one has it.
+bool OpenUnder(OCRegKey& key, HKEY root, const char* subkey)
 {
     REGSAM views[2];
     const int count = RegistryViews(views);
     for (int i = 0; i < count; ++i) {
-        if (key.Open(HKEY_LOCAL_MACHINE, subkey, views[i]))
+        if (key.Open(root, subkey, views[i]))
             return true;
     }
     return false;
 }
+
+bool StartFromKey(const char* brand, const char* name);
 
 } // namespace
 
@@ -72,6 +91,8 @@ void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
         extraButtons = extra::ReadButtons(content.GetText(), SystemRules());
         layout = menu::ReadLayout(content.GetText(), SystemRules());
         words = words::ReadStyle(content.GetText(), SystemRules());
+        products = collection::ReadProducts(content.GetText(), SystemRules());
+        prerequisites = collection::ReadPrerequisites(content.GetText(), SystemRules());
     }
     if (guid.IsEmpty())
         guid.Assign(brand);
@@ -86,10 +107,84 @@ bool OCProductInfo::IsInstalled()
     return OpenInAnyView(key, path.GetText());
 }
 
-bool OCProductInfo::StartGame()
+const collection::Product* OCProductInfo::Product(int number) const
 {
+    for (const collection::Product& p : products) {
+        if (p.number == number)
+            return &p;
+    }
+    return nullptr;
+}
+
+bool OCProductInfo::Installed(int product)
+{
+    if (product == 1)
+        return IsInstalled();
+    const collection::Product* p = Product(product);
+    if (!p)
+        return false;
+    OCString path;
+    path.Format("%s\\%s", kUninstallList, p->UninstallKey().c_str());
+    OCRegKey key;
+    return OpenInAnyView(key, path.GetText());
+}
+
+bool OCProductInfo::Holds(const collection::Condition& condition)
+{
+    using Kind = collection::Condition::Kind;
+    if (condition.kind == Kind::Installed || condition.kind == Kind::NotInstalled)
+        return Installed(condition.product) == (condition.kind == Kind::Installed);
+    OCRegKey key;
+    if (condition.kind == Kind::Key || condition.kind == Kind::Value) {
+        const HKEY root = condition.root == collection::Root::CurrentUser ? HKEY_CURRENT_USER
+                                                                          : HKEY_LOCAL_MACHINE;
+        // Both views are asked: a key in either one is there.
+        if (condition.kind == Kind::Key)
+            return OpenUnder(key, root, condition.key.c_str());
+        REGSAM views[2];
+        const int count = RegistryViews(views);
+        for (int i = 0; i < count; ++i) {
+            if (key.Open(root, condition.key.c_str(), views[i]) &&
+                key.HasValue(condition.valueName.c_str()))
+                return true;
+        }
+        return false;
+    }
+    // file: inside the main game's folder, the folder of the program its execute names.
     OCString path;
     path.Format("SOFTWARE\\%s\\%s", brand.GetText(), name.GetText());
+    OCString commandLine, folder;
+    if (!OpenInAnyView(key, path.GetText()) || !key.QueryText("execute", commandLine))
+        return false;
+    GetCommandFolder(commandLine.GetText(), folder);
+    if (folder.IsEmpty())
+        return false;
+    if (!EndsWithBackslash(folder.GetText()))
+        folder.Append("\\");
+    folder.Append(condition.file.c_str());
+    const DWORD attributes = GetFileAttributesA(folder.GetText());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool OCProductInfo::StartGame(int product)
+{
+    if (product == 1)
+        return StartGame();
+    const collection::Product* p = Product(product);
+    return p && StartFromKey(p->brand.c_str(), p->name.c_str());
+}
+
+bool OCProductInfo::StartGame()
+{
+    return StartFromKey(brand.GetText(), name.GetText());
+}
+
+namespace {
+
+bool StartFromKey(const char* brand, const char* name)
+{
+    OCString path;
+    path.Format("SOFTWARE\\%s\\%s", brand, name);
     OCRegKey key;
     if (!OpenInAnyView(key, path.GetText()))
         return false;
@@ -111,6 +206,8 @@ bool OCProductInfo::StartGame()
     }
     return true;
 }
+
+} // namespace
 
 void GetCommandFolder(const char* commandLine, OCString& folder)
 {

@@ -2,6 +2,7 @@
 
 #include "archive/OCFile.h"
 #include "base/OCString.h"
+#include "core/Collection.h"
 #include "core/ExtraButtons.h"
 #include "core/MenuLayout.h"
 #include "core/Words.h"
@@ -10,15 +11,27 @@
 #include <vector>
 
 // The product the disc serves, from section "install" of install.ini: the menu's title,
-// whether the product is installed, and the start of the installed game.
-class OCProductInfo {
+// whether the product is installed, and the start of the installed game. A collection's other
+// products ([Product2] ..) and the runtimes before an installer ([Prerequisite1] ..) come with
+// it; as the machine the buttons are shown by, it answers each product's state and the
+// publisher's conditions from the registry.
+class OCProductInfo : public extra::Machine {
 public:
-    virtual ~OCProductInfo() = default;
+    ~OCProductInfo() override = default;
 
     // A settings file that cannot be opened goes to the prompt.
     void ReadSettings(OCOpenPrompt* prompt = nullptr);
-    // True while the product's key under the system's uninstall list exists.
+    // True while the product's key under the system's uninstall list exists: under
+    // HKEY_LOCAL_MACHINE (either view), else under HKEY_CURRENT_USER (installed for one user).
     bool IsInstalled();
+    // Product 1 (the main game) or one of [Product2] ..; false for one the disc lacks.
+    bool Installed(int product) override;
+    // A registry key or value, or a file in the main game's folder (its execute's program's).
+    bool Holds(const collection::Condition& condition) override;
+    // [Product<n>] of the disc, null for 1 and for one it lacks.
+    const collection::Product* Product(int number) const;
+    // Starts a product's installed game as StartGame does the main one's.
+    bool StartGame(int product);
     // Starts the game from the command line its installer left in the registry, without
     // waiting. True when the product's key could be opened and the game started (or the key
     // names no command); throws OCErrorException naming the command when it cannot start.
@@ -49,7 +62,9 @@ public:
     std::vector<extra::Button> extraButtons;
     // The five buttons' places and the hidden DirectX button ([Layout]).
     menu::Layout layout = menu::ReadLayout("", ini::Cp932Rules());
-    words::Style words; // [Words]: the buttons' words, drawn by the menu
+    words::Style words;                        // [Words]: the buttons' words, drawn by the menu
+    std::vector<collection::Product> products; // [Product2] .. [Product8]
+    std::vector<collection::Prerequisite> prerequisites; // [Prerequisite1] .. [Prerequisite8]
 };
 
 extern const char* const kSettingsFile;

@@ -71,6 +71,9 @@ bool OCTexts::Take(const std::string& packTag, const lang::Pack& pack, bool ansi
         case lang::KeyRole::Kind::ExtraButtonName:
             slot = &taken.extraNames[static_cast<size_t>(role.index)];
             break;
+        case lang::KeyRole::Kind::PrerequisiteName:
+            slot = &taken.prerequisiteNames[static_cast<size_t>(role.index)];
+            break;
         case lang::KeyRole::Kind::Unknown:
             break;
         }

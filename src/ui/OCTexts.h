@@ -39,7 +39,8 @@ public:
     std::string tag;    // the language pack's, empty for none
     std::wstring title; // the pack's Title; empty: the settings' own
     std::wstring buttonNames[menu::kButtonCount];
-    std::wstring extraNames[extra::kMaxButtons]; // Button1Name .. Button8Name
+    std::wstring extraNames[extra::kMaxButtons];                   // Button1Name .. Button8Name
+    std::wstring prerequisiteNames[collection::kMaxPrerequisites]; // Prerequisite1Name ..
 
 private:
     std::wstring values[texts::kTextCount];

@@ -108,7 +108,8 @@ TEST(ExtraButtons, SectionsReadAndWhatIsWrongWithThem)
         "[Button4] needs Pictures, the prefix of its three pictures (such as manual)",
         "[Button5] needs X and Y, its place in the window, in pixels",
         "[Button6] needs one of Open (a document on the disc), Folder (a folder on the disc), "
-        "Web (an https address) or Run (a program on the disc)",
+        "Web (an https address), Run (a program on the disc) or Product with Action (a "
+        "product's install, play or uninstall)",
     };
     EXPECT_EQ(problems, expected);
 }

@@ -5,7 +5,9 @@
 // wait until the test opens its gate, the named event kInstallerGate (a test changes that file
 // while the menu that starts it runs, and opens the gate once it has seen the menu hidden);
 // "broadcast" makes it first tell every top-level window of a changed environment, with a
-// plain SendMessage as installers that change PATH do.
+// plain SendMessage as installers that change PATH do. --section=Product2 installs that product
+// of a collection; --runtime=KEY plays a runtime's installer: it creates HKEY_CURRENT_USER\KEY
+// and ends with --exit=CODE (0 without it), installing nothing else.
 #include "FakeProduct.h"
 #include "InstallerGate.h"
 #include "Record.h"
@@ -41,6 +43,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     if (control.find("broadcast") != std::string::npos)
         SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
     RecordInvocation();
+    const std::string runtime = CommandOption("runtime");
+    if (!runtime.empty()) {
+        const std::string code = CommandOption("exit");
+        HKEY made = nullptr;
+        if (code.empty() || code == "0" || code == "3010") {
+            if (RegCreateKeyExA(HKEY_CURRENT_USER, runtime.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &made, nullptr) == ERROR_SUCCESS)
+                RegCloseKey(made);
+        }
+        return code.empty() ? 0 : std::atoi(code.c_str());
+    }
     if (std::getenv("FAKE_INSTALL_NOTHING") || control.find("nothing") != std::string::npos)
         return 0;
     FakeProduct product;

@@ -19,10 +19,16 @@ std::string Cell(const std::string& text)
 
 int Settings(const ParsedArguments&)
 {
-    const settings::Section sections[] = {settings::Section::Install, settings::Section::Layout,
-                                          settings::Section::Button, settings::Section::Words};
-    const char* const titles[] = {"[install]", "[Layout]", "[Button1] .. [Button8]", "[Words]"};
-    for (size_t n = 0; n < 4; ++n) {
+    const settings::Section sections[] = {
+        settings::Section::Install, settings::Section::Layout,  settings::Section::Button,
+        settings::Section::Words,   settings::Section::Product, settings::Section::Prerequisite};
+    const char* const titles[] = {"[install]",
+                                  "[Layout]",
+                                  "[Button1] .. [Button8]",
+                                  "[Words]",
+                                  "[Product2] .. [Product8]",
+                                  "[Prerequisite1] .. [Prerequisite8]"};
+    for (size_t n = 0; n < 6; ++n) {
         std::printf("%s<!-- settings %s -->\n| Key | Required | Value | Meaning | Default |\n"
                     "|---|---|---|---|---|\n",
                     n ? "\n" : "", titles[n]);

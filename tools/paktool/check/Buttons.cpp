@@ -1,6 +1,10 @@
 // check: the publisher's own buttons.
 #include "check/Parts.h"
 
+#include "core/Collection.h"
+
+#include <algorithm>
+
 #include "core/ExtraButtons.h"
 
 namespace check {
@@ -43,6 +47,23 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
         if (button.name.empty())
             report.Info(section + "has no Name: screen readers and high contrast say \"" +
                         button.pictures + "\"");
+        if (button.action == extra::Action::Product) {
+            const auto products = collection::ReadProducts(settings, ini::Cp932Rules());
+            const bool exists =
+                button.product == 1 ||
+                std::any_of(products.begin(), products.end(), [&](const collection::Product& p) {
+                    return p.number == button.product;
+                });
+            static const char* const actions[] = {"installs", "starts", "uninstalls"};
+            if (!exists)
+                report.Error(section + "acts for product " + std::to_string(button.product) +
+                             ", which the disc does not describe: add [Product" +
+                             std::to_string(button.product) + "]");
+            else
+                report.Info(section + actions[static_cast<int>(button.productAction)] +
+                            " product " + std::to_string(button.product));
+            continue;
+        }
         if (!extra::TargetProblem(button, core::IsCp932LeadByte).empty())
             continue; // said with the sections' problems
         if (button.action == extra::Action::Web) {

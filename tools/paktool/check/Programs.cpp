@@ -2,6 +2,8 @@
 // disc's icon.
 #include "check/Parts.h"
 
+#include "core/Collection.h"
+
 #include "sign/Sign.h"
 #include "core/ByteOrder.h"
 #include "core/IniText.h"
@@ -150,10 +152,52 @@ void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead&
         const Report::About about(report, Subject::Kind::Made, "install.exe");
         report.Warning("install.exe is not in the folder");
     }
-    CheckSignatures(disc,
-                    {"install.exe", ProgramOf(read.install), ProgramOf(read.uninstall),
-                     "DSETUP.dll", "dsetup32.dll"},
-                    report);
+    // A collection's other products and the runtimes run before an installer.
+    std::vector<std::string> programs = {"install.exe", ProgramOf(read.install),
+                                         ProgramOf(read.uninstall), "DSETUP.dll", "dsetup32.dll"};
+    const std::string settings = read.ini.status == FoundFile::Found ? read.ini.bytes : "";
+    std::vector<std::string> problems;
+    const auto products = collection::ReadProducts(settings, ini::Cp932Rules(), &problems);
+    const auto runtimes = collection::ReadPrerequisites(settings, ini::Cp932Rules(), &problems);
+    for (const std::string& problem : problems)
+        report.Error(problem);
+    for (const collection::Product& p : products) {
+        const std::string section = "[Product" + std::to_string(p.number) + "] ";
+        for (const auto& [key, setting] :
+             {std::pair<const char*, std::string>{"install", p.install},
+              {"uninstall", p.uninstall}}) {
+            if (setting.empty())
+                report.Warning(section + "has no " + key + "=: its " + key +
+                               " button says its program cannot be found");
+            else if (!disc.Exists(ProgramOf(setting)))
+                report.Error(section + ProgramOf(setting) + " (" + key + "=) is not on the disc");
+            else
+                programs.push_back(ProgramOf(setting));
+        }
+        report.Info(section +
+                    "installed while: HKLM (or HKCU)\\SOFTWARE\\Microsoft\\Windows\\"
+                    "CurrentVersion\\Uninstall\\" +
+                    p.UninstallKey());
+        for (const int n : p.prerequisites) {
+            if (std::none_of(runtimes.begin(), runtimes.end(),
+                             [&](const collection::Prerequisite& r) { return r.number == n; }))
+                report.Error(section + "Prerequisites= names [Prerequisite" + std::to_string(n) +
+                             "], which the disc does not describe");
+        }
+    }
+    for (const collection::Prerequisite& r : runtimes) {
+        const std::string program = ProgramOf(r.run);
+        if (!disc.Exists(program)) {
+            report.Error("[Prerequisite" + std::to_string(r.number) + "] " + program +
+                         " is not on the disc: the player would be asked whether to go on "
+                         "without it");
+            continue;
+        }
+        programs.push_back(program);
+        report.Info("[Prerequisite" + std::to_string(r.number) + "] runs " + program +
+                    (r.hasUnless ? " unless its condition holds" : " before every installer"));
+    }
+    CheckSignatures(disc, programs, report);
     CheckIcon(folder, report);
 }
 

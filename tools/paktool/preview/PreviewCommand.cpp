@@ -6,7 +6,9 @@
 #include "core/ContrastButton.h"
 #include "preview/TextRaster.h"
 #include "core/CodePage.h"
+#include "core/Collection.h"
 #include "core/ExtraButtons.h"
+#include "core/Settings.h"
 #include "core/IniText.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
@@ -170,8 +172,27 @@ std::unique_ptr<TextRaster> OpenWordsFor(const Disc& disc, const words::Style& s
     return OpenWordsRaster(found.bytes, style.font, style.bold);
 }
 
+namespace {
+
+// The products' states as preview is told them; no registry key, value or file is there.
+class ToldStates : public extra::Machine {
+public:
+    explicit ToldStates(const RenderOptions& o) : o(o) {}
+    bool Installed(int product) override
+    {
+        return product == 1 ? o.installed : product >= 2 && product <= 8 && o.others[product];
+    }
+    bool Holds(const collection::Condition&) override { return false; }
+
+private:
+    const RenderOptions& o;
+};
+
+} // namespace
+
 picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
 {
+    ToldStates states(o);
     const auto picture = [&](const std::string& name) { return ScaledPicture(disc, o, name); };
     const auto sizeOf = [&](const std::vector<std::string>& faces) {
         return ButtonSize(disc, o, faces);
@@ -268,7 +289,7 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
     // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
         for (const extra::Button& button : extra::ReadButtons(settings.bytes, ini::Cp932Rules())) {
-            if (!extra::IsShown(button, installed))
+            if (!extra::IsShown(button, states))
                 continue;
             const bool hovered = o.hover == "button" + std::to_string(button.number);
             if (o.placed) {
@@ -315,7 +336,7 @@ struct PreviewArgs {
 const std::vector<Bound<PreviewArgs>>& PreviewOptions()
 {
     static const std::vector<Bound<PreviewArgs>> options = {
-        Text("--state", &PreviewArgs::state, "installed|not-installed", true),
+        Text("--state", &PreviewArgs::state, "installed|not-installed|1=installed,2=...", true),
         Text("-o", &PreviewArgs::out, "menu.png", true),
         Text("--hover", &PreviewArgs::hover, "BUTTON"),
         Text("--lang", &PreviewArgs::lang, "TAG", false, &PreviewArgs::langGiven),
@@ -336,9 +357,27 @@ int Preview(const ParsedArguments& parsed)
     const std::string folder = parsed.positional.empty() ? "" : parsed.positional[0];
     const std::string state = args.state, output = args.out;
     std::string hover = args.hover;
-    if (folder.empty() || output.empty() || (state != "installed" && state != "not-installed"))
+    // --state installed, or each product's: 1=installed,2=not-installed (unnamed: not).
+    bool states[9] = {};
+    bool statesRead = state == "installed" || state == "not-installed";
+    states[1] = state == "installed";
+    if (!statesRead && !state.empty()) {
+        statesRead = true;
+        for (const std::string& item : settings::ListItems(state)) {
+            const size_t eq = item.find('=');
+            int n = 0;
+            const std::string what = eq == std::string::npos ? "" : item.substr(eq + 1);
+            if (eq == std::string::npos || !settings::ReadNumber(item.substr(0, eq), n, 1, 8) ||
+                (what != "installed" && what != "not-installed"))
+                statesRead = false;
+            else
+                states[n] = what == "installed";
+        }
+    }
+    if (folder.empty() || output.empty() || !statesRead)
         throw UsageError(
-            "preview needs a disc folder, --state installed|not-installed and -o FILE");
+            "preview needs a disc folder, --state installed|not-installed (or each product's: "
+            "1=installed,2=not-installed) and -o FILE");
     if (!fs::is_directory(folder))
         throw std::runtime_error(folder + " is not a folder");
     hover = core::LowerAscii(hover);
@@ -384,7 +423,9 @@ int Preview(const ParsedArguments& parsed)
                         candidates[0].c_str());
     }
     RenderOptions o;
-    o.installed = state == "installed";
+    o.installed = states[1];
+    for (int n = 2; n <= 8; ++n)
+        o.others[n] = states[n];
     o.hover = hover;
     o.language = language;
     o.percent = percent;
@@ -434,7 +475,10 @@ const Command& PreviewCommandRow()
       cyan #1AEBFF with a black name and a focus rectangle). With [Words] in install.ini
       the buttons' names are written over their faces, in the packed font (natively, a
       system font's name is drawn in a font of this machine, named in the output).
-      --places prints each shown button's place and size at the scale.
+      --places prints each shown button's place and size at the scale. For a collection
+      ([Product2] ..) --state takes each product's state: 1=installed,2=not-installed
+      (products not named are not installed; conditions on registry keys, values and files
+      hold nothing here).
       Example: paktool preview disc --state not-installed --hover install -o menu.png)"};
     return row;
 }

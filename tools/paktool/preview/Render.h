@@ -17,12 +17,13 @@ struct PlacedButton {
 
 // The menu's client area as the menu draws it (preview, studio).
 struct RenderOptions {
-    bool installed = false;
-    std::string hover;     // a button's key (install, button3), "" for none
-    bool pressed = false;  // the hovered button in its pressed face
-    std::string language;  // a pack's tag on the disc, "" for none
-    int percent = 100;     // the screen's scale
-    bool contrast = false; // Windows' high-contrast mode
+    bool installed = false; // the main game's state
+    bool others[9] = {};    // products 2 .. 8 of a collection: installed or not
+    std::string hover;      // a button's key (install, button3), "" for none
+    bool pressed = false;   // the hovered button in its pressed face
+    std::string language;   // a pack's tag on the disc, "" for none
+    int percent = 100;      // the screen's scale
+    bool contrast = false;  // Windows' high-contrast mode
     // What cannot be drawn (a missing or broken picture) drawn as a marked placeholder in its
     // place, instead of left out (a missing background: throws), so that the studio always
     // shows the menu.

@@ -1,0 +1,76 @@
+#pragma once
+
+// A disc that holds a collection: more products beside the main game, conditions that show or
+// hide a publisher's button, and the runtimes to install before an installer.
+//   [Product2] .. [Product8]   Name, Brand, GUID, Title, install, uninstall (read raw, as the
+//                              publisher's sections are), Prerequisites=1,2
+//   [Prerequisite1] .. [8]     Run=redist\vc_redist.x86.exe /install /quiet /norestart
+//                              Name=Visual C++ runtime   Unless=key:HKLM\SOFTWARE\...
+//                              Success=0,1638 (exit codes that mean done; 0 without it)
+//   conditions                 installed:N, not-installed:N, key:HKLM\..., key:HKCU\...,
+//                              value:HKLM\...\Name, file:NAME (in the main game's folder)
+// [install] stays product 1, read as it always was. Portable: the menu asks the registry, check
+// and preview are told the states.
+
+#include "IniText.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace collection {
+
+constexpr int kMaxProducts = 8;
+constexpr int kMaxPrerequisites = 8;
+
+struct Product {
+    int number = 0; // 2 .. 8: its section, [Product<number>]
+    std::string name, brand, guid, title, install, uninstall; // code page 932, raw
+    std::vector<int> prerequisites;                           // 1 .. 8, in order
+    // The uninstall key's name: GUID, else Brand (as for the main game).
+    std::string UninstallKey() const { return guid.empty() ? brand : guid; }
+};
+
+enum class Root { LocalMachine, CurrentUser };
+
+struct Condition {
+    enum class Kind { Installed, NotInstalled, Key, Value, File } kind = Kind::Installed;
+    int product = 1; // Installed, NotInstalled: 1 .. 8
+    Root root = Root::LocalMachine;
+    std::string key;       // Key, Value: the path below the root
+    std::string valueName; // Value: the last part
+    std::string file;      // File: a path inside the game's folder
+};
+
+// The condition of a ShownIf=, HiddenIf= or Unless= value, or why it cannot be read ("" and
+// out filled when it can). Registry paths have no empty, "." or ".." part; file paths stay inside
+// the game's folder as the disc's paths stay inside the disc.
+std::string ParseCondition(const std::string& text, Condition& out, core::LeadByteTest isLead);
+
+// The products beyond [install], in number order; a section with something missing or wrong
+// is left out and said in problems.
+std::vector<Product> ReadProducts(const std::string& settings, const ini::TextRules& rules,
+                                  std::vector<std::string>* problems = nullptr);
+
+struct Prerequisite {
+    int number = 0;
+    std::string run;  // the program on the disc with its arguments
+    std::string name; // what the player is told is being installed (packs: Prerequisite1Name)
+    bool hasUnless = false;
+    Condition unless;
+    std::vector<uint32_t> success = {0};
+    std::string NameKey() const { return "Prerequisite" + std::to_string(number) + "Name"; }
+};
+
+std::vector<Prerequisite> ReadPrerequisites(const std::string& settings,
+                                            const ini::TextRules& rules,
+                                            std::vector<std::string>* problems = nullptr);
+// The numbers of a Prerequisites= list ("1,2"), or why not.
+std::string ReadPrerequisiteList(const std::string& text, std::vector<int>& numbers);
+
+// What an exit code of a runtime's installer means: done (one of Success=, or 1638: a newer
+// one is there already), done with a restart needed (3010, 1641), or failed.
+enum class Outcome { Done, RestartNeeded, Failed };
+Outcome Classify(const Prerequisite& prerequisite, uint32_t exitCode);
+
+} // namespace collection

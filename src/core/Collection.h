@@ -12,6 +12,7 @@
 // [install] stays product 1, read as it always was. Portable: the menu asks the registry, check
 // and preview are told the states.
 
+#include "Conditions.h"
 #include "IniText.h"
 
 #include <cstdint>
@@ -20,9 +21,6 @@
 
 namespace collection {
 
-constexpr int kMaxProducts = 8;
-constexpr int kMaxPrerequisites = 8;
-
 struct Product {
     int number = 0; // 2 .. 8: its section, [Product<number>]
     std::string name, brand, guid, title, install, uninstall; // code page 932, raw
@@ -30,22 +28,6 @@ struct Product {
     // The uninstall key's name: GUID, else Brand (as for the main game).
     std::string UninstallKey() const { return guid.empty() ? brand : guid; }
 };
-
-enum class Root { LocalMachine, CurrentUser };
-
-struct Condition {
-    enum class Kind { Installed, NotInstalled, Key, Value, File } kind = Kind::Installed;
-    int product = 1; // Installed, NotInstalled: 1 .. 8
-    Root root = Root::LocalMachine;
-    std::string key;       // Key, Value: the path below the root
-    std::string valueName; // Value: the last part
-    std::string file;      // File: a path inside the game's folder
-};
-
-// The condition of a ShownIf=, HiddenIf= or Unless= value, or why it cannot be read ("" and
-// out filled when it can). Registry paths have no empty, "." or ".." part; file paths stay inside
-// the game's folder as the disc's paths stay inside the disc.
-std::string ParseCondition(const std::string& text, Condition& out, core::LeadByteTest isLead);
 
 // The products beyond [install], in number order; a section with something missing or wrong
 // is left out and said in problems.

@@ -18,7 +18,8 @@
 // and the https rule holds for what it leads to. The sections are read
 // raw: no \n or \t escapes in their paths.
 
-#include "Collection.h"
+#include "Conditions.h"
+#include "DiscPath.h"
 #include "IniText.h"
 #include "Settings.h"
 
@@ -62,13 +63,6 @@ std::vector<Button> ReadButtons(const std::string& settings, const ini::TextRule
                                 std::vector<std::string>* problems = nullptr,
                                 std::vector<int>* numbers = nullptr);
 
-// The parts of a path between backslashes (or '/'), stepping over whole characters: a trail
-// byte 0x5C (the second half of a double-byte character) splits nothing.
-std::vector<std::string> PathParts(const std::string& path, core::LeadByteTest isLead);
-// A path that stays inside the disc folder: relative, no ".." or "." part, no drive or ':',
-// no leading backslash, no wildcard, no empty part, no device name (CON, nul.txt, COM1 ...) in
-// any part; '/' counts as a backslash.
-bool IsDiscPath(const std::string& path, core::LeadByteTest isLead);
 // A document of a kind the shell shows instead of running or following: text and documents
 // (.txt .rtf .pdf .htm .html .doc .docx .odt .xps .wri), pictures (.png .jpg .jpeg .gif .bmp),
 // sound and video (.wav .mp3 .ogg .avi .mpg .mpeg .mp4 .wmv). An 8.3 short name (MANUAL~1.PDF)

@@ -1,6 +1,6 @@
 #include "LanguagePack.h"
 
-#include "Collection.h"
+#include "Conditions.h"
 
 #include "TextFormat.h"
 

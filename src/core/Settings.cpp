@@ -1,7 +1,7 @@
 #include "Settings.h"
 
 #include "CodePage.h"
-#include "Collection.h"
+#include "Conditions.h"
 #include "IniText.h"
 
 #include <algorithm>

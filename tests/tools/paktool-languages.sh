@@ -15,8 +15,8 @@ disc() { "$paktool" "${args[@]}"; }
 
 # The demo's packs: German complete with its own EXIT pictures, English incomplete.
 report=$(disc) || fail "the demo's languages were refused: $report"
-says "$report" "languages: de, en" "de: 52 key(s), 3 picture(s) of its own" \
-  "warning: en: 42 of 51 words missing (the program's own serve): VersionFormat, ErrorBox" \
+says "$report" "languages: de, en" "de: 54 key(s), 3 picture(s) of its own" \
+  "warning: en: 44 of 53 words missing (the program's own serve): VersionFormat, ErrorBox" \
   "window title, a Japanese player: デモクエスト インストーラー (Ver.1.0)" \
   "window title, any other player: デモクエスト Setup (Ver.1.0)" \
   "de: window title: Demo-Abenteuer – Installation (Version 1.0)" \
@@ -40,7 +40,7 @@ cp "$root/demo/pictures/back.png" "$src/lang/fr/exit_01.png"
 report=$(disc)
 says "$report" "warning: fr: Title is stated again: the menu takes the first" \
   "warning: fr: unknown key(s), which the menu ignores: Titel (Title?)" \
-  "warning: fr: 43 message text(s) missing or left out: those boxes show the program's English beside the buttons Windows writes in the player's language: ErrorBox, ReadErrorCaption" \
+  "warning: fr: 45 message text(s) missing or left out: those boxes show the program's English beside the buttons Windows writes in the player's language: ErrorBox, ReadErrorCaption" \
   "warning: fr: CannotOpen = \"%d introuvable\" takes other arguments than the program's" \
   "warning: fr: ExitButton holds → (U+2192), which Windows 98 and Me of this language (code page 1252) cannot show" \
   "warning: fr: lang\\fr\\exit_01.png is 400 x 300, exit_01.png is 110 x 22"

@@ -38,10 +38,10 @@ std::string DescriptionJson()
 {
     std::string json = "[";
     for (const settings::Setting& s : settings::kSettings) {
-        static const char* const kinds[] = {"text",  "path",   "switch", "number",
-                                            "place", "choice", "color",  "buttons"};
+        static const char* const kinds[] = {"text",   "path",  "switch",  "number",    "place",
+                                            "choice", "color", "buttons", "condition", "numbers"};
         static_assert(sizeof(kinds) / sizeof(kinds[0]) ==
-                          static_cast<size_t>(settings::Kind::Buttons) + 1,
+                          static_cast<size_t>(settings::Kind::Numbers) + 1,
                       "a word for each kind");
         json += std::string(json.size() > 1 ? "," : "") +
                 "{\"section\":" + JsonString(settings::SectionName(s.section)) +

@@ -169,7 +169,7 @@ void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead&
             if (setting.empty())
                 report.Warning(section + "has no " + key + "=: its " + key +
                                " button says its program cannot be found");
-            else if (!disc.Exists(ProgramOf(setting)))
+            else if (!disc.LooseFileAt(ProgramOf(setting)))
                 report.Error(section + ProgramOf(setting) + " (" + key + "=) is not on the disc");
             else
                 programs.push_back(ProgramOf(setting));
@@ -187,7 +187,7 @@ void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead&
     }
     for (const collection::Prerequisite& r : runtimes) {
         const std::string program = ProgramOf(r.run);
-        if (!disc.Exists(program)) {
+        if (!disc.LooseFileAt(program)) {
             report.Error("[Prerequisite" + std::to_string(r.number) + "] " + program +
                          " is not on the disc: the player would be asked whether to go on "
                          "without it");

@@ -168,7 +168,10 @@ try:
                           "a character code page 932 lacks, in a code page 932 file"),
                          (dict(section="Words", key="Color", value="red"), "a colour not #RRGGBB"),
                          (dict(section="Words", key="Skip", value="Install,Nothing"),
-                          "a button that does not exist")]:
+                          "a button that does not exist"),
+                         (dict(section="Product9", key="Name", value="x"), "a ninth product"),
+                         (dict(section="Prerequisite1", key="Unless", value="key:HKLM\\..\\x"),
+                          "a condition that leaves its place")]:
         got, _ = post(studio, "/api/set", **fields)
         check(got == 400, "%s: %d, not 400" % (what, got))
 
@@ -420,6 +423,14 @@ with studio_page(paktool, source, "the page and its menu with a picture missing"
     wait_for(lambda: browser.script("const d = document.getElementById('b-directx');"
                                     "return d && getComputedStyle(d).display === 'none';"),
              what="DIRECTX hidden through the form")
+    # A collection's product, added and edited through the description's form.
+    browser.click("#add-product")
+    wait_for(lambda: browser.script("return !!document.getElementById('more-Product2-Brand');"),
+             what="the new product's form")
+    browser.script("const i = document.getElementById('more-Product2-Brand'); i.value = 'OC Two';"
+                   "i.dispatchEvent(new Event('change'));")
+    wait_for(lambda: any(m["section"] == "Product2" and m["values"].get("Brand") == "OC Two"
+                         for m in state(studio)["more"]), what="the product's Brand")
     # Save says what it wrote, and keeps saying it after the state is read again.
     browser.script("const i = document.getElementById('setting-Version'); i.value = '1.1';"
                    "i.dispatchEvent(new Event('change'));")

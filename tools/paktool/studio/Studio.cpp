@@ -344,8 +344,35 @@ Response Studio::State()
                 JsonString(InstallSetting(settings, s.key));
         first = false;
     }
+    // A collection's products and runtimes, each section with its values, raw.
+    json += "},\"more\":[";
+    bool firstSection = true;
+    for (const auto& [kind, from] :
+         {std::pair<settings::Section, int>{settings::Section::Product, 2},
+          {settings::Section::Prerequisite, 1}}) {
+        for (int n = from; n <= 8; ++n) {
+            const std::string section = settings::SectionName(kind) + std::to_string(n);
+            if (!ini::HasSection(settings, section.c_str(), ini::Cp932Rules()))
+                continue;
+            json += std::string(firstSection ? "" : ",") + "{\"section\":" + JsonString(section) +
+                    ",\"kind\":" + JsonString(settings::SectionName(kind)) + ",\"values\":{";
+            firstSection = false;
+            bool firstValue = true;
+            for (const settings::Setting& s : settings::kSettings) {
+                if (s.section != kind)
+                    continue;
+                std::string value;
+                ini::FindValue(settings.data(), settings.size(), section.c_str(), s.key,
+                               ini::Cp932Rules(), value, ini::Escapes::Raw);
+                json += std::string(firstValue ? "" : ",") + JsonString(s.key) + ":" +
+                        JsonString(core::Cp932ToUtf8(value).value_or(value));
+                firstValue = false;
+            }
+            json += "}}";
+        }
+    }
     // [Words], raw as the menu reads it.
-    json += "},\"words\":{";
+    json += "],\"words\":{";
     first = true;
     for (const settings::Setting& s : settings::kSettings) {
         if (s.section != settings::Section::Words)

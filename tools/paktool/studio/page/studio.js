@@ -134,7 +134,7 @@ function drag(ev, b, d) {
   d.addEventListener("pointerup", onUp);
 }
 // A form of the description's settings of one section, each with its meaning and default.
-function showForm(box, section, idPrefix, valueOf) {
+function showForm(box, section, idPrefix, valueOf, inFile = section) {
   const fields = description.filter((d) => d.section === section);
   if (!box.dataset.made) {
     for (const {key, meaning, fallback} of fields) {
@@ -145,7 +145,7 @@ function showForm(box, section, idPrefix, valueOf) {
       const input = l.querySelector("input");
       input.id = idPrefix + key;
       input.addEventListener("change", async () => {
-        await post("/api/set", {section, key, value: input.value});
+        await post("/api/set", {section: inFile, key, value: input.value});
         changed();
       });
       box.appendChild(l);
@@ -165,6 +165,30 @@ function showSettings() {
     return !b ? "" : b.hidden ? "hidden" : b.x + "," + b.y;
   });
   showForm($("words"), "Words", "words-", (key) => (state.words || {})[key] || "");
+  showCollection();
+}
+// Each product's and runtime's section, a form of the description's settings of its kind.
+function showCollection() {
+  const box = $("more");
+  for (const m of state.more || []) {
+    let part = box.querySelector('[data-section="' + m.section + '"]');
+    if (!part) {
+      part = document.createElement("div");
+      part.dataset.section = m.section;
+      part.innerHTML = "<h4></h4>";
+      part.querySelector("h4").textContent = "[" + m.section + "]";
+      box.insertBefore(part, box.lastElementChild);
+    }
+    showForm(part, m.kind, "more-" + m.section + "-", (key) => m.values[key] || "", m.section);
+  }
+}
+async function addSection(kind, first, key, value) {
+  const taken = (state.more || []).map((m) => m.section);
+  for (let n = first; n <= 8; n++) {
+    if (taken.includes(kind + n)) continue;
+    await post("/api/set", {section: kind + n, key, value});
+    return changed();
+  }
 }
 async function changed() {
   savedNote = ""; $("status").textContent = " not saved";
@@ -259,6 +283,9 @@ function showOwnButtons() {
   }
   $("add-button").disabled = own.length >= state.maxButtons;
 }
+// A new product or runtime: the next free number, with its first required setting.
+$("add-product").addEventListener("click", () => addSection("Product", 2, "Name", "NewProduct"));
+$("add-runtime").addEventListener("click", () => addSection("Prerequisite", 1, "Run", "redist\\setup.exe"));
 $("add-button").addEventListener("click", async () => {
   const r = await post("/api/button", {action: "add"});
   window.added = r.section;

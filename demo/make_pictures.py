@@ -25,6 +25,8 @@ FONT = {
     'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     'U': ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     'X': ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    'P': ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    'Y': ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
     ' ': ["00000"] * 7,
 }
 
@@ -141,9 +143,11 @@ def main(folder, german):
     for name, label in BUTTONS:
         for state in (1, 2, 3):
             (out / f"{name}_0{state}.png").write_bytes(button(label, state))
-    # The publisher's own button: the manual.
+    # The publisher's own buttons: the manual, and the add-on of the collection (install, play).
     for state in (1, 2, 3):
         (out / f"manual_0{state}.png").write_bytes(button("MANUAL", state))
+        (out / f"addon_0{state}.png").write_bytes(button("ADD ON", state))
+        (out / f"playaddon_0{state}.png").write_bytes(button("PLAY ADD ON", state))
     # The German pack's own EXIT button.
     ende = Path(german)
     ende.mkdir(parents=True, exist_ok=True)

@@ -7,7 +7,8 @@ source "$(dirname "$0")/common.sh"
 src="$work/src"
 demo_source "$src"
 echo x > "$work/install.exe"
-cp "$src/install.ini" "$work/plain.ini"
+# The demo's settings without its own collection (this test writes its own).
+sed '/^. A collection/,$d' "$src/install.ini" > "$work/plain.ini"
 args=(disc "$src" --exe "$work/install.exe" -o "$work/disc" --force)
 mkdir -p "$src/files/two" "$src/files/redist"
 # Programs, so that check says what Windows will of their signatures.

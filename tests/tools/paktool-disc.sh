@@ -19,19 +19,20 @@ echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
 rm -rf "$out" && mkdir -p "$out"
 "$paktool" disc "$src" -o "$out/disc" --exe "$bin/install.exe" >"$work/disc.log" ||
   { cat "$work/disc.log"; fail "paktool disc on the demo's sources"; }
-# The stand-ins are unsigned programs: check warns for each, and for nothing else.
-grep -q '^0 error(s), 5 warning(s)$' "$work/disc.log" || fail "the check's verdict: $(tail -1 "$work/disc.log")"
-[ "$(grep -c '^warning: .* is unsigned: Windows names no publisher' "$work/disc.log")" = 5 ] ||
-  fail "not five unsigned programs: $(grep '^warning' "$work/disc.log")"
+# The stand-ins are unsigned programs (the collection's add-on and runtime among them): check
+# warns for each, and for nothing else.
+grep -q '^0 error(s), 8 warning(s)$' "$work/disc.log" || fail "the check's verdict: $(tail -1 "$work/disc.log")"
+[ "$(grep -c '^warning: .* is unsigned: Windows names no publisher' "$work/disc.log")" = 8 ] ||
+  fail "not eight unsigned programs: $(grep '^warning' "$work/disc.log")"
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 # The image checked as Windows will read it, and a damaged one refused.
 "$paktool" check "$out/game.iso" >"$work/check-iso.log" || fail "check of the image: $(tail -3 "$work/check-iso.log")"
-says "$(cat "$work/check-iso.log")" "read through its Joliet names" "0 error(s), 5 warning(s)"
+says "$(cat "$work/check-iso.log")" "read through its Joliet names" "0 error(s), 8 warning(s)"
 head -c 20000 "$out/game.iso" > "$work/cut.iso"
 refused "is no disc image libisofs can read" check "$work/cut.iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" .paktool-disc DSETUP.dll autorun.inf directX dsetup32.dll game.exe install.exe install.pak install.sha256 manual.txt setup.exe uninst.exe
+only "$out/disc" .paktool-disc DSETUP.dll addon autorun.inf directX dsetup32.dll game.exe install.exe install.pak install.sha256 manual.txt redist setup.exe uninst.exe
 # The list of sums: what sha256sum -c reads, every file but the list and the mark.
 (cd "$out/disc" && sha256sum -c --quiet --strict install.sha256) || fail "sha256sum -c refused the list"
 [ "$(wc -l < "$out/disc/install.sha256")" = "$(cd "$out/disc" && find . -type f ! -name install.sha256 ! -name .paktool-disc | wc -l)" ] ||
@@ -126,7 +127,7 @@ for c in '¥:U+00A5' '‾:U+203E' '〜:U+301C' '−:U+2212' '‖:U+2016' '—:U+
 done
 [ ! -e "$work/out" ] || only "$work/out"
 # install= and uninstall= keep the escapes the menu has always read; check says what it runs.
-sed 's/^install=.*/install=setup.exe\\tfast/' "$root/demo/install.ini" | mk escape
+sed '0,/^install=/s/^install=.*/install=setup.exe\\tfast/' "$root/demo/install.ini" | mk escape
 "$paktool" disc "$work/escape" -o "$work/escape-disc" --exe "$bin/install.exe" >"$work/escape.log" ||
   fail "a disc with an escape in install="
 says "$(cat "$work/escape.log")" 'warning: the setting install=setup.exe\tfast holds \n or \t, which the menu reads as a line break or a tab: it runs "setup.exe"'

@@ -11,10 +11,12 @@ cp "$root"/demo/pictures/*.png "$work/pak/"
 # A folder made by hand has no list of sums for the menu to check against.
 sed '/^CheckDisc=/d' "$root/demo/install.ini" | iconv -f UTF-8 -t CP932 > "$work/pak/install.ini"
 "$paktool" pack --version 1 "$work/disc/install.pak" "$work/pak" >/dev/null
-"$paktool" list "$work/disc/install.pak" | grep -q 'version 1, 20 entries'
+"$paktool" list "$work/disc/install.pak" | grep -q 'version 1, 26 entries'
 "$paktool" extract "$work/disc/install.pak" "$work/out" >/dev/null
 diff -r "$work/pak" "$work/out"
-for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt; do echo x > "$work/disc/$f"; done
+mkdir -p "$work/disc/addon" "$work/disc/redist"
+for f in install.exe setup.exe uninst.exe DSETUP.dll dsetup32.dll manual.txt addon/setup.exe \
+  addon/uninst.exe redist/runtime.exe; do echo x > "$work/disc/$f"; done
 "$paktool" check "$work/disc" | grep -q '^0 error(s), 0 warning(s)$'
 "$paktool" preview "$work/disc" --state installed --hover exit -o "$work/menu.png" >/dev/null
 file "$work/menu.png" | grep -q 'PNG image data, 400 x 300'

@@ -41,7 +41,8 @@ def make_source(name, encode):  # encode: text -> bytes, or text -> text (ASCII)
         with open(os.path.join(source, "files", f), "w") as out:
             out.write("x")
     with open(os.path.join(root, "demo", "install.ini"), encoding="utf-8") as f:
-        text = f.read().replace("\n", "\r\n")
+        # The demo without its collection: these rows are about one product and its button.
+        text = f.read().split("' A collection")[0].replace("\n", "\r\n")
     data = encode(text)
     with open(os.path.join(source, "install.ini"), "wb") as f:
         f.write(data if isinstance(data, bytes) else data.encode("ascii"))
@@ -460,7 +461,7 @@ with studio_page(paktool, source) as (studio, browser):
     wait_for(lambda: browser.script("return !!document.getElementById('own-Button2-Pictures');"),
              what="the added button's form")
     check(browser.script("return [...document.querySelectorAll('#picture-prefixes option')]"
-                         ".map((o) => o.value);") == ["extra", "manual"],
+                         ".map((o) => o.value);") == ["addon", "extra", "manual", "playaddon"],
           "the pictures offered are not the source's own")
     browser.script("const i = document.getElementById('own-Button2-Pictures'); i.value = 'extra';"
                    "i.dispatchEvent(new Event('change'));")

@@ -411,7 +411,8 @@ void OCMenu::ProductButton(int index)
         Busy();
         ShowErrorText(window, 0,
                       texts.Format(texts::Text::ExtraMissing,
-                                   {L"[Product" + std::to_wstring(row.product) + L"]"}),
+                                   {std::wstring(L"[Product") +
+                                    static_cast<wchar_t>(L'0' + row.product) + L"]"}),
                       texts);
         Back(false);
         return;

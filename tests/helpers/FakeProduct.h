@@ -22,6 +22,13 @@ inline std::string CommandOption(const char* name)
 struct FakeProduct {
     FakeProduct()
     {
+        // --from=..: the disc's settings are in that folder (an add-on's installer in a folder of
+        // its own), read from there as the menu reads them.
+        const std::string from = CommandOption("from");
+        char here[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, here);
+        if (!from.empty())
+            SetCurrentDirectoryA(from.c_str());
         OCIniFile ini;
         const std::string given = CommandOption("section");
         const char* section = given.empty() ? "install" : given.c_str();
@@ -30,6 +37,7 @@ struct FakeProduct {
         ini.ReadValue(section, "GUID", guid, "install.ini");
         if (guid.IsEmpty())
             guid.Assign(brand);
+        SetCurrentDirectoryA(here);
     }
     std::string UninstallKey() const
     {

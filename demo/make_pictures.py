@@ -31,23 +31,20 @@ FONT = {
 }
 
 
-def png(width, height, pixels):
+def png(width, height, pixels, channels=3):
+    """A PNG of red, green, blue (and alpha, with channels=4) for each pixel."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-    rows = b''.join(b'\x00' + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+    step = width * channels
+    rows = b''.join(b'\x00' + bytes(pixels[y * step:(y + 1) * step]) for y in range(height))
+    kind = 6 if channels == 4 else 2
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, kind, 0, 0, 0))
             + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 
 def png_rgba(width, height, pixels):
-    """A PNG with an alpha channel: pixels holds red, green, blue, alpha for each pixel."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-    rows = b''.join(b'\x00' + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
-            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+    return png(width, height, pixels, 4)
 
 
 def round_button(state, width=110, height=22):

@@ -221,7 +221,7 @@ void GetCommandFolder(const char* commandLine, OCString& folder)
     path.GetDirectory(folder);
 }
 
-bool RunFromSource(const char* sourceFolder, const char* fileName)
+bool StartFromSource(const char* sourceFolder, const char* fileName, OCHandle& process)
 {
     OCString program;
     OCString arguments;
@@ -243,8 +243,13 @@ bool RunFromSource(const char* sourceFolder, const char* fileName)
     AppendQuotedArgument(commandLine, fullPath.GetText());
     commandLine.Append(arguments.GetText());
 
+    return StartProgram(commandLine.GetText(), folder.GetText(), &process);
+}
+
+bool RunFromSource(const char* sourceFolder, const char* fileName)
+{
     OCHandle process;
-    if (!StartProgram(commandLine.GetText(), folder.GetText(), &process))
+    if (!StartFromSource(sourceFolder, fileName, process))
         return false;
     WaitAnsweringSentMessages(process.Get());
     return true;

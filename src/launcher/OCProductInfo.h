@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/OCFile.h"
+#include "base/Handles.h"
 #include "base/OCString.h"
 #include "core/Collection.h"
 #include "core/ExtraButtons.h"
@@ -77,6 +78,8 @@ void GetCommandFolder(const char* commandLine, OCString& folder);
 // for the ANSI calls is used in its short form. False, with the system's error, when it cannot
 // be started (INSTALL says nothing then, as it always has; a publisher's Run button does).
 bool RunFromSource(const char* sourceFolder, const char* fileName);
+// Its start alone: the program of the source folder started in its own folder, as above.
+bool StartFromSource(const char* sourceFolder, const char* fileName, OCHandle& process);
 // Waits for the process to end while answering the messages other programs send to this
 // thread's windows.
 void WaitAnsweringSentMessages(HANDLE process);

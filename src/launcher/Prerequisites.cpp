@@ -58,22 +58,8 @@ private:
 
 bool RunForExitCode(const char* sourceFolder, const char* setting, DWORD& exitCode)
 {
-    OCString program, arguments;
-    SplitCommandLine(setting, program, &arguments);
-    OCString fullPath;
-    fullPath.Assign(sourceFolder);
-    if (!EndsWithBackslash(fullPath.GetText()))
-        fullPath.Append("\\");
-    fullPath.Append(program.GetText());
-    OCPath path;
-    path.Assign(fullPath.GetText());
-    OCString folder;
-    path.GetDirectory(folder);
-    OCString commandLine;
-    AppendQuotedArgument(commandLine, fullPath.GetText());
-    commandLine.Append(arguments.GetText());
     OCHandle process;
-    if (!StartProgram(commandLine.GetText(), folder.GetText(), &process))
+    if (!StartFromSource(sourceFolder, setting, process))
         return false;
     WaitAnsweringSentMessages(process.Get());
     exitCode = 0;

@@ -49,6 +49,19 @@ void EndMenu(HWND menu)
     CloseHandle(copy);
 }
 
+// The menu window titled so (UTF-16), once it shows; null after 30 s without.
+HWND MenuTitled(const std::wstring& title)
+{
+    HWND menu = nullptr;
+    WaitUntil(
+        [&] {
+            menu = FindWindowW(L"#32770", title.c_str());
+            return menu && IsWindowVisible(menu);
+        },
+        30000);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
 // The menu of a disc with the packs, its title read back in UTF-16, its DirectX question
 // asked and answered No; then EXIT.
 struct Seen {
@@ -62,14 +75,8 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
     Seen seen;
-    HWND menu = nullptr;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            menu = FindWindowW(L"#32770", expectedTitle.c_str());
-            return menu && IsWindowVisible(menu);
-        },
-        30000))
-        << "no menu titled as the pack says";
+    HWND menu = MenuTitled(expectedTitle);
+    EXPECT_NE(menu, nullptr) << "no menu titled as the pack says";
     if (!menu)
         return seen;
     wchar_t text[256] = {};
@@ -180,13 +187,8 @@ TEST(LanguageKo, ADiscWithoutTheLanguageTakesItsDefaultArabicReadRightToLeft)
     Disc disc(options);
     MessageBoxAnswerer answerer({IDNO}, 0);
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            menu = FindWindowW(L"#32770", kArabicTitle.c_str());
-            return menu && IsWindowVisible(menu);
-        },
-        30000));
+    HWND menu = MenuTitled(kArabicTitle);
+    ASSERT_NE(menu, nullptr);
     // The title reads right to left.
     EXPECT_TRUE(GetWindowLongW(menu, GWL_EXSTYLE) & WS_EX_RTLREADING);
     PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
@@ -271,13 +273,8 @@ TEST(LanguageDeAT, ADocumentNoProgramOpensIsSaidInGerman)
     Disc disc(options);
     WriteWholeFile(disc.Folder() + "\\orphan.odt", "no program for this");
     MenuRun run(disc.Folder(), "", disc.records.Path(), false);
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            menu = FindWindowW(L"#32770", kGermanTitle.c_str());
-            return menu && IsWindowVisible(menu);
-        },
-        30000));
+    HWND menu = MenuTitled(kGermanTitle);
+    ASSERT_NE(menu, nullptr);
     MessageBoxAnswerer answerer({IDNO}, 0);
     PostMessageA(menu, WM_COMMAND, MAKEWPARAM(1100, BN_CLICKED), 0);
     ASSERT_TRUE(answerer.WaitForBoxes(1, 30000));
@@ -339,13 +336,8 @@ TEST(LanguageDeAT, TheGermanWordsOverOneFaceAtEveryScale)
                                     std::string(reinterpret_cast<const char*>(&dpi), sizeof(dpi)));
         ASSERT_TRUE(ParkPointer());
         MenuRun run(disc.Folder(), "", disc.records.Path(), false);
-        HWND menu = nullptr;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                menu = FindWindowW(L"#32770", kGermanTitle.c_str());
-                return menu && IsWindowVisible(menu);
-            },
-            30000));
+        HWND menu = MenuTitled(kGermanTitle);
+        ASSERT_NE(menu, nullptr);
         RECT r;
         GetWindowRect(GetDlgItem(menu, kInstall), &r);
         const int w = r.right - r.left, h = r.bottom - r.top;

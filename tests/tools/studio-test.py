@@ -369,6 +369,23 @@ try:
 finally:
     ends_on_ctrl_c(s, "values")
 
+# The whole demo, a collection: its products' buttons name their product and action, and its
+# products and runtime come with their values.
+whole = os.path.join(work, "whole")
+shutil.copytree(os.path.join(root, "demo"), whole)
+s = Studio(paktool, whole)
+try:
+    st = state(s)
+    own = [(b["id"], b["target"], b["productAction"]) for b in st["buttons"]
+           if b["id"].startswith("button")]
+    check(own == [("button1", "Open=manual.txt", ""), ("button2", "Product=2", "install"),
+                  ("button3", "Product=2", "play")], "the collection's buttons read as %r" % own)
+    check([m["section"] for m in st["more"]] == ["Product2", "Prerequisite1"] and
+          st["more"][1]["values"]["Name"] == "Demo runtime",
+          "the collection's sections read as %r" % st["more"])
+finally:
+    ends_on_ctrl_c(s, "whole")
+
 source = make_source("ascii", lambda t: "Version=0.1\r\n" + "".join(
     c for c in t if ord(c) < 128).replace("Title=", "Title=x"))
 s = Studio(paktool, source)

@@ -428,25 +428,45 @@ Response Studio::State()
             int w = 0, h = 0;
             size({button.Picture(1), button.Picture(2), button.Picture(3)}, w, h, kPlaceholderWidth,
                  kPlaceholderHeight);
-            const char* actions[] = {"Open", "Folder", "Web", "Run"};
+            const char* actions[] = {"Open", "Folder", "Web", "Run", "Product"};
+            static_assert(sizeof(actions) / sizeof(actions[0]) ==
+                              static_cast<size_t>(extra::Action::Product) + 1,
+                          "a key for each action");
+            const char* productActions[] = {"install", "play", "uninstall"};
+            // A product's button names its product where the others name their target.
+            const std::string target =
+                button.action == extra::Action::Product
+                    ? std::to_string(button.product)
+                    : core::Cp932ToUtf8(button.target).value_or(button.target);
+            std::string conditions[2];
+            const char* conditionKeys[] = {"ShownIf", "HiddenIf"};
+            for (int k = 0; k < 2; ++k) {
+                ini::FindValue(settings.data(), settings.size(),
+                               ("Button" + std::to_string(button.number)).c_str(), conditionKeys[k],
+                               ini::Cp932Rules(), conditions[k], ini::Escapes::Raw);
+            }
             const std::string name = core::Cp932ToUtf8(button.name).value_or(button.name);
-            json += std::string(first ? "" : ",") + "{\"id\":\"button" +
-                    std::to_string(button.number) + "\",\"section\":\"Button" +
-                    std::to_string(button.number) + "\",\"x\":" + Number(button.x) +
-                    ",\"y\":" + Number(button.y) + ",\"w\":" + Number(w) + ",\"h\":" + Number(h) +
-                    ",\"hidden\":false,\"installed\":" +
-                    (extra::IsShown(button, true) ? "true" : "false") +
-                    ",\"notInstalled\":" + (extra::IsShown(button, false) ? "true" : "false") +
-                    ",\"name\":" + JsonString(name.empty() ? button.pictures : name) +
-                    ",\"ownName\":" + JsonString(name) +
-                    ",\"pictures\":" + JsonString(button.pictures) + ",\"shown\":" +
-                    JsonString(button.shown == extra::Shown::Installed      ? "installed"
-                               : button.shown == extra::Shown::NotInstalled ? "not-installed"
-                                                                            : "always") +
-                    ",\"target\":" +
-                    JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" +
-                               core::Cp932ToUtf8(button.target).value_or(button.target)) +
-                    "}";
+            json +=
+                std::string(first ? "" : ",") + "{\"id\":\"button" + std::to_string(button.number) +
+                "\",\"section\":\"Button" + std::to_string(button.number) +
+                "\",\"x\":" + Number(button.x) + ",\"y\":" + Number(button.y) +
+                ",\"w\":" + Number(w) + ",\"h\":" + Number(h) + ",\"hidden\":false,\"installed\":" +
+                (extra::IsShown(button, true) ? "true" : "false") +
+                ",\"notInstalled\":" + (extra::IsShown(button, false) ? "true" : "false") +
+                ",\"name\":" + JsonString(name.empty() ? button.pictures : name) +
+                ",\"ownName\":" + JsonString(name) +
+                ",\"pictures\":" + JsonString(button.pictures) + ",\"shown\":" +
+                JsonString(button.shown == extra::Shown::Installed      ? "installed"
+                           : button.shown == extra::Shown::NotInstalled ? "not-installed"
+                                                                        : "always") +
+                ",\"target\":" +
+                JsonString(std::string(actions[static_cast<int>(button.action)]) + "=" + target) +
+                ",\"productAction\":" +
+                JsonString(button.action == extra::Action::Product
+                               ? productActions[static_cast<int>(button.productAction)]
+                               : "") +
+                ",\"shownIf\":" + JsonString(conditions[0]) +
+                ",\"hiddenIf\":" + JsonString(conditions[1]) + "}";
             first = false;
         }
     }

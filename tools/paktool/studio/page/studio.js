@@ -209,7 +209,7 @@ function showOwnButtons() {
     o.value = p;
     list.appendChild(o);
   }
-  const kinds = ["Open", "Folder", "Web", "Run"];
+  const kinds = ["Open", "Folder", "Web", "Run", "Product"];
   for (const b of own) {
     const [action, ...rest] = (b.target || "=").split("=");
     // A target of another kind than the button has now is no field of it any more.
@@ -223,7 +223,8 @@ function showOwnButtons() {
       l.dataset.section = b.section;
       l.innerHTML = "<span></span><select></select><small></small>";
       l.querySelector("span").textContent = b.section + " does";
-      showMeaning(l.querySelector("small"), "what a press does: one of Open, Folder, Web and Run");
+      showMeaning(l.querySelector("small"),
+                  "what a press does: one of Open, Folder, Web, Run, and Product (with Action)");
       kind = l.querySelector("select");
       kind.id = kindId;
       for (const k of kinds) {
@@ -235,15 +236,29 @@ function showOwnButtons() {
       kind.addEventListener("change", async () => {
         const [was, ...text] = (button(b.id).target || "=").split("=");
         if (kind.value === was) return;
-        await post("/api/set", {section: b.section, key: kind.value, value: text.join("=")});
+        // A product's button takes a product's number and an action; a target, a text.
+        if (kind.value === "Product") {
+          await post("/api/set", {section: b.section, key: "Product", value: "1"});
+          await post("/api/set", {section: b.section, key: "Action", value: "install"});
+        } else {
+          await post("/api/set", {section: b.section, key: kind.value,
+                                   value: was === "Product" ? "" : text.join("=")});
+        }
         await post("/api/set", {section: b.section, key: was, value: ""});
+        if (was === "Product") await post("/api/set", {section: b.section, key: "Action", value: ""});
         changed();
       });
       box.insertBefore(l, $("add-button").parentNode);
     }
     if (document.activeElement !== kind) kind.value = action;
-    for (const [key, value] of [["Name", b.ownName], ["Pictures", b.pictures], ["Shown", b.shown],
-                                [action, rest.join("=")]]) {
+    const fields = [["Name", b.ownName], ["Pictures", b.pictures], ["Shown", b.shown],
+                    [action, rest.join("=")], ["ShownIf", b.shownIf || ""],
+                    ["HiddenIf", b.hiddenIf || ""]];
+    if (action === "Product") fields.push(["Action", b.productAction]);
+    box.querySelectorAll('[data-field="Action"]').forEach((l) => {
+      if (l.dataset.section === b.section && action !== "Product") l.remove();
+    });
+    for (const [key, value] of fields) {
       const meaning = (described("Button", key) || {}).meaning || "";
       const id = "own-" + b.section + "-" + key;
       let input = document.getElementById(id);
@@ -251,6 +266,7 @@ function showOwnButtons() {
         const l = document.createElement("label");
         l.dataset.section = b.section;
         if (kinds.includes(key)) l.dataset.target = key;
+        l.dataset.field = key;
         l.innerHTML = "<span></span><input type=text><small></small>";
         l.querySelector("span").textContent = b.section + " " + key;
         showMeaning(l.querySelector("small"), meaning);

@@ -7,6 +7,7 @@
 // OUT holds the discs that scripts/bench made: stored/, compressed/, big/ (10,001 entries),
 // relaunch/ (1 MiB install.pak), each with install.exe, and pictures/.
 #include "archive/OCIniFile.h"
+#include "core/Sha256.h"
 #include "launcher/DiscCheck.h"
 #include "core/ByteSource.h"
 #include "core/MenuLayout.h"
@@ -318,10 +319,12 @@ int Verify(const std::string& folder)
         std::fprintf(stderr, "no list in %s\n", folder.c_str());
         return 1;
     }
+    bool instructions = true;
     auto check = [&] {
         StartDrive();
         disccheck::Options options;
         options.read = DriveRead;
+        options.shaInstructions = instructions;
         disccheck::DiscCheck run(folder.c_str(), options);
         if (!run.Start() || (run.Wait(), !run.Findings().empty())) {
             std::fprintf(stderr, "the bench disc does not check clean\n");
@@ -335,7 +338,15 @@ int Verify(const std::string& folder)
     driveRate = 0;
     const double checked = Time(1, 5, check), read = Time(1, 5, floor);
     Print("verify", checked / 1e3, read / 1e3,
-          "ms, the menu's check of a 256 MiB disc against reading the same pieces, page cache");
+          core::Sha256::ProcessorHasInstructions()
+              ? "ms, the menu's check of a 256 MiB disc against reading the same pieces, page "
+                "cache, by the processor's SHA instructions: goal at most 2.0"
+              : "ms, the same: this processor has no SHA instructions (the plain code)");
+    instructions = false;
+    const double plain = Time(1, 5, check);
+    Print("verify-plain", plain / 1e3, read / 1e3,
+          "ms, the same by the plain code (Windows 9x, processors without SHA instructions)");
+    instructions = true;
     driveRate = 22e6;
     const double slowChecked = Time(0, 3, check), slowRead = Time(0, 3, floor);
     Print("verify-22MBps", slowChecked / 1e3, slowRead / 1e3,

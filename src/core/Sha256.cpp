@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define OC_SHA_INSTRUCTIONS 1
+#endif
+
 namespace core {
 
 namespace {
@@ -21,7 +27,96 @@ inline uint32_t Rotate(uint32_t x, int n)
     return (x >> n) | (x << (32 - n));
 }
 
+bool allowInstructions = true;
+
+#ifdef OC_SHA_INSTRUCTIONS
+// Four rounds at a time by the SHA instructions; the state kept as ABEF and CDGH, as they take
+// it. The message schedule runs in four registers, each group's words made three groups ahead.
+__attribute__((target("sha,sse4.1"))) void BlocksByInstructions(uint32_t state[8],
+                                                                const uint8_t* data, size_t count)
+{
+    const __m128i order = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count; --count, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i m[4];
+        for (int g = 0; g < 16; ++g) {
+            __m128i& current = m[g & 3];
+            if (g < 4)
+                current = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * g)), order);
+            __m128i words = _mm_add_epi32(
+                current, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * g])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+            if (g >= 3 && g <= 14) {
+                __m128i& next = m[(g + 1) & 3];
+                next = _mm_add_epi32(next, _mm_alignr_epi8(current, m[(g + 3) & 3], 4));
+                next = _mm_sha256msg2_epu32(next, current);
+            }
+            words = _mm_shuffle_epi32(words, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+            if (g >= 1 && g <= 12)
+                m[(g + 3) & 3] = _mm_sha256msg1_epu32(m[(g + 3) & 3], current);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+    hgfe = _mm_alignr_epi8(dchg, feba, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), dcba);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), hgfe);
+}
+#endif
+
+// The plain code, one block.
+void PlainBlock(uint32_t state[8], const uint8_t* p);
+
 } // namespace
+
+bool Sha256::ProcessorHasInstructions()
+{
+#ifdef OC_SHA_INSTRUCTIONS
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d))
+            return false;
+        const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+            return false;
+        return ssse3 && sse41 && (b & (1u << 29)) != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+void Sha256::AllowInstructions(bool allowed)
+{
+    allowInstructions = allowed;
+}
+
+bool Sha256::UsesInstructions()
+{
+    return allowInstructions && ProcessorHasInstructions();
+}
+
+void Sha256::Blocks(const uint8_t* data, size_t count)
+{
+#ifdef OC_SHA_INSTRUCTIONS
+    if (UsesInstructions())
+        return BlocksByInstructions(state, data, count);
+#endif
+    for (; count; --count, data += 64)
+        PlainBlock(state, data);
+}
 
 Sha256::Sha256()
 {
@@ -30,7 +125,9 @@ Sha256::Sha256()
     std::memcpy(state, kStart, sizeof(state));
 }
 
-void Sha256::Block(const uint8_t* p)
+namespace {
+
+void PlainBlock(uint32_t state[8], const uint8_t* p)
 {
     // The rounds unrolled in groups of eight, the working variables renamed instead of moved,
     // and the message schedule kept in sixteen words: a third quicker than the plain loop.
@@ -85,6 +182,8 @@ void Sha256::Block(const uint8_t* p)
     state[7] += h;
 }
 
+} // namespace
+
 void Sha256::Update(const void* data, size_t size)
 {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -97,11 +196,12 @@ void Sha256::Update(const void* data, size_t size)
         size -= take;
         if (buffered < 64)
             return;
-        Block(buffer);
+        Blocks(buffer, 1);
         buffered = 0;
     }
-    for (; size >= 64; p += 64, size -= 64)
-        Block(p);
+    Blocks(p, size / 64);
+    p += size / 64 * 64;
+    size %= 64;
     std::memcpy(buffer, p, size);
     buffered = size;
 }

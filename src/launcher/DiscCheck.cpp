@@ -2,6 +2,7 @@
 
 #include "base/SystemFunctions.h"
 #include "base/Unicode.h"
+#include "base/OCSystemInfo.h"
 #include "core/Sha256.h"
 #include "core/SumsList.h"
 
@@ -87,6 +88,9 @@ void DiscCheck::Wait()
 
 bool DiscCheck::Start()
 {
+    // The processor's SHA instructions on the NT family; the 9x family cannot be asked whether
+    // it saves the SSE registers across a switch of threads, so it hashes by the plain code.
+    core::Sha256::AllowInstructions(options.shaInstructions && RunningPlatform() == Platform::NT);
     std::string base = folder;
     if (!base.empty() && base.back() != '\\')
         base += '\\';

@@ -38,6 +38,9 @@ struct Options {
     bool wideNames = true;
     ReadPiece read = nullptr; // null: ReadFile
     DWORD pieceSize = 1u << 20;
+    // The processor's SHA instructions where it has them (the NT family); false: the plain
+    // code (the benchmark measures both).
+    bool shaInstructions = true;
 };
 
 struct Progress {

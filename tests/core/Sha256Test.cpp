@@ -5,7 +5,40 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The examples through one path of the hash: the processor's instructions or the plain code.
+void CheckExamples();
+
+// Sets the path for the test, and the default back after it.
+struct Path {
+    explicit Path(bool instructions) { core::Sha256::AllowInstructions(instructions); }
+    ~Path() { core::Sha256::AllowInstructions(true); }
+};
+
+} // namespace
+
 TEST(Sha256, StandardExamplesAndPaddingBoundaries)
+{
+    const Path plain(false);
+    EXPECT_FALSE(core::Sha256::UsesInstructions());
+    CheckExamples();
+}
+
+TEST(Sha256, TheProcessorsInstructionsGiveTheSameSums)
+{
+    // qemu 7.2, which runs the 32-bit tests, reports no SHA instructions: there the plain path
+    // is all the program uses.
+    if (!core::Sha256::ProcessorHasInstructions())
+        GTEST_SKIP() << "this processor has no SHA instructions";
+    const Path instructions(true);
+    EXPECT_TRUE(core::Sha256::UsesInstructions());
+    CheckExamples();
+}
+
+namespace {
+
+void CheckExamples()
 {
     EXPECT_EQ(core::Sha256Hex("", 0),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -42,6 +75,8 @@ TEST(Sha256, StandardExamplesAndPaddingBoundaries)
     }
     EXPECT_EQ(hash.HexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
+
+} // namespace
 
 TEST(SumsList, ReadsWhatItWritesAndRefusesTheRest)
 {

@@ -58,6 +58,18 @@ const GdiFunctions& Gdi32Functions()
     return functions;
 }
 
+const SoundFunctions& WinmmFunctions()
+{
+    static const SoundFunctions functions = [] {
+        SoundFunctions f = {};
+        const HMODULE winmm = LoadLibraryA("WINMM.DLL");
+        Fetch(f.playSoundA, winmm, "PlaySoundA");
+        Fetch(f.waveOutGetNumDevs, winmm, "waveOutGetNumDevs");
+        return f;
+    }();
+    return functions;
+}
+
 const ShellFunctions& Shell32Functions()
 {
     static const ShellFunctions functions = [] {

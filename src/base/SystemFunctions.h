@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <mmsystem.h>
 
 // The system functions the program fetches at run time instead of importing them: each one is
 // missing on some Windows it must start on (the 9x family lacks the Unicode ones or has them
@@ -31,6 +32,10 @@ struct GdiFunctions {
     decltype(&::AddFontMemResourceEx) addFontMemResourceEx;       // Windows 2000 and later
     decltype(&::RemoveFontMemResourceEx) removeFontMemResourceEx; // the same
 };
+struct SoundFunctions {
+    decltype(&::PlaySoundA) playSoundA;
+    decltype(&::waveOutGetNumDevs) waveOutGetNumDevs;
+};
 struct ShellFunctions {
     // Ordinal 59, RestartDialog, which no header of the toolchain declares (it is exported by
     // number only); the text is ANSI on 9x and UTF-16 on NT, hence the untyped pointer.
@@ -47,6 +52,9 @@ struct ShellFunctions {
 const KernelFunctions& Kernel32Functions();
 const UserFunctions& User32Functions();
 const GdiFunctions& Gdi32Functions();
+// Loads WINMM.DLL on the first call (a disc with sounds): its start sets up the system's sound
+// side, which a menu without sounds never needs.
+const SoundFunctions& WinmmFunctions();
 // Loads SHELL32.DLL on the first call and keeps it for the process's life.
 const ShellFunctions& Shell32Functions();
 

@@ -1,6 +1,7 @@
 #include "MenuSounds.h"
 
 #include "archive/OCFile.h"
+#include "base/SystemFunctions.h"
 #include "core/LanguagePack.h"
 #include "core/WavSound.h"
 
@@ -38,6 +39,18 @@ OCMenuSounds::Sound ReadSound(const std::string& languageTag, const char* name)
 }
 
 } // namespace
+
+BOOL WINAPI OCMenuSounds::SystemPlay(LPCSTR sound, HMODULE module, DWORD flags)
+{
+    const auto playSound = WinmmFunctions().playSoundA;
+    return playSound ? playSound(sound, module, flags) : FALSE;
+}
+
+UINT WINAPI OCMenuSounds::SystemDevices()
+{
+    const auto count = WinmmFunctions().waveOutGetNumDevs;
+    return count ? count() : 0;
+}
 
 OCMenuSounds::~OCMenuSounds()
 {

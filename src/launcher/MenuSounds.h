@@ -34,9 +34,12 @@ public:
 
     bool muted = false;
     // The seams: what plays and what tells the time (tests record and set them).
-    PlayFunction play = PlaySoundA;
+    // The system's through WINMM.DLL, loaded when a disc with sounds first asks.
+    static BOOL WINAPI SystemPlay(LPCSTR sound, HMODULE module, DWORD flags);
+    static UINT WINAPI SystemDevices();
+    PlayFunction play = SystemPlay;
     ClockFunction clock = GetTickCount;
-    DevicesFunction devices = waveOutGetNumDevs;
+    DevicesFunction devices = SystemDevices;
 
     struct Sound {
         std::string bytes; // the whole WAV; empty: silence

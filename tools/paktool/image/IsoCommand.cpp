@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 
 #ifndef _WIN32
@@ -234,6 +235,9 @@ int MakeIso(const ParsedArguments& parsed)
     iso_write_opts_set_joliet_long_names(iso.options, 1);
     iso_write_opts_set_rockridge(iso.options, 1);
     iso_write_opts_set_always_gmt(iso.options, 1);
+    // A ring of 16 MiB between libisofs's writer thread and the reads below (2 MiB by
+    // default): with 1 MiB reads the smaller ring kept both sides waiting on each other.
+    iso_write_opts_set_fifo_size(iso.options, 8192);
     Require(iso_image_create_burn_source(iso.image, iso.options, &iso.output),
             "cannot lay out the image");
 
@@ -244,12 +248,22 @@ int MakeIso(const ParsedArguments& parsed)
         throw std::runtime_error("cannot write " + temporary.string());
     try {
         const off_t total = iso.output->get_size(iso.output);
-        unsigned char block[2048];
+        // In pieces of 1 MiB: each read of libisofs's stream crosses its writer thread's ring
+        // buffer (a lock and a wake-up), each write a system call.
+        std::vector<unsigned char> piece(1 << 20);
+        unsigned char* const block = piece.data();
+        std::setvbuf(file, nullptr, _IONBF, 0);
         off_t written = 0;
-        int read;
+        int read = 0;
         int shown = -1;
         const bool progress = total > (64 << 20) && isatty(fileno(stderr));
-        while ((read = iso.output->read_xt(iso.output, block, sizeof(block))) > 0) {
+        // Never more than is left: libisofs answers a read past the image's end with its end
+        // alone, the bytes before it in the same piece not given.
+        const auto next = [&] {
+            const off_t left = total - written;
+            return static_cast<int>(left < static_cast<off_t>(piece.size()) ? left : piece.size());
+        };
+        while (next() > 0 && (read = iso.output->read_xt(iso.output, block, next())) > 0) {
             if (std::fwrite(block, 1, static_cast<size_t>(read), file) != static_cast<size_t>(read))
                 throw std::runtime_error("cannot write " + temporary.string());
             written += read;

@@ -6,6 +6,11 @@
 
 namespace collection {
 
+std::string PrerequisiteNameKey(int number)
+{
+    return "Prerequisite" + std::to_string(number) + "Name";
+}
+
 std::string ReadPrerequisiteList(const std::string& text, std::vector<int>& numbers)
 {
     std::vector<int> read;

@@ -41,8 +41,10 @@ struct Prerequisite {
     bool hasUnless = false;
     Condition unless;
     std::vector<uint32_t> success = {0};
-    std::string NameKey() const { return "Prerequisite" + std::to_string(number) + "Name"; }
 };
+
+// The language pack's key of runtime <number>'s name: Prerequisite<number>Name.
+std::string PrerequisiteNameKey(int number);
 
 std::vector<Prerequisite> ReadPrerequisites(const std::string& settings,
                                             const ini::TextRules& rules,

@@ -1,6 +1,6 @@
 #include "LanguagePack.h"
 
-#include "Conditions.h"
+#include "Collection.h"
 
 #include "TextFormat.h"
 
@@ -210,7 +210,7 @@ KeyRole ClassifyKey(const std::string& key)
             }
         }
         for (int n = 0; n < collection::kMaxPrerequisites; ++n) {
-            if (key == "Prerequisite" + std::to_string(n + 1) + "Name") {
+            if (key == collection::PrerequisiteNameKey(n + 1)) {
                 role.kind = KeyRole::Kind::PrerequisiteName;
                 role.index = n;
             }
@@ -235,7 +235,7 @@ std::vector<KnownKey> KnownKeys()
     for (int n = 1; n <= extra::kMaxButtons; ++n)
         keys.push_back({extra::NameKey(n), "", false});
     for (int n = 1; n <= collection::kMaxPrerequisites; ++n)
-        keys.push_back({"Prerequisite" + std::to_string(n) + "Name", "", false});
+        keys.push_back({collection::PrerequisiteNameKey(n), "", false});
     return keys;
 }
 

@@ -192,12 +192,9 @@ RgbPicture Resized(const RgbPicture& picture, int width, int height)
     if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0)
         return out;
     if (!picture.alpha.empty()) {
-        Layer layer;
-        layer.width = picture.width;
-        layer.height = picture.height;
-        layer.color = picture.rgb;
-        layer.alpha = picture.alpha;
-        Layer scaled = ScaledLayer(layer, width, height);
+        Layer scaled =
+            ScaledLayer({picture.width, picture.height, picture.rgb.data(), picture.alpha.data()},
+                        width, height);
         out.width = width;
         out.height = height;
         out.rgb = std::move(scaled.color);
@@ -268,12 +265,8 @@ void DrawOver(RgbPicture& canvas, const RgbPicture& picture, int left, int top, 
                         static_cast<size_t>(w) * 3);
         return;
     }
-    Layer layer;
-    layer.width = picture.width;
-    layer.height = picture.height;
-    layer.color = picture.rgb;
-    layer.alpha = picture.alpha;
-    BlendOnto(layer, under, pitch, w, h);
+    BlendOnto({picture.width, picture.height, picture.rgb.data(), picture.alpha.data()}, under,
+              pitch, w, h);
 }
 
 } // namespace picture

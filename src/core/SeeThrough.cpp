@@ -10,7 +10,7 @@ bool AnySeeThrough(const std::vector<uint8_t>& alpha)
     return std::any_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a != 255; });
 }
 
-Layer ScaledLayer(const Layer& layer, int width, int height)
+Layer ScaledLayer(const LayerView& layer, int width, int height)
 {
     Layer out;
     if (width <= 0 || height <= 0 || layer.width <= 0 || layer.height <= 0)
@@ -67,7 +67,7 @@ Layer ScaledLayer(const Layer& layer, int width, int height)
     return out;
 }
 
-void BlendOnto(const Layer& layer, uint8_t* under, ptrdiff_t pitch, int width, int height)
+void BlendOnto(const LayerView& layer, uint8_t* under, ptrdiff_t pitch, int width, int height)
 {
     const int w = std::min(width, layer.width), h = std::min(height, layer.height);
     for (int y = 0; y < h; ++y) {

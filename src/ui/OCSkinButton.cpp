@@ -133,9 +133,10 @@ void DrawSeeThrough(const OCSkinButton& button, HDC dc)
     }
     GdiFlush();
     const picture::Layer own = LayerOf(button.image);
-    const picture::Layer layer =
-        own.width == w && own.height == h ? own : picture::ScaledLayer(own, w, h);
-    picture::BlendOnto(layer, static_cast<uint8_t*>(pixels),
+    const picture::Layer scaled = own.width == w && own.height == h
+                                      ? picture::Layer()
+                                      : picture::ScaledLayer(own.View(), w, h);
+    picture::BlendOnto(scaled.width ? scaled.View() : own.View(), static_cast<uint8_t*>(pixels),
                        (static_cast<ptrdiff_t>(w) * 3 + 3) & ~3, w, h);
     BitBlt(dc, 0, 0, w, h, memory.Get(), 0, 0, SRCCOPY);
 }

@@ -22,6 +22,7 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
                                   "button" + std::to_string(numbers[i]));
         report.Error("install.ini " + problems[i]);
     }
+    const auto products = collection::ReadProducts(settings, ini::Cp932Rules());
     for (const extra::Button& button : buttons) {
         const Report::About about(report, Subject::Kind::Button,
                                   "button" + std::to_string(button.number));
@@ -48,7 +49,6 @@ void CheckExtraButtons(const Disc& disc, const std::string& settings,
             report.Info(section + "has no Name: screen readers and high contrast say \"" +
                         button.pictures + "\"");
         if (button.action == extra::Action::Product) {
-            const auto products = collection::ReadProducts(settings, ini::Cp932Rules());
             const bool exists =
                 button.product == 1 ||
                 std::any_of(products.begin(), products.end(), [&](const collection::Product& p) {

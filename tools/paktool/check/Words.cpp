@@ -91,6 +91,12 @@ void CheckWords(const Disc& disc, const std::string& settings, const menu::Layou
     std::vector<std::string> tags = {""};
     for (const std::string& tag : disc.LanguageTags())
         tags.push_back(tag);
+    // Each written button's box, from its first picture, once for every language.
+    std::vector<std::pair<Written, words::Box>> boxes;
+    for (const Written& w : WrittenButtons(settings, style, layout)) {
+        if (const auto p = DecodeFromDisc(disc, w.picture)) // else the pictures' part says so
+            boxes.push_back({w, words::TextBox(p->width, p->height)});
+    }
     for (const std::string& tag : tags) {
         lang::Pack pack;
         if (!tag.empty()) {
@@ -102,7 +108,7 @@ void CheckWords(const Disc& disc, const std::string& settings, const menu::Layou
                 continue; // the languages' part says so
             }
         }
-        for (const Written& w : WrittenButtons(settings, style, layout)) {
+        for (const auto& [w, b] : boxes) {
             std::string name;
             if (const std::string* words = pack.Find(w.packKey); words && !words->empty())
                 name = *words;
@@ -110,10 +116,6 @@ void CheckWords(const Disc& disc, const std::string& settings, const menu::Layou
                 name = core::Cp932ToUtf8(w.setting932).value_or(w.own);
             else
                 name = w.own;
-            const auto p = DecodeFromDisc(disc, w.picture);
-            if (!p)
-                continue; // the pictures' part says so
-            const words::Box b = words::TextBox(p->width, p->height);
             const fit::Fitted fitted = fit::FitText(name, b.right - b.left, b.bottom - b.top,
                                                     style.Pixels(100), *raster, style.align);
             const Report::About about(report, Subject::Kind::Button, w.key);

@@ -222,8 +222,11 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
     const std::string settingsText = settings.status == FoundFile::Found ? settings.bytes : "";
     const words::Style style = words::ReadStyle(settingsText, ini::Cp932Rules());
     std::unique_ptr<TextRaster> wordsRaster;
-    if (style.on && !contrast)
+    if (style.on && !contrast) {
         wordsRaster = OpenWordsFor(disc, style);
+        if (o.wordsFont)
+            *o.wordsFont = wordsRaster->Font();
+    }
     const auto writeWords = [&](int slot, const std::string& name, int left, int top, int width,
                                 int height, bool hovered) {
         if (!wordsRaster || !style.Writes(slot) || name.empty())
@@ -252,39 +255,32 @@ picture::RgbPicture RenderMenu(const Disc& disc, const RenderOptions& o)
         if (!menu::IsShown(layout, n, installed))
             continue;
         const std::string file = row.pictures[o.hover == row.key ? (o.pressed ? 2 : 1) : 0];
+        const int left = (layout.x[n] * o.percent + 50) / 100,
+                  top = (layout.y[n] * o.percent + 50) / 100;
+        std::string setting;
+        ini::FindValue(settingsText.data(), settingsText.size(), "install", row.nameSetting,
+                       ini::Cp932Rules(), setting);
+        const std::string name = nameOf(row.nameSetting, setting, core::UpperAscii(row.key));
         auto sizePicture = picture(row.pictures[0]);
         if (!sizePicture && o.placeholders)
             sizePicture = sizeOf({row.pictures[1], row.pictures[2]});
         if (sizePicture && o.placed)
-            o.placed->push_back({row.key, (layout.x[n] * o.percent + 50) / 100,
-                                 (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
-                                 sizePicture->height});
+            o.placed->push_back({row.key, left, top, sizePicture->width, sizePicture->height});
         if (contrast && sizePicture) {
-            DrawNamedButton(canvas, *raster,
-                            nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
-                                   core::UpperAscii(row.key)),
-                            (layout.x[n] * o.percent + 50) / 100,
-                            (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
+            DrawNamedButton(canvas, *raster, name, left, top, sizePicture->width,
                             sizePicture->height, o.hover == row.key, o.pressed, o.percent);
             continue;
         }
         auto p = picture(file);
         if (o.placeholders && sizePicture && (!p || !p->drawn)) {
-            Placeholder(canvas, (layout.x[n] * o.percent + 50) / 100,
-                        (layout.y[n] * o.percent + 50) / 100, sizePicture->width,
-                        sizePicture->height);
+            Placeholder(canvas, left, top, sizePicture->width, sizePicture->height);
             continue;
         }
         if (!p || !sizePicture || !p->drawn)
             continue;
         // The control has the first picture's size; the picture is cut to it and to the window.
-        const int left = (layout.x[n] * o.percent + 50) / 100,
-                  top = (layout.y[n] * o.percent + 50) / 100;
         picture::DrawOver(canvas, *p, left, top, sizePicture->width, sizePicture->height);
-        writeWords(n,
-                   nameOf(row.nameSetting, ReadSetting(disc, row.nameSetting).value_or(""),
-                          core::UpperAscii(row.key)),
-                   left, top, sizePicture->width, sizePicture->height, o.hover == row.key);
+        writeWords(n, name, left, top, sizePicture->width, sizePicture->height, o.hover == row.key);
     }
     // The publisher's own buttons, in their first pictures (the second under the pointer).
     if (settings.status == FoundFile::Found) {
@@ -432,6 +428,8 @@ int Preview(const ParsedArguments& parsed)
     o.contrast = args.contrast;
     std::vector<PlacedButton> placed;
     o.placed = &placed;
+    std::string wordsFont;
+    o.wordsFont = &wordsFont;
     const picture::RgbPicture canvas = RenderMenu(disc, o);
     const bool contrast = o.contrast;
     WriteFile(output, picture::EncodePng(canvas));
@@ -444,11 +442,11 @@ int Preview(const ParsedArguments& parsed)
         if (args.places)
             std::printf("%s at %d,%d, %d x %d\n", b.key.c_str(), b.left, b.top, b.width, b.height);
     }
-    const FoundFile settings = disc.Find("install.ini");
-    const words::Style style = words::ReadStyle(
-        settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
-    if (style.on && !contrast) {
-        const std::string font = OpenWordsFor(disc, style)->Font();
+    if (!wordsFont.empty()) {
+        const FoundFile settings = disc.Find("install.ini");
+        const words::Style style = words::ReadStyle(
+            settings.status == FoundFile::Found ? settings.bytes : "", ini::Cp932Rules());
+        const std::string& font = wordsFont;
         if (style.fontFile || font == style.font)
             std::printf("words in %s\n", font.c_str());
         else

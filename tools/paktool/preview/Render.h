@@ -29,6 +29,7 @@ struct RenderOptions {
     // shows the menu.
     bool placeholders = false;
     std::vector<PlacedButton>* placed = nullptr; // where given: the buttons drawn, in order
+    std::string* wordsFont = nullptr; // where given: the font [Words] are drawn in ("" none)
 };
 // A placeholder's size at 100 % where the button has no picture of any face to size it by.
 constexpr int kPlaceholderWidth = 110, kPlaceholderHeight = 22;

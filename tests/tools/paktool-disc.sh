@@ -14,6 +14,10 @@ demo_source "$src" programs
 cp "$bin/recorder.exe" "$src/files/game.exe"
 echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
 echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
+# Files that end inside, at and before a piece of the copy's 1 MiB: each is hashed as it passes.
+head -c $((3 * 1048576 + 5)) /dev/urandom > "$src/files/addon/data.bin"
+head -c $((2 * 1048576)) /dev/urandom > "$src/files/addon/exact.bin"
+: > "$src/files/addon/empty.dat"
 
 # The README's steps.
 rm -rf "$out" && mkdir -p "$out"
@@ -24,6 +28,12 @@ rm -rf "$out" && mkdir -p "$out"
 grep -q '^0 error(s), 8 warning(s)$' "$work/disc.log" || fail "the check's verdict: $(tail -1 "$work/disc.log")"
 [ "$(grep -c '^warning: .* is unsigned: Windows names no publisher' "$work/disc.log")" = 8 ] ||
   fail "not eight unsigned programs: $(grep '^warning' "$work/disc.log")"
+# The check takes the sums taken while copying; --reread reads the written disc back.
+says "$(cat "$work/disc.log")" "install.sha256: every listed file matches the sum taken as it was written"
+"$paktool" disc "$src" -o "$work/reread" --exe "$bin/install.exe" --reread >"$work/reread.log" ||
+  fail "paktool disc --reread: $(tail -3 "$work/reread.log")"
+says "$(cat "$work/reread.log")" "install.sha256: every listed file matches its sum"
+cmp -s "$out/disc/install.sha256" "$work/reread/install.sha256" || fail "--reread wrote another list"
 "$paktool" iso "$out/disc" -o "$out/game.iso" >"$work/iso.log" || fail "paktool iso"
 # The image checked as Windows will read it, and a damaged one refused.
 "$paktool" check "$out/game.iso" >"$work/check-iso.log" || fail "check of the image: $(tail -3 "$work/check-iso.log")"
@@ -173,6 +183,40 @@ sed 's/^Title=.*/Title=デモクエスト はじまりの島の長い物語/' "$
 "$paktool" iso "$work/long-disc" -o "$work/long.iso" | grep -qF 'volume label "OCDEMOQUEST"' || fail "the name as label"
 refused "at most 16 characters" iso "$out/disc" -o "$work/x.iso" --label "A label far too long for Joliet"
 [ ! -e "$work/x.iso" ] && [ ! -e "$work/x.iso.part" ] || fail "a refused image was left behind"
+
+# The same sources give the same disc, whatever the files' times and the order they were made
+# in: made again on tmpfs, which lists a folder newest first where ext4 lists by a hash.
+again=$(mktemp -d /dev/shm/paktool-again.XXXXXX)
+trap 'rm -rf "$work" "$again"' EXIT
+ln -s "$again" "$work/again"
+cp -r "$src" "$work/again/src"
+rm -r "$work/again/src/files" "$work/again/src/pictures"
+for part in files pictures; do
+  mkdir "$work/again/src/$part"
+  (cd "$src/$part" && find . -mindepth 1 -type d | sort -r) | while read -r d; do mkdir -p "$work/again/src/$part/$d"; done
+  (cd "$src/$part" && find . -type f | sort -r) | while read -r f; do cp "$src/$part/$f" "$work/again/src/$part/$f"; done
+done
+find "$work/again/src" -exec touch -h -d '2001-02-03 04:05:06' {} +
+"$paktool" disc "$work/again/src" -o "$work/again/disc" --exe "$bin/install.exe" >/dev/null || fail "the second disc"
+for f in install.pak autorun.inf install.sha256 .paktool-disc; do
+  cmp -s "$out/disc/$f" "$work/again/disc/$f" || fail "$f differs between two discs of the same sources"
+done
+# The same folder gives the same image: its one time the newest file's, not the clock's; under
+# SOURCE_DATE_EPOCH that time, whatever the files' times and the time zone.
+pvd_time() { dd if="$1" bs=1 skip=$((32768 + 813)) count=14 2>/dev/null; }
+cp -r "$out/disc" "$work/dated"
+find "$work/dated" -exec touch -h -d '2001-02-03 04:05:06 UTC' {} +
+touch -d '2011-12-13 14:15:16 UTC' "$work/dated/manual.txt"
+"$paktool" iso "$work/dated" -o "$work/dated-1.iso" >/dev/null || fail "iso of the dated disc"
+[ "$(pvd_time "$work/dated-1.iso")" = 20111213141516 ] || fail "the image's time is $(pvd_time "$work/dated-1.iso"), not the newest file's"
+TZ=Asia/Tokyo "$paktool" iso "$work/dated" -o "$work/dated-2.iso" >/dev/null || fail "iso again"
+cmp -s "$work/dated-1.iso" "$work/dated-2.iso" || fail "two images of an unchanged folder differ"
+SOURCE_DATE_EPOCH=1700000000 "$paktool" iso "$work/dated" -o "$work/epoch-1.iso" >/dev/null || fail "iso under SOURCE_DATE_EPOCH"
+find "$work/dated" -exec touch -h {} +
+SOURCE_DATE_EPOCH=1700000000 TZ=America/New_York "$paktool" iso "$work/dated" -o "$work/epoch-2.iso" >/dev/null || fail "iso under SOURCE_DATE_EPOCH again"
+[ "$(pvd_time "$work/epoch-1.iso")" = 20231114221320 ] || fail "the image's time is $(pvd_time "$work/epoch-1.iso"), not SOURCE_DATE_EPOCH's"
+cmp -s "$work/epoch-1.iso" "$work/epoch-2.iso" || fail "two images under one SOURCE_DATE_EPOCH differ"
+SOURCE_DATE_EPOCH=yesterday refused "SOURCE_DATE_EPOCH is yesterday" iso "$work/dated" -o "$work/bad.iso"
 
 if [ $failures -ne 0 ]; then echo "$failures failed"; exit 1; fi
 echo "paktool disc and iso: all passed"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -74,5 +75,7 @@ using Arguments = std::vector<std::string>;
 // check's report on a folder, named as shown; 1 when it found an error.
 // strict: a warning fails it too (build pipelines).
 // picturesFrom: the publisher's folder of pictures, to name a missing one by.
+// written: the sums of the files just written (see check::Options), else null.
 int CheckFolder(const fs::path& folder, const std::string& shown, bool strict = false,
-                const std::string& picturesFrom = "");
+                const std::string& picturesFrom = "",
+                const std::map<std::string, std::string>* written = nullptr);

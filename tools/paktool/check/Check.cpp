@@ -23,7 +23,7 @@ Report Run(const fs::path& folder, const std::string& shown, const Options& opti
         CheckWords(disc, read.ini.bytes, read.layout, report);
     CheckPrograms(disc, folder, read, report);
     if (!options.studio)
-        CheckSumsList(folder, read.checkDisc, report);
+        CheckSumsList(folder, read.checkDisc, options.written, report);
     CheckSounds(disc, read.soundsOn, report);
     CheckLanguages(disc, read.title, read.version, report);
     // The names the disc will hold: in the studio, the files paktool disc copies (their
@@ -87,10 +87,11 @@ int Check(const ParsedArguments& parsed)
 }
 
 int CheckFolder(const fs::path& folder, const std::string& shown, bool strict,
-                const std::string& picturesFrom)
+                const std::string& picturesFrom, const KnownSums* written)
 {
     check::Options options;
     options.picturesFrom = picturesFrom;
+    options.written = written;
     const check::Report report = check::Run(folder, shown, options);
     report.Print(stdout);
     std::printf("%d error(s), %d warning(s)%s\n", report.Errors(), report.Warnings(),

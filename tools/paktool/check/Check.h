@@ -5,6 +5,7 @@
 
 #include "Common.h"
 #include "check/Report.h"
+#include "disc/FileSums.h"
 
 namespace check {
 
@@ -16,6 +17,9 @@ struct Options {
     // sums) is not there yet.
     bool studio = false;
     std::string filesFrom;
+    // The sums paktool disc took of what it just wrote: the list is checked against them, the
+    // files not read again. Null: every listed file is read.
+    const KnownSums* written = nullptr;
 };
 
 // Every part of check on the folder, shown by the name given.

@@ -6,6 +6,7 @@
 #include "Common.h"
 #include "pak/Disc.h"
 #include "check/Report.h"
+#include "disc/FileSums.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"
@@ -43,7 +44,8 @@ void CheckWords(const Disc& disc, const std::string& settings, const menu::Layou
 void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead& read,
                    Report& report);
 // The disc against its install.sha256.
-void CheckSumsList(const fs::path& folder, bool checkDisc, Report& report);
+void CheckSumsList(const fs::path& folder, bool checkDisc, const KnownSums* written,
+                   Report& report);
 // The menu's sounds, the disc's and each language's own.
 void CheckSounds(const Disc& disc, bool on, Report& report);
 // Each language pack and its pictures.

@@ -6,7 +6,7 @@
 
 namespace check {
 
-void CheckSumsList(const fs::path& folder, bool checkDisc, Report& report)
+void CheckSumsList(const fs::path& folder, bool checkDisc, const KnownSums* written, Report& report)
 {
     // The list is paktool disc's: what it says of the disc's files is about them, what it says
     // of itself is paktool's.
@@ -14,7 +14,7 @@ void CheckSumsList(const fs::path& folder, bool checkDisc, Report& report)
     if (checkDisc)
         report.Info(std::string("CheckDisc: INSTALL first checks the disc against ") +
                     sums::kListName);
-    const SumsOutcome sumsOutcome = VerifySums(folder);
+    const SumsOutcome sumsOutcome = VerifySums(folder, {}, written);
     if (!sumsOutcome.listed && checkDisc)
         report.Error(std::string("CheckDisc is on but there is no ") + sums::kListName +
                      ": INSTALL would tell every player the disc cannot be checked (paktool "
@@ -28,7 +28,9 @@ void CheckSumsList(const fs::path& folder, bool checkDisc, Report& report)
         report.WarningUtf8(file + " is not in " + sums::kListName +
                            ": a damaged copy of it would go unseen");
     if (sumsOutcome.listed && sumsOutcome.problems.empty())
-        report.Info(std::string(sums::kListName) + ": every listed file matches its sum");
+        report.Info(std::string(sums::kListName) +
+                    (written ? ": every listed file matches the sum taken as it was written"
+                             : ": every listed file matches its sum"));
 }
 
 } // namespace check

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "sign/Sign.h"
 #include "disc/Sums.h"
+#include "disc/FileSums.h"
 #include "core/SumsList.h"
 #include "pak/Disc.h"
 #include "disc/Source.h"
@@ -24,6 +25,7 @@ namespace {
 struct DiscOptions {
     fs::path source, out, files, pictures, exe, icon;
     bool force = false, store = false, compressAll = false, sign = false, strict = false;
+    bool reread = false;
     SignOptions signing;
     // Where what disc refuses is noted, the entry left out (the studio); null: it throws.
     std::vector<std::string>* problems = nullptr;
@@ -42,6 +44,7 @@ bool Refuse(const DiscOptions& o, const std::string& text)
 struct DiscArgs {
     std::string out, files, pictures, exe, icon;
     bool force = false, store = false, compress = false, strict = false, sign = false;
+    bool reread = false;
 };
 
 const std::vector<Bound<DiscArgs>>& DiscOptionsBound()
@@ -55,6 +58,7 @@ const std::vector<Bound<DiscArgs>>& DiscOptionsBound()
                                                          Flag("--store", &D::store),
                                                          Flag("--compress", &D::compress),
                                                          Flag("--strict", &D::strict),
+                                                         Flag("--reread", &D::reread),
                                                          Text("--icon", &D::icon, "FILE.ico"),
                                                          Flag("--sign", &D::sign)};
     return options;
@@ -73,6 +77,7 @@ DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
     o.store = a.store;
     o.compressAll = a.compress;
     o.strict = a.strict;
+    o.reread = a.reread;
     o.icon = a.icon;
     o.sign = a.sign;
     o.signing = ReadSignOptions(parsed);
@@ -220,7 +225,7 @@ std::string EntryName(const std::string& name)
 // The files the publisher ships as they are: installer, uninstaller, DirectX files. A link's
 // content goes on the disc under the link's own name; nothing is written outside `to`.
 size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs::path>& guarded,
-                 std::vector<fs::path>& made)
+                 std::vector<fs::path>& made, SummingCopier& copier, KnownSums& sums)
 {
     TreeOptions options;
     options.guarded = guarded;
@@ -246,7 +251,8 @@ size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs:
         if (item.directory) {
             fs::create_directory(to / item.relative);
         } else {
-            fs::copy_file(item.source, to / item.relative);
+            // Hashed as it passes: the list of sums and the check read nothing again.
+            copier.Copy(item.source, to / item.relative, &sums[item.relative.generic_string()]);
             ++count;
         }
         made.push_back(item.relative);
@@ -472,28 +478,36 @@ int MakeDisc(const ParsedArguments& parsed)
     Staging staging(o.out, "paktool");
     const pak::WriteResult archive = pak::WriteArchive(entries, 2, o.compressAll);
     WriteFile(staging.Path() / "install.pak", archive.bytes);
-    fs::copy_file(o.exe, staging.Path() / "install.exe");
+    KnownSums sums;
+    SummingCopier copier; // after sums: its last sums are written there
+    sums["install.pak"] = SumOfBytes(archive.bytes);
+    copier.Copy(o.exe, staging.Path() / "install.exe", &sums["install.exe"]);
     std::vector<fs::path> made = {"install.pak", "install.exe", "autorun.inf"};
     const fs::path icon = !o.icon.empty() ? o.icon : o.source / "icon.ico";
     const bool ownIcon = fs::is_regular_file(icon);
     if (!o.icon.empty() && !ownIcon)
         throw std::runtime_error(o.icon.string() + " is not a file");
     if (ownIcon) {
-        fs::copy_file(icon, staging.Path() / "icon.ico");
+        copier.Copy(icon, staging.Path() / "icon.ico", &sums["icon.ico"]);
         made.push_back("icon.ico");
     }
     const size_t copied =
-        o.files.empty() ? 0 : CopyFiles(o.files, staging.Path(), {o.source, o.out}, made);
-    WriteFile(staging.Path() / "autorun.inf", AutorunText(settings, ownIcon));
+        o.files.empty() ? 0
+                        : CopyFiles(o.files, staging.Path(), {o.source, o.out}, made, copier, sums);
+    copier.Finish();
+    const std::string autorun = AutorunText(settings, ownIcon);
+    WriteFile(staging.Path() / "autorun.inf", autorun);
+    sums["autorun.inf"] = SumOfBytes(autorun);
     if (o.sign) {
         std::string title;
         ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(),
                        title);
         SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""),
                  (o.out / "install.exe").string());
+        sums.erase("install.exe"); // read again: the signature changed it
     }
     // Last: the sums of what the disc holds, signed programs included.
-    WriteSumsList(staging.Path());
+    WriteSumsList(staging.Path(), sums);
     made.push_back(sums::kListName);
     WriteDiscMark(staging.Path(), made);
     std::printf("made install.pak (%zu entries), install.exe (from %s), autorun.inf and %zu "
@@ -504,7 +518,8 @@ int MakeDisc(const ParsedArguments& parsed)
     StopIfInterrupted();
 
     const fs::path picturesFrom = o.pictures.empty() ? o.source : o.pictures;
-    if (CheckFolder(staging.Path(), o.out.string(), o.strict, picturesFrom.generic_string()) != 0)
+    if (CheckFolder(staging.Path(), o.out.string(), o.strict, picturesFrom.generic_string(),
+                    o.reread ? nullptr : &sums) != 0)
         throw std::runtime_error("the check found errors: " + o.out.string() + " was not written");
     StopIfInterrupted();
 
@@ -550,7 +565,9 @@ const Command& DiscCommandRow()
       --force replaces an existing DISC only when it is such a disc holding nothing else.
       Links in the sources go on the disc as their content; names Windows cannot hold are
       refused. The disc's last file is install.sha256, the SHA-256 sum of every other file
-      (written after signing), which check, verify and sha256sum -c read. --sign signs the disc's install.exe before the check, with the options of
+      (written after signing), which check, verify and sha256sum -c read. Each file is
+      hashed as it is copied, and the check takes those sums; --reread has it read the
+      written disc back against the list instead. --sign signs the disc's install.exe before the check, with the options of
       sign (its name in the signature from install.ini's Title unless --name gives one).
       SOURCE/icon.ico (or --icon FILE.ico) goes on the disc as the disc's icon in Explorer,
       so install.exe stays as built or signed.

@@ -2,8 +2,8 @@
 
 #include "Arguments.h"
 #include "disc/DiscFolder.h"
+#include "disc/FileSums.h"
 #include "Tree.h"
-#include "core/Sha256.h"
 #include "core/SumsList.h"
 
 #include <cstdio>
@@ -19,31 +19,6 @@ namespace {
 bool Excluded(const std::string& relative)
 {
     return relative == sums::kListName || relative == kDiscMark || relative == ".paktool-staging";
-}
-
-// The sum of a file read in large pieces; false when it cannot be read whole.
-bool SumOf(const fs::path& path, std::string& digest, uint64_t& bytes,
-           const std::function<void(uint64_t)>& read)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    core::Sha256 hash;
-    std::vector<char> buffer(1 << 20);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::streamsize n = in.gcount();
-        if (n > 0) {
-            hash.Update(buffer.data(), static_cast<size_t>(n));
-            bytes += static_cast<uint64_t>(n);
-            if (read)
-                read(static_cast<uint64_t>(n));
-        }
-    }
-    if (in.bad())
-        return false;
-    digest = hash.HexDigest();
-    return true;
 }
 
 // The disc's files as Windows and the image will hold them (a disc holds no links). problems,
@@ -87,16 +62,19 @@ std::string PathProblem(const fs::path& disc, const std::string& listed, bool& m
 
 } // namespace
 
-void WriteSumsList(const fs::path& disc)
+void WriteSumsList(const fs::path& disc, const KnownSums& known)
 {
     std::vector<sums::Entry> entries;
     for (const fs::path& relative : DiscFiles(disc)) {
         const std::string name = relative.generic_string();
         if (Excluded(name))
             continue;
+        const auto sum = known.find(name);
         std::string digest;
         uint64_t ignored = 0;
-        if (!SumOf(disc / relative, digest, ignored, {}))
+        if (sum != known.end())
+            digest = sum->second;
+        else if (!SumOfFile(disc / relative, digest, ignored))
             throw std::runtime_error("cannot read " + (disc / relative).string());
         entries.push_back({digest, name});
     }
@@ -105,7 +83,8 @@ void WriteSumsList(const fs::path& disc)
 
 SumsOutcome VerifySums(
     const fs::path& disc,
-    const std::function<void(uint64_t done, uint64_t total, const std::string& file)>& progress)
+    const std::function<void(uint64_t done, uint64_t total, const std::string& file)>& progress,
+    const KnownSums* known)
 {
     SumsOutcome outcome;
     const fs::path listPath = disc / sums::kListName;
@@ -140,7 +119,8 @@ SumsOutcome VerifySums(
         missing[i] = absent;
         std::error_code error;
         const uint64_t size = fs::file_size(disc / fs::u8path(entries[i].path), error);
-        total += error || !why[i].empty() || absent ? 0 : size;
+        const bool summed = known && known->count(entries[i].path);
+        total += error || !why[i].empty() || absent || summed ? 0 : size;
     }
     uint64_t done = 0;
     std::set<std::string> listed;
@@ -165,7 +145,10 @@ SumsOutcome VerifySums(
         if (progress)
             progress(done, total, e.path);
         std::error_code error;
-        if (!fs::is_regular_file(path, error) || !SumOf(path, digest, outcome.bytes, read))
+        const auto sum = known ? known->find(e.path) : KnownSums::const_iterator();
+        if (known && sum != known->end() && fs::is_regular_file(path, error))
+            digest = sum->second;
+        else if (!fs::is_regular_file(path, error) || !SumOfFile(path, digest, outcome.bytes, read))
             outcome.problems.push_back(e.path + ": unreadable");
         else if (digest != e.digest)
             outcome.problems.push_back(e.path + ": damaged (its sum differs from the list's: "

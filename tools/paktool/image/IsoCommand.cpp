@@ -16,6 +16,10 @@
 extern "C" {
 #include <libisofs/libisofs.h>
 }
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,6 +51,48 @@ std::string ChooseLabel(const Disc& disc, std::string* why)
     }
     *why = "no title or name that fits 16 characters";
     return "GAME_DISC";
+}
+
+// The one time the image records, for the volume and every file in it: SOURCE_DATE_EPOCH
+// where it is set (the rebuilders' convention), else the newest time in the folder, so that
+// two images of an unchanged folder are the same bytes and the time still says when the
+// disc last changed.
+time_t ImageTime(const std::vector<TreeItem>& items, const fs::path& folder, std::string* why)
+{
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(epoch, &end, 10);
+        if (!*epoch || *end || errno || value < 0 || value > 253402300799LL)
+            throw std::runtime_error(std::string("SOURCE_DATE_EPOCH is ") + epoch +
+                                     ": it takes seconds since 1970 (such as git log -1 "
+                                     "--format=%ct gives)");
+        *why = "SOURCE_DATE_EPOCH";
+        return static_cast<time_t>(value);
+    }
+    time_t newest = 0;
+    const auto consider = [&](const fs::path& path) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && info.st_mtime > newest)
+            newest = info.st_mtime;
+    };
+    consider(folder);
+    for (const TreeItem& item : items)
+        if (item.relative != kDiscMark)
+            consider(item.source);
+    *why = "the newest file's";
+    return newest;
+}
+
+// ISO 9660's volume identifier of a time: YYYYMMDDhhmmsscc, in GMT.
+std::string VolumeStamp(time_t when)
+{
+    struct tm parts {};
+    gmtime_r(&when, &parts);
+    char text[80];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d00", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 std::string IsoError(int code)
@@ -200,7 +246,8 @@ int MakeIso(const ParsedArguments& parsed)
     // it, and every name Windows and Joliet hold whole.
     TreeOptions walk;
     walk.refuseLinks = true;
-    const std::vector<std::string> problems = NameProblems(WalkTree(discFolder, walk));
+    const std::vector<TreeItem> items = WalkTree(discFolder, walk);
+    const std::vector<std::string> problems = NameProblems(items);
     if (!problems.empty()) {
         std::string text =
             "names in " + discFolder.string() + " that Windows or the image cannot hold:";
@@ -235,6 +282,15 @@ int MakeIso(const ParsedArguments& parsed)
     iso_write_opts_set_joliet_long_names(iso.options, 1);
     iso_write_opts_set_rockridge(iso.options, 1);
     iso_write_opts_set_always_gmt(iso.options, 1);
+    // The same bytes from the same folder: one time for the volume and every file, and modes
+    // and owners of the disc's own (read-only, root's) instead of this machine's.
+    std::string timeFrom;
+    const time_t when = ImageTime(items, discFolder, &timeFrom);
+    std::string stamp = VolumeStamp(when);
+    Require(iso_write_opts_set_pvd_times(iso.options, when, when, 0, when, &stamp[0]), "libisofs");
+    iso_write_opts_set_replace_timestamps(iso.options, 2);
+    iso_write_opts_set_default_timestamp(iso.options, when);
+    iso_write_opts_set_replace_mode(iso.options, 1, 1, 1, 1);
     // A ring of 16 MiB between libisofs's writer thread and the reads below (2 MiB by
     // default): with 1 MiB reads the smaller ring kept both sides waiting on each other.
     iso_write_opts_set_fifo_size(iso.options, 8192);
@@ -281,8 +337,9 @@ int MakeIso(const ParsedArguments& parsed)
         }
         file = nullptr;
         Replace(temporary, out);
-        std::printf("%s: %lld bytes, volume label \"%s\" (%s)\n", out.string().c_str(),
-                    static_cast<long long>(written), label.c_str(), why.c_str());
+        std::printf("%s: %lld bytes, volume label \"%s\" (%s), dated %s (%s)\n",
+                    out.string().c_str(), static_cast<long long>(written), label.c_str(),
+                    why.c_str(), stamp.substr(0, 14).c_str(), timeFrom.c_str());
     } catch (...) {
         if (file)
             std::fclose(file);
@@ -302,7 +359,9 @@ const Command& IsoCommandRow()
         R"(Writes the disc folder as an ISO 9660 image with Joliet names (long and Japanese
       names, as every Windows reads them) and Rock Ridge, through libisofs. The volume label
       is the product's Title where it fits Joliet's 16 characters, else its Name, or
-      --label. The image may not lie inside DISC. Not in the Windows build of paktool.
+      --label. The image may not lie inside DISC. The same folder gives the same image:
+      every time in it is SOURCE_DATE_EPOCH where that is set, else the newest file's time in
+      DISC, and modes and owners are the disc's own. Not in the Windows build of paktool.
       Example: paktool iso out/disc -o out/game.iso)"};
     return row;
 }

@@ -5,13 +5,14 @@
 
 #include "Arguments.h"
 #include "Common.h"
+#include "ReleaseVersion.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const char* const kPaktoolVersion = "1.4";
+const char* const kPaktoolVersion = OC_RELEASE_VERSION;
 
 // The commands in the order the help lists them; each row stands beside its command's body.
 const std::vector<const Command*>& Commands()

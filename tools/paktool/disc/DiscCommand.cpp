@@ -116,9 +116,10 @@ DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
     if (!o.pictures.empty() && !fs::is_directory(o.pictures))
         throw std::runtime_error(o.pictures.string() + " is not a folder");
     if (o.exe.empty()) {
-        // Beside paktool, or in the build tree beside paktool's own folder.
+        // Beside paktool (the Windows zip), where the Debian package puts it, or in the build
+        // tree beside paktool's own folder.
         for (const fs::path& candidate :
-             {OwnFolder() / "install.exe",
+             {OwnFolder() / "install.exe", OwnFolder() / ".." / "share" / "paktool" / "install.exe",
               OwnFolder() / ".." / ".." / "i686" / "bin" / "install.exe"}) {
             if (fs::is_regular_file(candidate)) {
                 o.exe = candidate.lexically_normal();
@@ -126,8 +127,9 @@ DiscOptions ParseDiscOptions(const ParsedArguments& parsed)
             }
         }
         if (o.exe.empty())
-            throw std::runtime_error("no install.exe beside paktool or in the build's i686 folder: "
-                                     "name the program to ship with --exe FILE");
+            throw std::runtime_error("no install.exe beside paktool, in ../share/paktool or in the "
+                                     "build's i686 folder: name the program to ship with --exe "
+                                     "FILE");
     } else if (!fs::is_regular_file(o.exe)) {
         throw std::runtime_error(o.exe.string() + " is not a file");
     }
@@ -545,8 +547,8 @@ const Command& DiscCommandRow()
         "disc", MakeDisc, "SOURCE", With(RowOptions(DiscOptionsBound()), SignOptionRows()),
         R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
-      menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool or
-      the build's i686 one, or --exe FILE), everything in SOURCE/files (or --files DIR) as
+      menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool,
+      in ../share/paktool from it, the build's i686 one, or --exe FILE), everything in SOURCE/files (or --files DIR) as
       it is: the installer and uninstaller that install.ini names, DSETUP.dll,
       dsetup32.dll, the directX folder; and autorun.inf (open and icon install.exe, label
       the product's Title). An install.ini in UTF-8 (with or without a byte-order mark) or
@@ -567,8 +569,9 @@ const Command& DiscCommandRow()
       refused. The disc's last file is install.sha256, the SHA-256 sum of every other file
       (written after signing), which check, verify and sha256sum -c read. Each file is
       hashed as it is copied, and the check takes those sums; --reread has it read the
-      written disc back against the list instead. --sign signs the disc's install.exe before the check, with the options of
-      sign (its name in the signature from install.ini's Title unless --name gives one).
+      written disc back against the list instead. --sign signs the disc's install.exe
+      before the check, with the options of sign (its name in the signature from
+      install.ini's Title unless --name gives one).
       SOURCE/icon.ico (or --icon FILE.ico) goes on the disc as the disc's icon in Explorer,
       so install.exe stays as built or signed.
       Example: paktool disc mygame -o out/disc)"};

@@ -88,7 +88,6 @@ if [ "$which" != small ]; then
   head -c $(((4 << 30) + (300 << 20))) /dev/urandom > "$src/files/game.dat"
   runs=1 run "-big" "$src" "one file of 4.3 GiB and 20,000 small ones"
   # The image read back through its Joliet names, as Windows reads it, against the list.
-  "$paktool" disc "$src" -o "$work/disc" --exe "$exe" >/dev/null
   "$paktool" iso "$work/disc" -o "$work/big.iso" >/dev/null
   if "$paktool" check "$work/big.iso" > "$work/check.log" 2>&1 &&
     grep -q "install.sha256: every listed file matches its sum" "$work/check.log"; then

@@ -42,7 +42,7 @@ head -c 20000 "$out/game.iso" > "$work/cut.iso"
 refused "is no disc image libisofs can read" check "$work/cut.iso"
 grep -qF 'volume label "デモクエスト"' "$work/iso.log" || fail "label: $(cat "$work/iso.log")"
 
-only "$out/disc" .paktool-disc DSETUP.dll addon autorun.inf directX dsetup32.dll game.exe install.exe install.pak install.sha256 manual.txt redist setup.exe uninst.exe
+only "$out/disc" .paktool-disc .xdg-volume-info DSETUP.dll addon autorun.inf directX dsetup32.dll game.exe install.exe install.pak install.sha256 manual.txt redist setup.exe uninst.exe
 # The list of sums: what sha256sum -c reads, every file but the list and the mark.
 (cd "$out/disc" && sha256sum -c --quiet --strict install.sha256) || fail "sha256sum -c refused the list"
 [ "$(wc -l < "$out/disc/install.sha256")" = "$(cd "$out/disc" && find . -type f ! -name install.sha256 ! -name .paktool-disc | wc -l)" ] ||
@@ -90,6 +90,13 @@ refused "error: install.sha256: manual.txt: damaged" check "$work/damaged"
 printf 'not a list\n' >> "$work/damaged/install.sha256"
 refused "install.sha256 is damaged (line" verify "$work/damaged"
 cmp -s "$bin/install.exe" "$out/disc/install.exe" || fail "install.exe differs"
+# Linux desktops' name for the disc: the title in UTF-8, listed with its sum, read by check.
+printf '[Volume Info]\nName=デモクエスト\n' | cmp -s - "$out/disc/.xdg-volume-info" ||
+  fail ".xdg-volume-info: $(cat "$out/disc/.xdg-volume-info")"
+grep -q ' \*\?\.xdg-volume-info$' "$out/disc/install.sha256" || fail ".xdg-volume-info is not in the list of sums"
+says "$(cat "$work/disc.log")" ".xdg-volume-info: Linux desktops show the disc as デモクエスト"
+cp -r "$out/disc" "$work/renamed" && printf '[Volume Info]\nName=Other\n' > "$work/renamed/.xdg-volume-info"
+says "$("$paktool" check "$work/renamed" 2>&1 || true)" "warning: .xdg-volume-info does not name the product's Title"
 printf '[autorun]\r\nopen=install.exe\r\nicon=install.exe,0\r\nlabel=デモクエスト\r\naction=デモクエスト\r\n' | iconv -t CP932 |
   cmp -s - "$out/disc/autorun.inf" || fail "autorun.inf: $(od -c "$out/disc/autorun.inf" | head -3)"
 "$paktool" extract "$out/disc/install.pak" "$work/pak" >/dev/null

@@ -94,6 +94,38 @@ void CheckIcon(const fs::path& folder, Report& report)
         report.Info("icon.ico: the disc's icon, " + std::to_string(sizes.size()) + " size(s)");
 }
 
+// What Linux desktops show the disc as: the file paktool disc writes, byte for byte.
+void CheckVolumeInfo(const fs::path& folder, const std::string& title, Report& report)
+{
+    const fs::path path = folder / kVolumeInfoName;
+    const std::string wanted = VolumeInfoText(title);
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        if (!wanted.empty())
+            report.Info(std::string("no ") + kVolumeInfoName +
+                        ": Linux desktops show the disc by its volume label (paktool disc "
+                        "writes it)");
+        return;
+    }
+    const Report::About about(report, Subject::Kind::Made, kVolumeInfoName);
+    std::string bytes;
+    try {
+        bytes = ReadFile(path, 4096);
+    } catch (const std::exception& e) {
+        report.Error(e.what());
+        return;
+    }
+    if (bytes == wanted && !wanted.empty())
+        report.InfoUtf8(std::string(kVolumeInfoName) + ": Linux desktops show the disc as " +
+                        core::Cp932ToUtf8(title).value_or(""));
+    else
+        report.Warning(std::string(kVolumeInfoName) +
+                       (wanted.empty() ? " is there but install.ini has no Title"
+                                       : " does not name the product's Title as paktool disc "
+                                         "writes it: Linux desktops show another name") +
+                       " (paktool disc writes it again)");
+}
+
 } // namespace
 
 std::string ProgramOf(const std::string& setting)
@@ -199,6 +231,7 @@ void CheckPrograms(const Disc& disc, const fs::path& folder, const SettingsRead&
     }
     CheckSignatures(disc, programs, report);
     CheckIcon(folder, report);
+    CheckVolumeInfo(folder, read.title, report);
 }
 
 } // namespace check

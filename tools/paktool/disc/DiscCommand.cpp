@@ -245,7 +245,7 @@ size_t CopyFiles(const fs::path& from, const fs::path& to, const std::vector<fs:
         if (std::next(item.relative.begin()) == item.relative.end()) {
             const std::string name = LowerAscii(item.relative.string());
             if (name == "install.exe" || name == "install.pak" || name == "autorun.inf" ||
-                name == LowerAscii(kDiscMark))
+                name == LowerAscii(kDiscMark) || name == kVolumeInfoName)
                 throw std::runtime_error(item.source.string() +
                                          ": paktool disc makes this file itself; remove it from " +
                                          from.string());
@@ -500,10 +500,15 @@ int MakeDisc(const ParsedArguments& parsed)
     const std::string autorun = AutorunText(settings, ownIcon);
     WriteFile(staging.Path() / "autorun.inf", autorun);
     sums["autorun.inf"] = SumOfBytes(autorun);
+    std::string title;
+    ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(), title);
+    const std::string volumeInfo = VolumeInfoText(title);
+    if (!volumeInfo.empty()) {
+        WriteFile(staging.Path() / kVolumeInfoName, volumeInfo);
+        sums[kVolumeInfoName] = SumOfBytes(volumeInfo);
+        made.push_back(kVolumeInfoName);
+    }
     if (o.sign) {
-        std::string title;
-        ini::FindValue(settings.data(), settings.size(), "install", "Title", ini::Cp932Rules(),
-                       title);
         SignFile(staging.Path() / "install.exe", o.signing, core::Cp932ToUtf8(title).value_or(""),
                  (o.out / "install.exe").string());
         sums.erase("install.exe"); // read again: the signature changed it

@@ -267,6 +267,18 @@ std::vector<std::string> MenuFileNames()
     return names;
 }
 
+const char* const kVolumeInfoName = ".xdg-volume-info";
+
+std::string VolumeInfoText(const std::string& title932)
+{
+    std::string title = core::Cp932ToUtf8(title932).value_or("");
+    // One line: a line break or control byte would end the name early.
+    title.erase(std::remove_if(title.begin(), title.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                title.end());
+    return title.empty() ? "" : "[Volume Info]\nName=" + title + "\n";
+}
+
 std::vector<std::string> LanguagePictureNames(const std::string& settings)
 {
     std::vector<std::string> names;

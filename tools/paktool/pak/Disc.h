@@ -92,6 +92,12 @@ std::vector<std::string> MenuFileNames();
 // (from the settings, code page 932), and the 2x form of each, as the menu looks them up.
 std::vector<std::string> LanguagePictureNames(const std::string& settings);
 
+// .xdg-volume-info, which Linux desktops' file managers show a disc by (where game discs are
+// played under Wine and Proton): its Name the product's Title (code page 932 in, UTF-8 out);
+// "" when there is no title.
+extern const char* const kVolumeInfoName;
+std::string VolumeInfoText(const std::string& title932);
+
 // A setting as the menu reads it from install.ini (nothing when the file is missing, damaged
 // or does not hold the key).
 std::optional<std::string> ReadSetting(const Disc& disc, const std::string& key);

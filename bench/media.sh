@@ -3,7 +3,7 @@
 # against cp -a of the same files, paktool iso against xorriso -as mkisofs of the same folder.
 # Each command is timed until its data is on the disk (sync before and after), sources in the
 # page cache; the median of three runs, taken in turn. Then a big game (one file over 4 GiB and
-# 20,000 small ones) once each, its image checked back. One line per figure, "name: A B ratio".
+# 20,000 small ones), the mean of two runs, its image checked back. One line per figure, "name: A B ratio".
 #   bench/media.sh PAKTOOL INSTALL.EXE WORK [small|big|all]
 set -euo pipefail
 paktool=$1 exe=$2 work=$3 which=${4:-all}
@@ -19,7 +19,8 @@ timed() { # command... -> seconds on stdout, its output in $work/last.log
   sync
   echo "$(date +%s.%N) - $start" | bc
 }
-median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+mean() { echo "($1 + $2) / 2" | bc -l; }
 ratio() { # name a b what
   printf '%s: %.2f %.2f %.2f (s, %s)\n' "$1" "$2" "$3" "$(echo "$2 / $3" | bc -l)" "$4"
 }
@@ -44,18 +45,32 @@ run() { # name source what
   local name=$1 src=$2 what=$3 cps=() discs=() isos=() xorrisos=()
   local n=${runs:-3}
   cat "$src"/files/*/* >/dev/null 2>&1 || true
-  for _ in $(seq "$n"); do
+  # In turn, first the one then the other: whichever runs second finds the memory the first
+  # freed, and the first pays for taking it back from the cache.
+  for i in $(seq "$n"); do
     rm -rf "$work/cp" "$work/disc" "$work/ours.iso" "$work/theirs.iso"
-    cps+=("$(timed cp -a "$src/files" "$work/cp")")
-    rm -rf "$work/cp"
-    discs+=("$(timed "$paktool" disc "$src" -o "$work/disc" --exe "$exe")")
-    isos+=("$(timed "$paktool" iso "$work/disc" -o "$work/ours.iso")")
-    rm -f "$work/ours.iso"
-    xorrisos+=("$(timed xorriso -as mkisofs -quiet -iso-level 3 -J -joliet-long -R -o "$work/theirs.iso" "$work/disc")")
-    rm -f "$work/theirs.iso"
+    if [ $((i % 2)) = 1 ]; then
+      cps+=("$(timed cp -a "$src/files" "$work/cp")"); rm -rf "$work/cp"
+      discs+=("$(timed "$paktool" disc "$src" -o "$work/disc" --exe "$exe")")
+    else
+      discs+=("$(timed "$paktool" disc "$src" -o "$work/disc" --exe "$exe")")
+      cps+=("$(timed cp -a "$src/files" "$work/cp")"); rm -rf "$work/cp"
+    fi
+    for which_first in ours theirs; do
+      [ $((i % 2)) = 1 ] && [ "$which_first" = theirs ] && continue
+      [ $((i % 2)) = 0 ] && [ "$which_first" = ours ] && continue
+      if [ "$which_first" = ours ]; then
+        isos+=("$(timed "$paktool" iso "$work/disc" -o "$work/ours.iso")"); rm -f "$work/ours.iso"
+      fi
+      xorrisos+=("$(timed xorriso -as mkisofs -quiet -iso-level 3 -J -joliet-long -R -o "$work/theirs.iso" "$work/disc")")
+      rm -f "$work/theirs.iso"
+      if [ "$which_first" = theirs ]; then
+        isos+=("$(timed "$paktool" iso "$work/disc" -o "$work/ours.iso")"); rm -f "$work/ours.iso"
+      fi
+    done
   done
   local med=median
-  [ "$n" = 1 ] && med=echo
+  [ "$n" = 2 ] && med=mean
   ratio "disc$name" "$($med "${discs[@]}")" "$($med "${cps[@]}")" "paktool disc against cp -a, $what"
   ratio "iso$name" "$($med "${isos[@]}")" "$($med "${xorrisos[@]}")" "paktool iso against xorriso -as mkisofs, $what"
 }
@@ -86,7 +101,7 @@ if [ "$which" != small ]; then
   rm -rf "$src" && demo_source "$src"
   fill "$src/files/data" 20000 $((200 << 20))
   head -c $(((4 << 30) + (300 << 20))) /dev/urandom > "$src/files/game.dat"
-  runs=1 run "-big" "$src" "one file of 4.3 GiB and 20,000 small ones"
+  runs=2 run "-big" "$src" "one file of 4.3 GiB and 20,000 small ones, the mean of two"
   # The image read back through its Joliet names, as Windows reads it, against the list.
   "$paktool" iso "$work/disc" -o "$work/big.iso" >/dev/null
   if "$paktool" check "$work/big.iso" > "$work/check.log" 2>&1 &&

@@ -37,7 +37,9 @@ for build in "$one" "$two"; do
 done
 for program in i686/bin/install.exe x86_64/bin/install.exe x86_64/bin/paktool.exe native/bin/paktool; do
   cmp "$one/build/$program" "$two/build/$program" || fail "$program differs between the two builds"
+  echo "$program: $(sha256sum < "$one/build/$program" | cut -c1-64) $(sha256sum < "$two/build/$program" | cut -c1-64)"
 done
+(cd "$one/dist" && ls -l --time-style=+ . | tail -n +2)
 # The zip holds the shipping program and paktool.exe as built, the docs and the demo.
 unzip -l "$one/dist/$zip" > "$work/zip.txt"
 for f in install.exe paktool.exe README.md docs/publisher-guide.md demo/install.ini demo/pictures/back.png; do

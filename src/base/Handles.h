@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SystemFunctions.h"
+
 #include <windows.h>
 
 #include <utility>
@@ -189,13 +191,17 @@ private:
 // where it succeeded (every successful call must be paired, a failed one must not be).
 class OCComScope {
 public:
-    OCComScope() : initialised(SUCCEEDED(CoInitialize(nullptr))) {}
+    OCComScope()
+        : initialised(Ole32Functions().coInitialize &&
+                      SUCCEEDED(Ole32Functions().coInitialize(nullptr)))
+    {
+    }
     OCComScope(const OCComScope&) = delete;
     OCComScope& operator=(const OCComScope&) = delete;
     ~OCComScope()
     {
-        if (initialised)
-            CoUninitialize();
+        if (initialised && Ole32Functions().coUninitialize)
+            Ole32Functions().coUninitialize();
     }
 
 private:

@@ -77,6 +77,21 @@ const ShellFunctions& Shell32Functions()
         const HMODULE shell = LoadLibraryA("SHELL32.DLL");
         Fetch(f.restartDialog, shell, MAKEINTRESOURCEA(59));
         Fetch(f.openWithDialog, shell, "SHOpenWithDialog");
+        Fetch(f.shellExecuteA, shell, "ShellExecuteA");
+        Fetch(f.shellExecuteExA, shell, "ShellExecuteExA");
+        return f;
+    }();
+    return functions;
+}
+
+const ComFunctions& Ole32Functions()
+{
+    static const ComFunctions functions = [] {
+        ComFunctions f = {};
+        const HMODULE ole = LoadLibraryA("OLE32.DLL");
+        Fetch(f.coInitialize, ole, "CoInitialize");
+        Fetch(f.coUninitialize, ole, "CoUninitialize");
+        Fetch(f.coCreateInstance, ole, "CoCreateInstance");
         return f;
     }();
     return functions;

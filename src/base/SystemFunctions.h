@@ -2,6 +2,8 @@
 
 #include <windows.h>
 #include <mmsystem.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 // The system functions the program fetches at run time instead of importing them: each one is
 // missing on some Windows it must start on (the 9x family lacks the Unicode ones or has them
@@ -47,6 +49,13 @@ struct ShellFunctions {
         int flags; // OAIF_ALLOW_REGISTRATION 1, OAIF_EXEC 4
     };
     HRESULT(WINAPI* openWithDialog)(HWND, const OpenAsInfo*);
+    decltype(&::ShellExecuteA) shellExecuteA;
+    decltype(&::ShellExecuteExA) shellExecuteExA;
+};
+struct ComFunctions {
+    decltype(&::CoInitialize) coInitialize;
+    decltype(&::CoUninitialize) coUninitialize;
+    decltype(&::CoCreateInstance) coCreateInstance;
 };
 
 const KernelFunctions& Kernel32Functions();
@@ -55,8 +64,12 @@ const GdiFunctions& Gdi32Functions();
 // Loads WINMM.DLL on the first call (a disc with sounds): its start sets up the system's sound
 // side, which a menu without sounds never needs.
 const SoundFunctions& WinmmFunctions();
-// Loads SHELL32.DLL on the first call and keeps it for the process's life.
+// Loads SHELL32.DLL on the first call and keeps it for the process's life: nothing of the
+// shell is needed before a button is pressed.
 const ShellFunctions& Shell32Functions();
+// Loads OLE32.DLL on the first call (the DirectX check): its start under Wine alone took a
+// sixth of the menu's start-up.
+const ComFunctions& Ole32Functions();
 
 // A function of a library the program loaded itself (by name, or MAKEINTRESOURCEA(ordinal)).
 template <typename Function>

@@ -112,8 +112,10 @@ DWORD GetDirectXVersion()
         // The object is released before COM is uninitialised again.
         OCComScope com;
         OCComObject<IUnknown> music;
-        created = CoCreateInstance(kCLSID_DirectMusic, nullptr, CLSCTX_INPROC_SERVER,
-                                   kIID_IDirectMusic, music.PutVoid());
+        const auto create = Ole32Functions().coCreateInstance;
+        created = create ? create(kCLSID_DirectMusic, nullptr, CLSCTX_INPROC_SERVER,
+                                  kIID_IDirectMusic, music.PutVoid())
+                         : E_NOINTERFACE;
     }
     if (FAILED(created))
         return Fail("Couldn't create CLSID_DirectMusic\r\n", 0x600);

@@ -451,8 +451,11 @@ void OCMenu::OpenExtra(int index)
         }
     }
     if (!path.IsEmpty()) {
-        const HINSTANCE opened = ShellExecuteA(window, "open", path.GetText(), nullptr,
-                                               sourceFolder.GetText(), SW_SHOWNORMAL);
+        const auto execute = Shell32Functions().shellExecuteA;
+        const HINSTANCE opened =
+            execute ? execute(window, "open", path.GetText(), nullptr, sourceFolder.GetText(),
+                              SW_SHOWNORMAL)
+                    : reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_DLLNOTFOUND));
         const INT_PTR code = reinterpret_cast<INT_PTR>(opened);
         if (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE)
             OfferOpenWith(path, shown);

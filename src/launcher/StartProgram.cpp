@@ -1,6 +1,7 @@
 #include "StartProgram.h"
 
 #include "base/Handles.h"
+#include "base/SystemFunctions.h"
 
 #include <shellapi.h>
 
@@ -25,7 +26,12 @@ bool StartElevated(const char* commandLine, const char* workingDirectory, OCHand
     info.lpParameters = arguments.GetText();
     info.lpDirectory = workingDirectory;
     info.nShow = SW_SHOWDEFAULT;
-    if (!ShellExecuteExA(&info) || !info.hProcess)
+    const auto execute = Shell32Functions().shellExecuteExA;
+    if (!execute) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return false;
+    }
+    if (!execute(&info) || !info.hProcess)
         return false;
     OCHandle started(info.hProcess);
     if (process)

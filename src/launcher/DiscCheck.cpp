@@ -75,8 +75,9 @@ void DiscCheck::Wait()
 {
     if (reader)
         WaitForSingleObject(reader.Get(), INFINITE);
-    if (hasher)
-        WaitForSingleObject(hasher.Get(), INFINITE);
+    for (Lane& lane : lanes)
+        if (lane.hasher)
+            WaitForSingleObject(lane.hasher.Get(), INFINITE);
     // The workers only noted entries' numbers; the findings are made here, in the list's order
     // (what could not be opened was noted before anything was read).
     if (started && findings.empty() && !noted.empty()) {
@@ -120,40 +121,59 @@ bool DiscCheck::Start()
         listProblem = damaged.what();
         return false;
     }
-    // What the hasher writes is made here, so that it never allocates.
+    // What the hashers write is made here, so that they never allocate.
     noted.reserve(entries.size());
     sizes.assign(entries.size(), 0);
     failed.assign(entries.size(), 0);
-    slots.resize(kSlotCount);
-    for (Slot& slot : slots)
-        slot.bytes.resize(options.pieceSize);
-    freeSlots.Reset(CreateSemaphoreA(nullptr, kSlotCount, kSlotCount, nullptr));
-    fullSlots.Reset(CreateSemaphoreA(nullptr, 0, kSlotCount, nullptr));
-    if (!freeSlots || !fullSlots) {
-        listProblem = "no semaphores";
-        return false;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const size_t wanted = options.hashers ? options.hashers : system.dwNumberOfProcessors;
+    laneCount = std::max<size_t>(1, std::min<size_t>({wanted, kMaxLanes, entries.size()}));
+    for (size_t k = 0; k < laneCount; ++k) {
+        Lane& lane = lanes[k];
+        lane.check = this;
+        lane.slots.resize(kSlotCount);
+        for (Slot& slot : lane.slots)
+            slot.bytes.resize(options.pieceSize);
+        lane.freeSlots.Reset(CreateSemaphoreA(nullptr, kSlotCount, kSlotCount, nullptr));
+        lane.fullSlots.Reset(CreateSemaphoreA(nullptr, 0, kSlotCount, nullptr));
+        if (!lane.freeSlots || !lane.fullSlots) {
+            listProblem = "no semaphores";
+            StopLanes(k);
+            return false;
+        }
+        DWORD id = 0;
+        InterlockedIncrement(&references);
+        lane.hasher.Reset(CreateThread(nullptr, 0, HasherMain, &lane, 0, &id));
+        if (!lane.hasher) {
+            InterlockedDecrement(&references);
+            listProblem = "no thread";
+            StopLanes(k);
+            return false;
+        }
     }
     DWORD id = 0;
-    InterlockedIncrement(&references);
-    hasher.Reset(CreateThread(nullptr, 0, HasherMain, this, 0, &id));
-    if (!hasher) {
-        InterlockedDecrement(&references);
-        listProblem = "no thread";
-        return false;
-    }
     InterlockedIncrement(&references);
     reader.Reset(CreateThread(nullptr, 0, ReaderMain, this, 0, &id));
     if (!reader) {
         InterlockedDecrement(&references);
-        // The hasher waits for a piece: hand it the end.
-        NextFree().kind = Slot::Kind::Stop;
-        Hand();
-        WaitForSingleObject(hasher.Get(), INFINITE);
         listProblem = "no thread";
+        StopLanes(laneCount);
         return false;
     }
     started = true;
     return true;
+}
+
+void DiscCheck::StopLanes(size_t count)
+{
+    // Each hasher waits for a piece: hand it the end, and wait for it to take it.
+    for (size_t k = 0; k < count; ++k) {
+        NextFree(lanes[k]).kind = Slot::Kind::Stop;
+        Hand(lanes[k]);
+    }
+    for (size_t k = 0; k < count; ++k)
+        WaitForSingleObject(lanes[k].hasher.Get(), INFINITE);
 }
 
 void DiscCheck::Cancel()
@@ -163,8 +183,12 @@ void DiscCheck::Cancel()
 
 bool DiscCheck::Finished() const
 {
-    return started && WaitForSingleObject(reader.Get(), 0) == WAIT_OBJECT_0 &&
-           WaitForSingleObject(hasher.Get(), 0) == WAIT_OBJECT_0;
+    if (!started || WaitForSingleObject(reader.Get(), 0) != WAIT_OBJECT_0)
+        return false;
+    for (size_t k = 0; k < laneCount; ++k)
+        if (WaitForSingleObject(lanes[k].hasher.Get(), 0) != WAIT_OBJECT_0)
+            return false;
+    return true;
 }
 
 Progress DiscCheck::Current() const
@@ -186,10 +210,12 @@ DWORD WINAPI DiscCheck::ReaderMain(void* self)
     return 0;
 }
 
-DWORD WINAPI DiscCheck::HasherMain(void* self)
+DWORD WINAPI DiscCheck::HasherMain(void* lane)
 {
-    static_cast<DiscCheck*>(self)->HashAll();
-    static_cast<DiscCheck*>(self)->Release();
+    Lane& own = *static_cast<Lane*>(lane);
+    DiscCheck* check = own.check;
+    check->HashAll(own);
+    check->Release(); // nothing of it is touched after this
     return 0;
 }
 
@@ -224,33 +250,37 @@ HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
     return file;
 }
 
-DiscCheck::Slot& DiscCheck::NextFree()
+DiscCheck::Slot& DiscCheck::NextFree(Lane& lane)
 {
-    WaitForSingleObject(freeSlots.Get(), INFINITE);
-    Slot& slot = slots[nextFree];
-    nextFree = (nextFree + 1) % slots.size();
+    WaitForSingleObject(lane.freeSlots.Get(), INFINITE);
+    Slot& slot = lane.slots[lane.nextFree];
+    lane.nextFree = (lane.nextFree + 1) % lane.slots.size();
     return slot;
 }
 
-void DiscCheck::Hand()
+void DiscCheck::Hand(Lane& lane)
 {
-    ReleaseSemaphore(fullSlots.Get(), 1, nullptr);
+    ReleaseSemaphore(lane.fullSlots.Get(), 1, nullptr);
 }
 
 void DiscCheck::Note(size_t index, Problem problem)
 {
-    // Reserved for every entry in Start: never allocates.
+    // Reserved for every entry in Start: never allocates. Each entry is noted once, by the
+    // hasher of its lane.
+    EnterCriticalSection(&lock);
     noted.emplace_back(index, problem);
+    LeaveCriticalSection(&lock);
 }
 
 void DiscCheck::Fail(size_t index, Problem problem, uint64_t skipped)
 {
-    Slot& slot = NextFree();
+    Lane& lane = LaneOf(index);
+    Slot& slot = NextFree(lane);
     slot.kind = Slot::Kind::FileFailed;
     slot.index = index;
     slot.problem = problem;
     slot.skipped = skipped;
-    Hand();
+    Hand(lane);
 }
 
 HANDLE DiscCheck::TryOpen(size_t index, Problem& why) const
@@ -304,8 +334,9 @@ void DiscCheck::ReadAll()
             continue;
         }
         uint64_t offset = 0;
+        Lane& lane = LaneOf(i);
         while (!cancelled) {
-            Slot& slot = NextFree();
+            Slot& slot = NextFree(lane);
             DWORD read = 0;
             if (!options.read(file.Get(), slot.bytes.data(), options.pieceSize, &read, offset) ||
                 read > options.pieceSize) {
@@ -314,34 +345,36 @@ void DiscCheck::ReadAll()
                 slot.index = i;
                 slot.problem = Problem::Unreadable;
                 slot.skipped = sizes[i] > offset ? sizes[i] - offset : 0;
-                Hand();
+                Hand(lane);
                 break;
             }
             if (read == 0) {
                 slot.kind = Slot::Kind::FileEnd;
                 slot.index = i;
-                Hand();
+                Hand(lane);
                 break;
             }
             slot.kind = Slot::Kind::Data;
             slot.index = i;
             slot.size = read;
             offset += read;
-            Hand();
+            Hand(lane);
         }
     }
-    Slot& last = NextFree();
-    last.kind = Slot::Kind::Stop;
-    Hand();
+    for (size_t k = 0; k < laneCount; ++k) {
+        Slot& last = NextFree(lanes[k]);
+        last.kind = Slot::Kind::Stop;
+        Hand(lanes[k]);
+    }
 }
 
-void DiscCheck::HashAll()
+void DiscCheck::HashAll(Lane& lane)
 {
     core::Sha256 sum;
     for (;;) {
-        WaitForSingleObject(fullSlots.Get(), INFINITE);
-        Slot& slot = slots[nextFull];
-        nextFull = (nextFull + 1) % slots.size();
+        WaitForSingleObject(lane.fullSlots.Get(), INFINITE);
+        Slot& slot = lane.slots[lane.nextFull];
+        lane.nextFull = (lane.nextFull + 1) % lane.slots.size();
         bool stop = false;
         switch (slot.kind) {
         case Slot::Kind::Data:
@@ -375,7 +408,7 @@ void DiscCheck::HashAll()
             stop = true;
             break;
         }
-        ReleaseSemaphore(freeSlots.Get(), 1, nullptr);
+        ReleaseSemaphore(lane.freeSlots.Get(), 1, nullptr);
         if (stop)
             return;
     }

@@ -1,10 +1,13 @@
 #pragma once
 
 // The disc checked against its list of sums (install.sha256) before the installer starts.
-// The only place the program runs threads: a reader that reads each file in large pieces and a
-// hasher that hashes them, so that reading the next piece overlaps hashing the last and a slow
-// drive checks in the drive's time (the 9x family has no overlapped file reads). The window's
-// thread only starts, asks and cancels; both workers end before the check is destroyed.
+// The only place the program runs threads: a reader that reads each file in large pieces and
+// hashers that hash them, so that reading the next piece overlaps hashing the last and a slow
+// drive checks in the drive's time (the 9x family has no overlapped file reads). With two
+// processors there are two hashers, the files dealt between them in turn (one file's sum is a
+// chain no second thread can share): a disc in the page cache or on a fast drive is checked in
+// about half the hash's time. The window's thread only starts, asks and cancels; every worker
+// ends before the check is destroyed.
 
 #include "base/Handles.h"
 
@@ -41,6 +44,9 @@ struct Options {
     // The processor's SHA instructions where it has them (the NT family); false: the plain
     // code (the benchmark measures both).
     bool shaInstructions = true;
+    // Hashing threads at most: one per processor up to this (tests and the benchmark ask for
+    // one or two whatever the machine has; 0: as the processors allow).
+    unsigned hashers = 0;
 };
 
 struct Progress {
@@ -63,7 +69,7 @@ public:
 
     // Asks the workers to stop after the piece at hand; Finished() follows soon.
     void Cancel();
-    // True once both workers have ended; Wait waits for it.
+    // True once every worker has ended; Wait waits for it.
     bool Finished() const;
     void Wait();
     // For a check made with new: cancels it and lets it go. A worker stuck in a read that
@@ -78,16 +84,30 @@ public:
 
 private:
     struct Slot;
+    // A hasher and the ring of pieces the reader hands it: the files whose index % lanes is its
+    // number.
+    struct Lane {
+        DiscCheck* check = nullptr;
+        std::vector<Slot> slots;
+        size_t nextFree = 0; // the reader's
+        size_t nextFull = 0; // the hasher's
+        OCHandle freeSlots, fullSlots;
+        OCHandle hasher;
+    };
+    static const size_t kMaxLanes = 2;
     static DWORD WINAPI ReaderMain(void* self);
-    static DWORD WINAPI HasherMain(void* self);
+    static DWORD WINAPI HasherMain(void* lane);
     void ReadAll();
-    void HashAll();
+    void HashAll(Lane& lane);
     HANDLE OpenEntry(size_t index, Problem& why) const;
     HANDLE TryOpen(size_t index, Problem& why) const;
+    Lane& LaneOf(size_t index) { return lanes[index % laneCount]; }
     // The file at index could not be read (skipped: its bytes the bar moves past).
     void Fail(size_t index, Problem problem, uint64_t skipped);
-    Slot& NextFree();
-    void Hand();
+    Slot& NextFree(Lane& lane);
+    void Hand(Lane& lane);
+    // Every lane's hasher told to end (after what it was handed).
+    void StopLanes(size_t count);
     void Note(size_t index, Problem problem);
     void Stop();
     // One reference for the owner and one for each worker; the last released deletes an
@@ -104,14 +124,12 @@ private:
     };
     std::vector<Entry> entries;
     std::vector<Finding> findings;
-    std::vector<std::pair<size_t, Problem>> noted; // the hasher's: entries and their problems
+    std::vector<std::pair<size_t, Problem>> noted; // the hashers', under lock: entries, problems
     std::vector<uint64_t> sizes;                   // the reader's: each file's, once opened
     std::vector<char> failed;                      // the reader's: could not be opened when sized
-    std::vector<Slot> slots;
-    size_t nextFree = 0;
-    size_t nextFull = 0;
-    OCHandle freeSlots, fullSlots;
-    OCHandle reader, hasher;
+    Lane lanes[kMaxLanes];
+    size_t laneCount = 1;
+    OCHandle reader;
     mutable CRITICAL_SECTION lock;
     bool started = false;
     volatile LONG cancelled = 0;

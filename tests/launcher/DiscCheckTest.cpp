@@ -168,13 +168,15 @@ protected:
     }
 
     // The check run to its end in pieces of four bytes (so a file takes many, and the
-    // pieces go round the ring many times).
-    std::vector<Finding> Run(bool wideNames, bool* cancelled = nullptr)
+    // pieces go round the ring many times), by one hasher or two (the files dealt between
+    // them), whatever the machine's processors.
+    std::vector<Finding> Run(bool wideNames, bool* cancelled = nullptr, unsigned hashers = 1)
     {
         disccheck::Options options;
         options.wideNames = wideNames;
         options.read = SeamRead;
         options.pieceSize = 4;
+        options.hashers = hashers;
         disccheck::DiscCheck check(disc.Path().c_str(), options);
         cancelTarget = cancelAtFailPoint ? &check : nullptr;
         EXPECT_TRUE(check.Start()) << check.listProblem;
@@ -214,46 +216,57 @@ TEST_F(DiscCheckTest, NamesEveryFileThatIsNotAsListed)
           {"locked.txt", Problem::Unreadable},
           {kDevanagariListed, Problem::NameUnusable}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.wideNames ? "wide names" : "ANSI names");
-        const std::vector<Finding> found = Run(c.wideNames);
-        std::vector<std::pair<std::string, Problem>> got;
-        for (const Finding& f : found) {
-            // A Japanese name is a Japanese system's own; elsewhere the ANSI way cannot hold it.
-            if (!c.wideNames && f.path == kJapaneseListed && GetACP() != 932) {
-                EXPECT_EQ(f.problem, Problem::NameUnusable);
-                continue;
+    for (const Case& c : cases)
+        for (unsigned hashers : {1u, 2u}) {
+            SCOPED_TRACE(std::string(c.wideNames ? "wide names, " : "ANSI names, ") +
+                         std::to_string(hashers) + " hasher(s)");
+            const std::vector<Finding> found = Run(c.wideNames, nullptr, hashers);
+            std::vector<std::pair<std::string, Problem>> got;
+            for (const Finding& f : found) {
+                // A Japanese name is a Japanese system's own; elsewhere the ANSI way cannot hold
+                // it.
+                if (!c.wideNames && f.path == kJapaneseListed && GetACP() != 932) {
+                    EXPECT_EQ(f.problem, Problem::NameUnusable);
+                    continue;
+                }
+                got.emplace_back(f.path, f.problem);
             }
-            got.emplace_back(f.path, f.problem);
+            EXPECT_EQ(got, c.expected);
         }
-        EXPECT_EQ(got, c.expected);
-    }
     CloseHandle(locked);
 }
 
 TEST_F(DiscCheckTest, AReadErrorHalfWayIsUnreadableAndTheCheckGoesOn)
 {
-    failAt = 8; // the third piece of sub/long.txt, the only file that long
-    const std::vector<Finding> found = Run(true);
-    EXPECT_EQ(reachedFailPoint, 1);
-    ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0].path, "sub/long.txt");
-    EXPECT_EQ(found[0].problem, Problem::Unreadable);
-    EXPECT_EQ(found[1].path, "bad.txt");
-    EXPECT_EQ(found[1].problem, Problem::Damaged);
+    for (unsigned hashers : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(hashers) + " hasher(s)");
+        failAt = 8; // the third piece of sub/long.txt, the only file that long
+        reachedFailPoint = 0;
+        const std::vector<Finding> found = Run(true, nullptr, hashers);
+        EXPECT_EQ(reachedFailPoint, 1);
+        ASSERT_EQ(found.size(), 3u);
+        EXPECT_EQ(found[0].path, "sub/long.txt");
+        EXPECT_EQ(found[0].problem, Problem::Unreadable);
+        EXPECT_EQ(found[1].path, "bad.txt");
+        EXPECT_EQ(found[1].problem, Problem::Damaged);
+    }
 }
 
 TEST_F(DiscCheckTest, CancelStopsBeforeTheRest)
 {
-    failAt = 8;
-    cancelAtFailPoint = true;
-    bool cancelled = false;
-    const std::vector<Finding> found = Run(true, &cancelled);
-    EXPECT_EQ(reachedFailPoint, 1);
-    EXPECT_TRUE(cancelled);
-    // bad.txt, gone.txt and the rest come after sub/long.txt and were never read.
-    for (const Finding& f : found)
-        EXPECT_NE(f.path, "bad.txt");
+    for (unsigned hashers : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(hashers) + " hasher(s)");
+        failAt = 8;
+        reachedFailPoint = 0;
+        cancelAtFailPoint = true;
+        bool cancelled = false;
+        const std::vector<Finding> found = Run(true, &cancelled, hashers);
+        EXPECT_EQ(reachedFailPoint, 1);
+        EXPECT_TRUE(cancelled);
+        // bad.txt, gone.txt and the rest come after sub/long.txt and were never read.
+        for (const Finding& f : found)
+            EXPECT_NE(f.path, "bad.txt");
+    }
 }
 
 TEST_F(DiscCheckTest, AListThatCannotBeReadStartsNothing)

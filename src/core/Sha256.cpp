@@ -45,6 +45,9 @@ __attribute__((target("sha,sse4.1"))) void BlocksByInstructions(uint32_t state[8
     for (; count; --count, data += 64) {
         const __m128i abefBefore = abef, cdghBefore = cdgh;
         __m128i m[4];
+        // Unrolled whole: the four message registers then stay in registers, and the tests of
+        // g vanish.
+#pragma GCC unroll 16
         for (int g = 0; g < 16; ++g) {
             __m128i& current = m[g & 3];
             if (g < 4)

@@ -131,11 +131,16 @@ OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
     ButtonPictures chosen;
     chosen.x = fixed ? product.layout.x[n] : row->x;
     chosen.y = fixed ? product.layout.y[n] : row->y;
-    // The set of the normal picture serves all three states.
+    // The set of the normal picture serves all three states. The other two are looked up when
+    // first drawn, in the same order (the language's, then the common one; the 2x form first
+    // in a 2x set), the plain name last.
     chosen.names[0] = ScaledPicture(names[0].c_str(), chosen.scale);
     for (int state = 1; state < 3; ++state) {
-        int ignored = 100;
-        chosen.names[state] = ScaledPicture(names[state].c_str(), ignored, chosen.scale == 200);
+        chosen.names[state] = names[state];
+        for (const lang::PictureSource& source :
+             lang::PictureSources(texts.tag, names[state], chosen.scale == 200))
+            chosen.places[state].push_back(source.entry);
+        chosen.places[state].push_back(names[state]);
     }
     return chosen;
 }
@@ -151,6 +156,8 @@ void OCMenu::AttachButton(int n, int id, OCSkinButtonGroup group)
     button.words = product.words.Writes(slot) ? &words.At(scale) : nullptr;
     button.Attach(window, id, chosen.names[0].c_str(), chosen.names[1].c_str(),
                   chosen.names[2].c_str(), chosen.x, chosen.y, group, &filePrompt);
+    button.highlightPlaces = chosen.places[1];
+    button.clickedPlaces = chosen.places[2];
     button.Place(chosen.x, chosen.y, scale, chosen.scale);
 }
 
@@ -168,6 +175,8 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
         button.normalPicture.Assign(chosen.names[0].c_str());
         button.highlightPicture.Assign(chosen.names[1].c_str());
         button.clickedPicture.Assign(chosen.names[2].c_str());
+        button.highlightPlaces = chosen.places[1];
+        button.clickedPlaces = chosen.places[2];
         // A button sizes itself from the picture it holds: the normal one, whichever it drew
         // last (a highlighted picture may be of another size, or of the other set).
         button.image.Load(button.normalPicture.GetText(), &filePrompt);

@@ -90,6 +90,8 @@ private:
     // A button's pictures for the screen's scale (looked up once) and its place.
     struct ButtonPictures {
         std::string names[3];
+        // The highlighted and clicked pictures' places, looked up when first drawn.
+        std::vector<std::string> places[3];
         int scale = 100; // the pictures' own: 200 for a 2x set
         int x = 0, y = 0;
     };

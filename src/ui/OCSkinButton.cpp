@@ -3,6 +3,7 @@
 
 #include "DisplayText.h"
 #include "OCDialog.h"
+#include "archive/OCFile.h"
 #include "base/Handles.h"
 
 #include "core/SeeThrough.h"
@@ -160,6 +161,24 @@ void DrawFace(const OCSkinButton& button, HDC dc, contrast::Face face)
     DrawFittedText(dc, button.name, box, words->font, words->align);
 }
 
+// The picture's name, looked up now where it was left to its first drawing.
+const char* Settled(OCString& picture, std::vector<std::string>& places)
+{
+    if (!places.empty()) {
+        size_t chosen = places.size() - 1;
+        for (size_t n = 0; n + 1 < places.size(); ++n) {
+            OCFile file;
+            if (file.OpenQuietly(places[n].c_str())) {
+                chosen = n;
+                break;
+            }
+        }
+        picture.Assign(places[chosen].c_str());
+        places.clear();
+    }
+    return picture.GetText();
+}
+
 } // namespace
 
 void OCSkinButton::Draw(HDC dc, Face face)
@@ -172,7 +191,8 @@ void OCSkinButton::Draw(HDC dc, Face face)
         highlighted = face == Face::Highlighted;
         return;
     }
-    image.Load(face == Face::Highlighted ? highlightPicture.GetText() : normalPicture.GetText(),
+    image.Load(face == Face::Highlighted ? Settled(highlightPicture, highlightPlaces)
+                                         : normalPicture.GetText(),
                prompt);
     DrawFace(*this, dc,
              face == Face::Highlighted ? contrast::Face::Highlighted : contrast::Face::Normal);
@@ -186,7 +206,7 @@ void OCSkinButton::DrawClicked()
         DrawContrast(*this, dc.Get(), contrast::Face::Pressed);
         return;
     }
-    image.Load(clickedPicture.GetText(), prompt);
+    image.Load(Settled(clickedPicture, clickedPlaces), prompt);
     DrawFace(*this, dc.Get(), contrast::Face::Pressed);
 }
 

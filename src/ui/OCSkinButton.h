@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "WindowSubclass.h"
 #include "archive/OCFile.h"
 #include "base/OCString.h"
@@ -78,6 +81,10 @@ public:
     OCString clickedPicture;
     OCString normalPicture;
     OCString highlightPicture;
+    // Where the highlighted and the clicked picture may be, in order, when they are looked up
+    // only when first drawn (the window's start needs the normal ones alone): the first that
+    // opens, else the last, becomes the picture's name. Empty: the name as set.
+    std::vector<std::string> highlightPlaces, clickedPlaces;
     bool highlighted = false;
     int drawWidth = 0, drawHeight = 0; // the pictures' size on the screen
     int left = 0, top = 0;             // its place in the window's client area, on the screen

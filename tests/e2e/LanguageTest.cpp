@@ -37,6 +37,7 @@ const std::string kKoreanPack = u8"Title=모험\r\n"
                                 u8"DirectXQuestionCaption=설치\r\n"
                                 u8"ExitButton=끝내기\r\n";
 const COLORREF kGermanExit = RGB(250, 200, 0);
+const COLORREF kGermanExitHover = RGB(250, 120, 0);
 
 // Closes the menu and waits for its program to end (its clean-up done).
 void EndMenu(HWND menu)
@@ -66,7 +67,7 @@ HWND MenuTitled(const std::wstring& title)
 // asked and answered No; then EXIT.
 struct Seen {
     std::wstring title, exitName, question, caption;
-    COLORREF exitPixel = 0;
+    COLORREF exitPixel = 0, exitHoverPixel = 0;
 };
 Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
 {
@@ -94,6 +95,17 @@ Seen RunWithPacks(DiscOptions options, const std::wstring& expectedTitle)
             return seen.exitPixel == kGermanExit || seen.exitPixel == PictureColor(4, 1);
         },
         10000);
+    // Under the pointer: the highlighted picture, looked up in the language's folder first.
+    SendMessageA(GetDlgItem(menu, kExit), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    WaitUntil(
+        [&] {
+            HDC screen = GetDC(nullptr);
+            seen.exitHoverPixel = GetPixel(screen, exit.x, exit.y);
+            ReleaseDC(nullptr, screen);
+            return seen.exitHoverPixel == kGermanExitHover ||
+                   seen.exitHoverPixel == PictureColor(4, 2);
+        },
+        10000);
     GetWindowRect(GetDlgItem(menu, kDirectX), &r);
     SetForegroundWindow(menu);
     PostMessageA(menu, WM_COMMAND, MAKEWPARAM(kDirectX, BN_CLICKED), 0);
@@ -112,6 +124,7 @@ DiscOptions WithPacks()
     DiscOptions options;
     options.extraEntries["lang\\de.txt"] = kGermanPack;
     options.extraEntries["lang\\de\\exit_01.png"] = SolidPng(kButtonSize[4], kGermanExit);
+    options.extraEntries["lang\\de\\exit_02.png"] = SolidPng(kButtonSize[4], kGermanExitHover);
     options.extraEntries["lang\\ko.txt"] = kKoreanPack;
     return options;
 }
@@ -137,6 +150,7 @@ TEST(LanguageDeAT, AnAustrianPlayerGetsTheGermanPack)
     EXPECT_EQ(seen.title, kGermanTitle);
     EXPECT_EQ(seen.exitName, L"Beenden");
     EXPECT_EQ(seen.exitPixel, kGermanExit);
+    EXPECT_EQ(seen.exitHoverPixel, kGermanExitHover);
     EXPECT_EQ(seen.question, kGermanQuestion);
     EXPECT_EQ(seen.caption, L"Einrichtung");
 }

@@ -17,6 +17,9 @@ for clone in "$one" "$two"; do
   mkdir -p "$(dirname "$clone")"
   git clone -q "$root" "$clone"
 done
+# SOURCE_DATE_EPOCH unset for both: the programs' bytes may not depend on it (the linker would
+# take its time stamp from it).
+unset SOURCE_DATE_EPOCH
 (cd "$one" && LC_ALL=C.UTF-8 TZ=UTC bash scripts/release) >"$work/one.log" 2>&1 ||
   { tail -30 "$work/one.log"; fail "scripts/release in the first clone"; finish; }
 (cd "$two" && CCACHE_DISABLE=1 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo bash scripts/release) >"$work/two.log" 2>&1 ||

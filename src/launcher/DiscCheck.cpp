@@ -21,6 +21,33 @@ BOOL ReadWhole(HANDLE file, void* buffer, DWORD size, DWORD* read, uint64_t)
 
 } // namespace
 
+bool DiscCheck::SlotCount::Create(LONG initial, int spinFor)
+{
+    count = initial;
+    spins = spinFor;
+    waiting.Reset(CreateSemaphoreA(nullptr, 0, static_cast<LONG>(kSlotCount), nullptr));
+    return static_cast<bool>(waiting);
+}
+
+void DiscCheck::SlotCount::Take()
+{
+    for (int n = 0; n < spins; ++n) {
+        const LONG now = count;
+        if (now > 0 && InterlockedCompareExchange(&count, now - 1, now) == now)
+            return;
+        YieldProcessor();
+    }
+    if (InterlockedDecrement(&count) < 0)
+        WaitForSingleObject(waiting.Get(), INFINITE);
+}
+
+void DiscCheck::SlotCount::Give()
+{
+    // At 0 or below after the increment, a thread waits (or is about to): wake it.
+    if (InterlockedIncrement(&count) <= 0)
+        ReleaseSemaphore(waiting.Get(), 1, nullptr);
+}
+
 // A piece handed from the reader to the hasher, or a mark between files.
 struct DiscCheck::Slot {
     enum class Kind { Data, FileEnd, FileFailed, Stop } kind = Kind::Stop;
@@ -135,9 +162,9 @@ bool DiscCheck::Start()
         lane.slots.resize(kSlotCount);
         for (Slot& slot : lane.slots)
             slot.bytes.resize(options.pieceSize);
-        lane.freeSlots.Reset(CreateSemaphoreA(nullptr, kSlotCount, kSlotCount, nullptr));
-        lane.fullSlots.Reset(CreateSemaphoreA(nullptr, 0, kSlotCount, nullptr));
-        if (!lane.freeSlots || !lane.fullSlots) {
+        // A spin only where another processor can give the slot meanwhile.
+        const int spins = system.dwNumberOfProcessors > 1 ? 4000 : 0;
+        if (!lane.freeSlots.Create(kSlotCount, spins) || !lane.fullSlots.Create(0, spins)) {
             listProblem = "no semaphores";
             StopLanes(k);
             return false;
@@ -252,7 +279,7 @@ HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
 
 DiscCheck::Slot& DiscCheck::NextFree(Lane& lane)
 {
-    WaitForSingleObject(lane.freeSlots.Get(), INFINITE);
+    lane.freeSlots.Take();
     Slot& slot = lane.slots[lane.nextFree];
     lane.nextFree = (lane.nextFree + 1) % lane.slots.size();
     return slot;
@@ -260,7 +287,7 @@ DiscCheck::Slot& DiscCheck::NextFree(Lane& lane)
 
 void DiscCheck::Hand(Lane& lane)
 {
-    ReleaseSemaphore(lane.fullSlots.Get(), 1, nullptr);
+    lane.fullSlots.Give();
 }
 
 void DiscCheck::Note(size_t index, Problem problem)
@@ -372,7 +399,7 @@ void DiscCheck::HashAll(Lane& lane)
 {
     core::Sha256 sum;
     for (;;) {
-        WaitForSingleObject(lane.fullSlots.Get(), INFINITE);
+        lane.fullSlots.Take();
         Slot& slot = lane.slots[lane.nextFull];
         lane.nextFull = (lane.nextFull + 1) % lane.slots.size();
         bool stop = false;
@@ -408,7 +435,7 @@ void DiscCheck::HashAll(Lane& lane)
             stop = true;
             break;
         }
-        ReleaseSemaphore(lane.freeSlots.Get(), 1, nullptr);
+        lane.freeSlots.Give();
         if (stop)
             return;
     }

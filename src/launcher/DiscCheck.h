@@ -84,6 +84,21 @@ public:
 
 private:
     struct Slot;
+    // A count of slots that goes to the system only when a thread must wait for it (after a
+    // short spin where another processor may be about to give one): under Wine each wait on
+    // and release of a kernel semaphore is a round trip to its server, and four a piece cost
+    // the check more than reading the disc.
+    class SlotCount {
+    public:
+        bool Create(LONG initial, int spinFor);
+        void Take();
+        void Give();
+
+    private:
+        volatile LONG count = 0; // below 0: a thread waits on the semaphore
+        int spins = 0;
+        OCHandle waiting;
+    };
     // A hasher and the ring of pieces the reader hands it: the files whose index % lanes is its
     // number.
     struct Lane {
@@ -91,10 +106,10 @@ private:
         std::vector<Slot> slots;
         size_t nextFree = 0; // the reader's
         size_t nextFull = 0; // the hasher's
-        OCHandle freeSlots, fullSlots;
+        SlotCount freeSlots, fullSlots;
         OCHandle hasher;
     };
-    static const size_t kMaxLanes = 2;
+    static const size_t kMaxLanes = 4;
     static DWORD WINAPI ReaderMain(void* self);
     static DWORD WINAPI HasherMain(void* lane);
     void ReadAll();

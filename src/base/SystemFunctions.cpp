@@ -21,6 +21,8 @@ const KernelFunctions& Kernel32Functions()
         Fetch(f.createFileW, kernel, "CreateFileW");
         Fetch(f.isWow64Process, kernel, "IsWow64Process");
         Fetch(f.getUserDefaultUILanguage, kernel, "GetUserDefaultUILanguage");
+        Fetch(f.getFileAttributesExA, kernel, "GetFileAttributesExA");
+        Fetch(f.getFileAttributesExW, kernel, "GetFileAttributesExW");
         return f;
     }();
     return functions;

@@ -19,6 +19,8 @@ struct KernelFunctions {
     decltype(&::CreateFileW) createFileW;
     decltype(&::IsWow64Process) isWow64Process;                     // XP SP2 and later
     decltype(&::GetUserDefaultUILanguage) getUserDefaultUILanguage; // Windows 2000 and later
+    decltype(&::GetFileAttributesExA) getFileAttributesExA;         // Windows 98 and NT 4
+    decltype(&::GetFileAttributesExW) getFileAttributesExW;         // the NT family
 };
 struct UserFunctions {
     decltype(&::MessageBoxW) messageBoxW;

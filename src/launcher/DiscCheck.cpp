@@ -277,6 +277,46 @@ HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
     return file;
 }
 
+DiscCheck::Sized DiscCheck::SizeEntry(size_t index, uint64_t& size, Problem& why) const
+{
+    // Asked of the file's attributes, without opening it: under Wine an open and a close are
+    // two round trips to its server, for every file before the first is read.
+    std::string base = folder;
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    std::wstring name = WideFromUtf8(entries[index].path);
+    std::replace(name.begin(), name.end(), L'/', L'\\');
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    BOOL asked = FALSE;
+    const KernelFunctions& kernel = Kernel32Functions();
+    if (options.wideNames && kernel.createFileW) {
+        if (!kernel.getFileAttributesExW)
+            return Sized::Unknown;
+        const std::wstring path = WideFrom(base, CP_ACP) + name;
+        asked = kernel.getFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    } else {
+        std::string ansi;
+        if (!NarrowTo(name, CP_ACP, ansi)) {
+            why = Problem::NameUnusable;
+            return Sized::Failed;
+        }
+        if (!kernel.getFileAttributesExA)
+            return Sized::Unknown;
+        asked = kernel.getFileAttributesExA((base + ansi).c_str(), GetFileExInfoStandard, &data);
+    }
+    if (!asked) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return Sized::Unknown; // the open will tell
+        why = Problem::Missing;
+        return Sized::Failed;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Sized::Unknown; // opening a folder fails as it always did
+    size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return Sized::Known;
+}
+
 DiscCheck::Slot& DiscCheck::NextFree(Lane& lane)
 {
     lane.freeSlots.Take();
@@ -328,6 +368,21 @@ void DiscCheck::ReadAll()
     uint64_t total = 0;
     for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
         Problem why = Problem::Missing;
+        Sized sized = Sized::Unknown;
+        try {
+            sized = SizeEntry(i, sizes[i], why);
+        } catch (...) {
+            sized = Sized::Unknown; // building the name asked for memory: the open decides
+        }
+        if (sized == Sized::Failed) {
+            failed[i] = 1;
+            Fail(i, why, 0);
+            continue;
+        }
+        if (sized == Sized::Known) {
+            total += sizes[i];
+            continue;
+        }
         OCHandle file(TryOpen(i, why));
         if (!file) {
             // The hasher owns the findings: it is told through a slot.

@@ -115,6 +115,10 @@ private:
     void ReadAll();
     void HashAll(Lane& lane);
     HANDLE OpenEntry(size_t index, Problem& why) const;
+    // Its size from its attributes; Failed (why says so) when it is missing or its name
+    // unusable, Unknown when only an open can tell.
+    enum class Sized { Known, Failed, Unknown };
+    Sized SizeEntry(size_t index, uint64_t& size, Problem& why) const;
     HANDLE TryOpen(size_t index, Problem& why) const;
     Lane& LaneOf(size_t index) { return lanes[index % laneCount]; }
     // The file at index could not be read (skipped: its bytes the bar moves past).

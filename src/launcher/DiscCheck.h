@@ -3,11 +3,11 @@
 // The disc checked against its list of sums (install.sha256) before the installer starts.
 // The only place the program runs threads: a reader that reads each file in large pieces and
 // hashers that hash them, so that reading the next piece overlaps hashing the last and a slow
-// drive checks in the drive's time (the 9x family has no overlapped file reads). With two
-// processors there are two hashers, the files dealt between them in turn (one file's sum is a
-// chain no second thread can share): a disc in the page cache or on a fast drive is checked in
-// about half the hash's time. The window's thread only starts, asks and cancels; every worker
-// ends before the check is destroyed.
+// drive checks in the drive's time (the 9x family has no overlapped file reads). A hasher per
+// processor, up to four, the files dealt between them in turn (one file's sum is a chain no
+// second thread can share): a disc in the page cache or on a fast drive is checked at about
+// the speed it is read. The window's thread only starts, asks and cancels; every worker ends
+// before the check is destroyed.
 
 #include "base/Handles.h"
 
@@ -44,8 +44,8 @@ struct Options {
     // The processor's SHA instructions where it has them (the NT family); false: the plain
     // code (the benchmark measures both).
     bool shaInstructions = true;
-    // Hashing threads at most: one per processor up to this (tests and the benchmark ask for
-    // one or two whatever the machine has; 0: as the processors allow).
+    // Hashing threads at most (the tests ask for one or two whatever the machine has); 0: one
+    // per processor, up to four.
     unsigned hashers = 0;
 };
 

@@ -256,6 +256,8 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
     if (out.fd < 0)
         fail("write", to);
     const auto hash = std::make_shared<FileHash>();
+    constexpr off_t kWindow = 32 << 20;
+    off_t written = 0, started = 0, waited = 0;
     for (bool last = false; !last;) {
         const size_t piece = work->TakePiece();
         struct Give { // back to the free ones unless handed to the hasher
@@ -293,6 +295,19 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
         }
         give.kept = false;
         work->Push({hash, piece, n, last ? sum : nullptr});
+        written += static_cast<off_t>(n);
+        if (written - started >= kWindow) {
+            sync_file_range(out.fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            if (started > waited) {
+                sync_file_range(out.fd, waited, started - waited,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                    SYNC_FILE_RANGE_WAIT_AFTER);
+                posix_fadvise(out.fd, waited, started - waited, POSIX_FADV_DONTNEED);
+                posix_fadvise(in.fd, waited, started - waited, POSIX_FADV_DONTNEED);
+            }
+            waited = started;
+            started = written;
+        }
     }
     const int fd = out.fd;
     out.fd = -1;

@@ -14,8 +14,9 @@ demo_source "$src" programs
 cp "$bin/recorder.exe" "$src/files/game.exe"
 echo "DirectX のセットアップ" > "$src/files/directX/説明書き.txt"
 echo "a long name" > "$src/files/directX/Read me before installing DirectX.txt"
-# Files that end inside, at and before a piece of the copy's 1 MiB: each is hashed as it passes.
-head -c $((3 * 1048576 + 5)) /dev/urandom > "$src/files/addon/data.bin"
+# Files that end inside, at and before a piece of the copy's 1 MiB: each is hashed as it passes;
+# the first past two of the 32 MiB windows a big file is written through to the disk in.
+head -c $((65 * 1048576 + 5)) /dev/urandom > "$src/files/addon/data.bin"
 head -c $((2 * 1048576)) /dev/urandom > "$src/files/addon/exact.bin"
 : > "$src/files/addon/empty.dat"
 

@@ -90,6 +90,7 @@ std::string SumOfBytes(const std::string& bytes)
 namespace {
 
 constexpr size_t kInFlight = 8;
+constexpr size_t kHashHere = 16 << 10;
 
 #ifndef _WIN32
 struct Descriptor {
@@ -112,7 +113,8 @@ struct SummingCopier::Work {
     };
     std::vector<std::unique_ptr<char[]>> pieces;
     std::mutex lock;
-    std::condition_variable changed;
+    // Two, so that giving a piece back does not wake the hasher, nor a job the copier.
+    std::condition_variable jobReady, pieceFree;
     std::deque<Job> jobs;
     std::vector<size_t> free;
     std::exception_ptr failed;
@@ -133,14 +135,14 @@ struct SummingCopier::Work {
             std::lock_guard<std::mutex> hold(lock);
             stopping = true;
         }
-        changed.notify_all();
+        jobReady.notify_all();
         hasher.join();
     }
     void Hash()
     {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            changed.wait(hold, [&] { return stopping || !jobs.empty(); });
+            jobReady.wait(hold, [&] { return stopping || !jobs.empty(); });
             if (jobs.empty())
                 return;
             Job job = std::move(jobs.front());
@@ -157,13 +159,13 @@ struct SummingCopier::Work {
             }
             hold.lock();
             free.push_back(job.piece);
-            changed.notify_all();
+            pieceFree.notify_all();
         }
     }
     size_t TakePiece()
     {
         std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return !free.empty(); });
+        pieceFree.wait(hold, [&] { return !free.empty(); });
         const size_t piece = free.back();
         free.pop_back();
         return piece;
@@ -172,7 +174,7 @@ struct SummingCopier::Work {
     {
         std::lock_guard<std::mutex> hold(lock);
         free.push_back(piece);
-        changed.notify_all();
+        pieceFree.notify_all();
     }
     void Push(Job job)
     {
@@ -180,7 +182,7 @@ struct SummingCopier::Work {
             std::lock_guard<std::mutex> hold(lock);
             jobs.push_back(std::move(job));
         }
-        changed.notify_all();
+        jobReady.notify_one();
     }
 };
 
@@ -190,7 +192,7 @@ SummingCopier::~SummingCopier() = default;
 void SummingCopier::Finish()
 {
     std::unique_lock<std::mutex> hold(work->lock);
-    work->changed.wait(hold, [&] { return work->free.size() == kInFlight; });
+    work->pieceFree.wait(hold, [&] { return work->free.size() == kInFlight; });
     if (work->failed)
         std::rethrow_exception(work->failed);
 }
@@ -248,8 +250,9 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
         fail("read", from);
     if (!S_ISREG(info.st_mode))
         throw std::runtime_error("cannot copy " + from.string() + ": not a plain file");
-    fcntl(in.fd, F_SETFL, fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
-    posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // O_NONBLOCK does nothing to a plain file's reads: left as it is (two calls a file fewer).
+    if (info.st_size >= (4 << 20))
+        posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     // A new file of paktool's own, never through a link or over something there.
     Descriptor out{open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         info.st_mode & 07777)};
@@ -292,6 +295,13 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
             if (w <= 0)
                 fail("write", to);
             at += static_cast<size_t>(w);
+        }
+        // A small file whole in one piece is hashed here: handing it over and back costs two
+        // wake-ups, more than its hash.
+        if (last && written == 0 && n <= kHashHere) {
+            hash->Update(buffer, n);
+            *sum = hash->HexDigest();
+            break;
         }
         give.kept = false;
         work->Push({hash, piece, n, last ? sum : nullptr});

@@ -114,6 +114,10 @@ SumsOutcome VerifySums(
     std::vector<char> missing(entries.size());
     uint64_t total = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
+        // A file paktool has just written is where it wrote it, and no link: the walk below
+        // still finds anything else on the disc.
+        if (known && known->count(entries[i].path))
+            continue;
         bool absent = false;
         why[i] = PathProblem(disc, entries[i].path, absent);
         missing[i] = absent;
@@ -146,7 +150,7 @@ SumsOutcome VerifySums(
             progress(done, total, e.path);
         std::error_code error;
         const auto sum = known ? known->find(e.path) : KnownSums::const_iterator();
-        if (known && sum != known->end() && fs::is_regular_file(path, error))
+        if (known && sum != known->end())
             digest = sum->second;
         else if (!fs::is_regular_file(path, error) || !SumOfFile(path, digest, outcome.bytes, read))
             outcome.problems.push_back(e.path + ": unreadable");

@@ -246,28 +246,42 @@ DWORD WINAPI DiscCheck::HasherMain(void* lane)
     return 0;
 }
 
-HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
+bool DiscCheck::WideNames() const
+{
+    return options.wideNames && Kernel32Functions().createFileW;
+}
+
+bool DiscCheck::EntryPath(size_t index, std::wstring& wide, std::string& ansi) const
 {
     std::string base = folder;
     if (!base.empty() && base.back() != '\\')
         base += '\\';
     std::wstring name = WideFromUtf8(entries[index].path);
     std::replace(name.begin(), name.end(), L'/', L'\\');
-    HANDLE file = INVALID_HANDLE_VALUE;
-    const auto createFileW = Kernel32Functions().createFileW;
-    if (options.wideNames && createFileW) {
-        const std::wstring path = WideFrom(base, CP_ACP) + name;
-        file = createFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    } else {
-        std::string ansi;
-        if (!NarrowTo(name, CP_ACP, ansi)) {
-            why = Problem::NameUnusable;
-            return INVALID_HANDLE_VALUE;
-        }
-        file = CreateFileA((base + ansi).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (WideNames()) {
+        wide = WideFrom(base, CP_ACP) + name;
+        return true;
     }
+    if (!NarrowTo(name, CP_ACP, ansi))
+        return false;
+    ansi.insert(0, base);
+    return true;
+}
+
+HANDLE DiscCheck::OpenEntry(size_t index, Problem& why) const
+{
+    std::wstring wide;
+    std::string ansi;
+    if (!EntryPath(index, wide, ansi)) {
+        why = Problem::NameUnusable;
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE file =
+        WideNames()
+            ? Kernel32Functions().createFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
+            : CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         why = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
@@ -281,29 +295,19 @@ DiscCheck::Sized DiscCheck::SizeEntry(size_t index, uint64_t& size, Problem& why
 {
     // Asked of the file's attributes, without opening it: under Wine an open and a close are
     // two round trips to its server, for every file before the first is read.
-    std::string base = folder;
-    if (!base.empty() && base.back() != '\\')
-        base += '\\';
-    std::wstring name = WideFromUtf8(entries[index].path);
-    std::replace(name.begin(), name.end(), L'/', L'\\');
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    BOOL asked = FALSE;
-    const KernelFunctions& kernel = Kernel32Functions();
-    if (options.wideNames && kernel.createFileW) {
-        if (!kernel.getFileAttributesExW)
-            return Sized::Unknown;
-        const std::wstring path = WideFrom(base, CP_ACP) + name;
-        asked = kernel.getFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    } else {
-        std::string ansi;
-        if (!NarrowTo(name, CP_ACP, ansi)) {
-            why = Problem::NameUnusable;
-            return Sized::Failed;
-        }
-        if (!kernel.getFileAttributesExA)
-            return Sized::Unknown;
-        asked = kernel.getFileAttributesExA((base + ansi).c_str(), GetFileExInfoStandard, &data);
+    std::wstring wide;
+    std::string ansi;
+    if (!EntryPath(index, wide, ansi)) {
+        why = Problem::NameUnusable;
+        return Sized::Failed;
     }
+    const KernelFunctions& kernel = Kernel32Functions();
+    if (WideNames() ? !kernel.getFileAttributesExW : !kernel.getFileAttributesExA)
+        return Sized::Unknown;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    const BOOL asked =
+        WideNames() ? kernel.getFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)
+                    : kernel.getFileAttributesExA(ansi.c_str(), GetFileExInfoStandard, &data);
     if (!asked) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)

@@ -114,6 +114,11 @@ private:
     static DWORD WINAPI HasherMain(void* lane);
     void ReadAll();
     void HashAll(Lane& lane);
+    // Names through the wide functions: asked for, and the system has them.
+    bool WideNames() const;
+    // The entry's path in the form the system is asked in (wide, else the ANSI code page);
+    // false when its name has no form in the ANSI code page.
+    bool EntryPath(size_t index, std::wstring& wide, std::string& ansi) const;
     HANDLE OpenEntry(size_t index, Problem& why) const;
     // Its size from its attributes; Failed (why says so) when it is missing or its name
     // unusable, Unknown when only an open can tell.

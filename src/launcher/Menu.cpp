@@ -133,14 +133,13 @@ OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
     chosen.y = fixed ? product.layout.y[n] : row->y;
     // The set of the normal picture serves all three states. The other two are looked up when
     // first drawn, in the same order (the language's, then the common one; the 2x form first
-    // in a 2x set), the plain name last.
+    // in a 2x set), which ends with the plain name.
     chosen.names[0] = ScaledPicture(names[0].c_str(), chosen.scale);
     for (int state = 1; state < 3; ++state) {
         chosen.names[state] = names[state];
         for (const lang::PictureSource& source :
              lang::PictureSources(texts.tag, names[state], chosen.scale == 200))
             chosen.places[state].push_back(source.entry);
-        chosen.places[state].push_back(names[state]);
     }
     return chosen;
 }

@@ -118,6 +118,24 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 }
 
 #ifndef _WIN32
+void WriteThrough::Wrote(int64_t written)
+{
+    constexpr int64_t kWindow = 32 << 20;
+    if (written - started < kWindow)
+        return;
+    sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+    if (started > waited) {
+        sync_file_range(fd, waited, started - waited,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                            SYNC_FILE_RANGE_WAIT_AFTER);
+        posix_fadvise(fd, waited, started - waited, POSIX_FADV_DONTNEED);
+        if (source >= 0)
+            posix_fadvise(source, waited, started - waited, POSIX_FADV_DONTNEED);
+    }
+    waited = started;
+    started = written;
+}
+
 void WriteAll(int fd, const std::string& bytes, const fs::path& shown)
 {
     struct Close {

@@ -32,6 +32,21 @@ void WriteFile(const fs::path& path, const std::string& bytes);
 #ifndef _WIN32
 // Writes all the bytes to fd and closes it; shown names it in an error.
 void WriteAll(int fd, const std::string& bytes, const fs::path& shown);
+
+// A big file sent to the disk as it is written, 32 MiB at a time, each window started and the
+// one before it waited for and dropped from the cache (and from the source's, when given).
+// Gigabytes of dirty pages would otherwise fill the memory, each taken from the free ones (slow
+// to hand out on a virtual machine), and stall everything while they are flushed at the end.
+class WriteThrough {
+public:
+    explicit WriteThrough(int fd, int source = -1) : fd(fd), source(source) {}
+    // After each write: the bytes written in all.
+    void Wrote(int64_t written);
+
+private:
+    int fd, source;
+    int64_t started = 0, waited = 0;
+};
 #endif
 // A new folder in the temporary folder that only this user can enter, at a fresh name no one
 // can have made before: prefix-XXXXXX.

@@ -553,10 +553,11 @@ const Command& DiscCommandRow()
         R"(Makes a whole disc folder: install.pak from SOURCE/install.ini and the pictures
       (every file in SOURCE/pictures, or --pictures DIR; without such a folder the
       menu's sixteen picture names in SOURCE), the shipping install.exe (beside paktool,
-      in ../share/paktool from it, the build's i686 one, or --exe FILE), everything in SOURCE/files (or --files DIR) as
-      it is: the installer and uninstaller that install.ini names, DSETUP.dll,
-      dsetup32.dll, the directX folder; and autorun.inf (open and icon install.exe, label
-      the product's Title). An install.ini in UTF-8 (with or without a byte-order mark) or
+      in ../share/paktool from it, the build's i686 one, or --exe FILE), everything in
+      SOURCE/files (or --files DIR) as it is: the installer and uninstaller that
+      install.ini names, DSETUP.dll, dsetup32.dll, the directX folder; autorun.inf (open
+      and icon install.exe, label the product's Title) and .xdg-volume-info (the Title, for
+      Linux desktops). An install.ini in UTF-8 (with or without a byte-order mark) or
       UTF-16 is stored in code page 932, the menu's encoding; a character that code page
       cannot hold is an error naming the line and key. Any other install.ini is stored as it
       is. SOURCE/lang holds the players' languages: a pack per language, <tag>.txt in UTF-8

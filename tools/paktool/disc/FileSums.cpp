@@ -10,9 +10,9 @@
 #include <cstring>
 #include <fstream>
 
-#ifdef _WIN32
 #include "core/Sha256.h"
-#else
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -70,13 +70,7 @@ std::string FileHash::HexDigest()
     if (EVP_DigestFinal_ex(state->context, digest, &length) != 1 || length != 32 ||
         EVP_DigestInit_ex(state->context, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("libcrypto's SHA-256 failed");
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : digest) {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 15];
-    }
-    return hex;
+    return core::Hex(digest, sizeof(digest));
 }
 #endif
 
@@ -259,8 +253,9 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
     if (out.fd < 0)
         fail("write", to);
     const auto hash = std::make_shared<FileHash>();
-    constexpr off_t kWindow = 32 << 20;
-    off_t written = 0, started = 0, waited = 0;
+    // A big file goes to the disk as it is copied; its pages, and the source's, leave the cache.
+    WriteThrough through(out.fd, in.fd);
+    int64_t written = 0;
     for (bool last = false; !last;) {
         const size_t piece = work->TakePiece();
         struct Give { // back to the free ones unless handed to the hasher
@@ -305,19 +300,8 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
         }
         give.kept = false;
         work->Push({hash, piece, n, last ? sum : nullptr});
-        written += static_cast<off_t>(n);
-        if (written - started >= kWindow) {
-            sync_file_range(out.fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-            if (started > waited) {
-                sync_file_range(out.fd, waited, started - waited,
-                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                    SYNC_FILE_RANGE_WAIT_AFTER);
-                posix_fadvise(out.fd, waited, started - waited, POSIX_FADV_DONTNEED);
-                posix_fadvise(in.fd, waited, started - waited, POSIX_FADV_DONTNEED);
-            }
-            waited = started;
-            started = written;
-        }
+        written += static_cast<int64_t>(n);
+        through.Wrote(written);
     }
     const int fd = out.fd;
     out.fd = -1;

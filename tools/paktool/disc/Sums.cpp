@@ -123,8 +123,7 @@ SumsOutcome VerifySums(
         missing[i] = absent;
         std::error_code error;
         const uint64_t size = fs::file_size(disc / fs::u8path(entries[i].path), error);
-        const bool summed = known && known->count(entries[i].path);
-        total += error || !why[i].empty() || absent || summed ? 0 : size;
+        total += error || !why[i].empty() || absent ? 0 : size;
     }
     uint64_t done = 0;
     std::set<std::string> listed;

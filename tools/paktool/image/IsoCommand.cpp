@@ -321,31 +321,15 @@ int MakeIso(const ParsedArguments& parsed)
             const off_t left = total - written;
             return static_cast<int>(left < static_cast<off_t>(piece.size()) ? left : piece.size());
         };
-        // The image goes to the disk as it is written, 32 MiB at a time, and leaves the cache
-        // behind it: a 4 GiB image otherwise fills the memory with dirty pages, each taken
-        // from the free ones (slow to hand out on a virtual machine) and pushing the
-        // publisher's other files out of the cache.
+        // The image goes to the disk as it is written and leaves the cache behind it, not
+        // pushing the publisher's other files out.
         const int fd = fileno(file);
-        constexpr off_t kWindow = 32 << 20;
-        off_t started = 0, waited = 0;
-        const auto flushBehind = [&](bool all) {
-            if (written - started >= kWindow || (all && written > started)) {
-                sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
-                if (started > waited) {
-                    sync_file_range(fd, waited, started - waited,
-                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                        SYNC_FILE_RANGE_WAIT_AFTER);
-                    posix_fadvise(fd, waited, started - waited, POSIX_FADV_DONTNEED);
-                    waited = started;
-                }
-                started = written;
-            }
-        };
+        WriteThrough through(fd);
         while (next() > 0 && (read = iso.output->read_xt(iso.output, block, next())) > 0) {
             if (std::fwrite(block, 1, static_cast<size_t>(read), file) != static_cast<size_t>(read))
                 throw std::runtime_error("cannot write " + temporary.string());
             written += read;
-            flushBehind(false);
+            through.Wrote(written);
             const int percent = total ? static_cast<int>(written * 100 / total) : 100;
             if (progress && percent != shown)
                 std::fprintf(stderr, "\rwriting %s: %d%%", out.string().c_str(), shown = percent);
@@ -356,7 +340,6 @@ int MakeIso(const ParsedArguments& parsed)
             throw std::runtime_error("libisofs stopped while writing the image");
         // On the disk before it takes the image's name: a crash leaves the old image or the
         // new one, never a hole.
-        flushBehind(true);
         if (fdatasync(fd) != 0) {
             std::fclose(file);
             file = nullptr;

@@ -4,6 +4,7 @@
 //                          only N redraws, for counting system calls from outside
 //   menubench verify FOLDER
 //                          the disc check's figures only, FOLDER a disc with install.sha256
+//   menubench start OUT    the start and relaunch figures only
 // OUT holds the discs that scripts/bench made: stored/, compressed/, big/ (10,001 entries),
 // relaunch/ (1 MiB install.pak), each with install.exe, and pictures/.
 #include "archive/OCIniFile.h"
@@ -188,31 +189,48 @@ std::string MenuTitle(const std::string& folder)
     return menu::WindowTitle(title.GetText(), version.GetText());
 }
 
-// From the process start to the window accepting input (or showing), median of runs.
-double StartToReady(const std::string& commandLine, const std::string& folder,
-                    const std::string& title, bool waitForVisible, int runs)
+// From the process start to the window accepting input (or showing): microseconds, -1 when
+// the program did not start or showed no window.
+double StartOnce(const std::string& commandLine, const std::string& folder,
+                 const std::string& title, bool waitForVisible)
 {
-    std::vector<double> times;
+    Process process;
+    const double start = Now();
+    if (!process.Start(commandLine, folder))
+        return -1;
+    if (!waitForVisible)
+        WaitForInputIdle(process.info.hProcess, 30000);
+    HWND window = FindVisibleDialog(title, 30000);
+    const double took = (Now() - start) * 1e6;
+    if (!window)
+        return -1;
+    CloseDialog(window);
+    return took;
+}
+
+struct Program {
+    std::string commandLine, folder, title;
+};
+
+// The medians of both programs' starts, run in turns after one untimed start of each: the
+// machine's drift over the runs then weighs on both alike.
+bool StartInTurns(const Program& a, const Program& b, bool waitForVisible, int runs,
+                  double& medianA, double& medianB)
+{
+    std::vector<double> timesA, timesB;
     for (int i = 0; i < runs + 1; ++i) {
-        Process process;
-        const double start = Now();
-        if (!process.Start(commandLine, folder))
-            return -1;
-        HWND window = nullptr;
-        if (waitForVisible) {
-            window = FindVisibleDialog(title, 30000);
-        } else {
-            WaitForInputIdle(process.info.hProcess, 30000);
-            window = FindVisibleDialog(title, 30000);
+        const double tookA = StartOnce(a.commandLine, a.folder, a.title, waitForVisible);
+        const double tookB = StartOnce(b.commandLine, b.folder, b.title, waitForVisible);
+        if (tookA < 0 || tookB < 0)
+            return false;
+        if (i > 0) {
+            timesA.push_back(tookA);
+            timesB.push_back(tookB);
         }
-        const double took = (Now() - start) * 1e6;
-        if (!window)
-            return -1;
-        if (i > 0)
-            times.push_back(took);
-        CloseDialog(window);
     }
-    return Median(times);
+    medianA = Median(timesA);
+    medianB = Median(timesB);
+    return true;
 }
 
 // Hovers two buttons in turn from outside: each hover moves the highlight, which redraws
@@ -354,16 +372,40 @@ int Verify(const std::string& folder)
     return 0;
 }
 
+// The start in menu mode and the relaunch from the disc, each against the bare dialog.
+void StartFigures(const std::string& out, int runs)
+{
+    const std::string stored = out + "\\stored", relaunch = out + "\\relaunch";
+    const Program bare = {"\"" + out + "\\bare_dialog.exe\" x", out, "Bare dialog"};
+    double menu = -1, floor = -1;
+    if (!StartInTurns(
+            {"\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, MenuTitle(stored)}, bare,
+            false, runs, menu, floor))
+        menu = -1;
+    Print("start", menu, floor,
+          "us, process start to input idle in menu mode, against the bare dialog");
+    if (!StartInTurns({"\"" + relaunch + "\\install.exe\"", relaunch, MenuTitle(relaunch)}, bare,
+                      true, runs, menu, floor))
+        menu = -1;
+    Print("relaunch", menu, floor,
+          "us, no argument and a 1 MiB install.pak to the menu visible, against the bare dialog");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "verify")
         return Verify(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "start") {
+        StartFigures(argv[2], 20);
+        return 0;
+    }
     if (argc == 5 && std::string(argv[1]) == "redraw-loop")
         return RedrawLoop(argv[2], argv[3], std::atoi(argv[4]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: menubench OUT | menubench redraw-loop FOLDER PICTURE N\n");
+        std::fprintf(stderr, "usage: menubench OUT | menubench start OUT | menubench redraw-loop "
+                             "FOLDER PICTURE N\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -385,17 +427,7 @@ int main(int argc, char** argv)
 
     const std::string title = MenuTitle(stored);
     const std::string bare = "\"" + out + "\\bare_dialog.exe\" x";
-    const double bareStart = StartToReady(bare, out, "Bare dialog", false, 10);
-    Print("start",
-          StartToReady("\"" + stored + "\\install.exe\" \"" + stored + "\"", stored, title, false,
-                       10),
-          bareStart, "us, process start to input idle in menu mode, against the bare dialog");
-    const double bareVisible = StartToReady(bare, out, "Bare dialog", true, 10);
-    Print(
-        "relaunch",
-        StartToReady("\"" + relaunch + "\\install.exe\"", relaunch, MenuTitle(relaunch), true, 10),
-        bareVisible,
-        "us, no argument and a 1 MiB install.pak to the menu visible, against the bare dialog");
+    StartFigures(out, 10);
 
     double hoverMenu = 0, hoverBare = 0;
     SIZE_T peakMenu = 0, peakBare = 0, peakMenuStart = 0;

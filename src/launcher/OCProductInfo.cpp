@@ -61,25 +61,40 @@ bool StartFromKey(const char* brand, const char* name);
 
 void OCProductInfo::ReadSettings(OCOpenPrompt* prompt)
 {
-    // In this order, each read with its prompt, as the menu has always read them; the names
-    // are the settings' (core/Settings.h).
+    // In this order; the names are the settings' (core/Settings.h).
     using settings::Id;
     using settings::Key;
     const char* const section = settings::SectionName(settings::Section::Install);
+    const struct {
+        Id id;
+        OCString& field;
+    } reads[] = {{Id::Name, name},
+                 {Id::Brand, brand},
+                 {Id::Title, title},
+                 {Id::Version, version},
+                 {Id::Guid, guid},
+                 {Id::Install, installProgram},
+                 {Id::Uninstall, uninstallProgram}};
+    // Read once when it opens (each open lists and reads the archives afresh). Missing, each
+    // read asks with its prompt, as the menu has always read them.
     OCIniFile ini;
-    ini.ReadValue(section, Key(Id::Name), name, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Brand), brand, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Title), title, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Version), version, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Guid), guid, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Install), installProgram, kSettingsFile, prompt);
-    ini.ReadValue(section, Key(Id::Uninstall), uninstallProgram, kSettingsFile, prompt);
-    // Optional words that came later: one more read, and no second prompt when the file is
-    // missing.
-    OCFile file;
-    if (file.OpenQuietly(kSettingsFile)) {
-        OCString content;
+    OCString content;
+    const auto readQuietly = [&content] {
+        OCFile file;
+        if (!file.OpenQuietly(kSettingsFile))
+            return false;
         ReadAll(content, file);
+        return true;
+    };
+    const bool found = readQuietly();
+    for (const auto& read : reads) {
+        if (found)
+            ini.FindValue(section, Key(read.id), read.field, content);
+        else
+            ini.ReadValue(section, Key(read.id), read.field, kSettingsFile, prompt);
+    }
+    // Optional words that came later: after the prompts, one more read and no more prompts.
+    if (found || readQuietly()) {
         for (int n = 0; n < menu::kButtonCount; ++n)
             ini.FindValue(section, menu::kButtons[n].nameSetting, buttonNames[n], content);
         OCString check;

@@ -81,6 +81,10 @@ OCMenu::OCMenu(const char* folder, const OCTexts& texts)
 std::string OCMenu::ScaledPicture(const char* name, int& pictureScale, bool larger) const
 {
     for (const lang::PictureSource& source : lang::PictureSources(texts.tag, name, larger)) {
+        // The plain name comes last: it is the answer whether or not it is found, so it is
+        // not opened twice (each open lists and reads the archives afresh).
+        if (source.scale == 100 && source.entry == name)
+            break;
         OCFile file;
         if (file.OpenQuietly(source.entry.c_str())) {
             pictureScale = source.scale;

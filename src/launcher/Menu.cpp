@@ -233,8 +233,6 @@ BOOL OCMenu::Open()
     SizeToBackground();
     SetForegroundWindow(window);
 
-    if (product.sounds)
-        sounds.Load(texts.tag);
     if (product.words.on)
         words.Load(product.words, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)),
                    &filePrompt);
@@ -532,7 +530,17 @@ void OCMenu::Entered(OCSkinButton& button)
     if (!soundsReady || button.window == entered)
         return;
     entered = button.window;
+    ReadSounds();
     sounds.Hover();
+}
+
+void OCMenu::ReadSounds()
+{
+    if (soundsRead)
+        return;
+    soundsRead = true;
+    if (product.sounds)
+        sounds.Load(texts.tag);
 }
 
 bool OCMenu::KeyPressed(OCSkinButton&, WPARAM key)
@@ -545,8 +553,10 @@ bool OCMenu::KeyPressed(OCSkinButton&, WPARAM key)
 
 void OCMenu::Command(int command)
 {
-    if (command != IDCANCEL && command != IDCLOSE)
+    if (command != IDCANCEL && command != IDCLOSE) {
+        ReadSounds();
         sounds.Click();
+    }
     switch (command) {
     case kGameStart: {
         buttons[0].DrawClicked();

@@ -53,7 +53,8 @@ public:
     bool (*highContrastQuery)() = SystemHighContrast;
     bool highContrast = false;
 
-    // Read when the menu opens (unless install.ini says Sounds=0); M mutes them.
+    // Read at the first entry or press (unless install.ini says Sounds=0), not before the
+    // first picture: the question for devices starts the system's sound side. M mutes them.
     OCMenuSounds sounds;
 
     int scale = 100; // the screen's, in percent of 96 dots per inch
@@ -69,6 +70,8 @@ private:
     // whether the menu is open: the first focus the dialog gives is no player's move.
     HWND entered = nullptr;
     bool soundsReady = false;
+    bool soundsRead = false;
+    void ReadSounds();
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The dialog's own text answered in UTF-16, as screen readers and other programs ask.
     static LRESULT CALLBACK TextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

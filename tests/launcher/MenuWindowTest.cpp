@@ -684,7 +684,6 @@ protected:
 
 TEST_F(MenuSounds, HoverOncePerEntryWithoutARattleAndClickOnPress)
 {
-    ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
     // The focus the dialog gives when it opens, or gives back when it is activated, is no
     // player's move.
     EXPECT_TRUE(played.empty());
@@ -693,7 +692,10 @@ TEST_F(MenuSounds, HoverOncePerEntryWithoutARattleAndClickOnPress)
     Settle(&menu);
     EXPECT_TRUE(played.empty());
     Send(window, WM_MOUSEMOVE); // the pointer over the background: on no button yet
+    // Not read for the first picture: at the first entry.
+    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
     Send(Button(1), WM_MOUSEMOVE);
+    ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
     Send(Button(1), WM_MOUSEMOVE); // moves inside the button
     EXPECT_EQ(played, std::vector<const void*>{Hover()});
     // A sweep across three more while the first still plays: silence.
@@ -752,6 +754,12 @@ protected:
 
 TEST_F(MenuSoundsGerman, ALanguagesOwnSoundWins)
 {
+    // Read at the first press, the hover's with it.
+    EXPECT_TRUE(menu.sounds.click.bytes.empty());
+    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
+         reinterpret_cast<LPARAM>(Button(0)));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0], Click());
     EXPECT_EQ(menu.sounds.click.milliseconds, 50u);
     EXPECT_EQ(menu.sounds.hover.milliseconds, 200u);
 }
@@ -790,8 +798,8 @@ protected:
 
 TEST_F(MenuSoundsNoDevice, PlaysNothingAndGoesOn)
 {
-    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
     Send(Button(1), WM_MOUSEMOVE);
+    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
     Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
          reinterpret_cast<LPARAM>(Button(0)));
     EXPECT_TRUE(played.empty());

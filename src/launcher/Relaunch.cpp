@@ -47,9 +47,10 @@ bool SameFolder(const char* a, const char* b)
 {
     if (lstrcmpiA(a, b) == 0)
         return true;
+    // b first: the relaunch's place, mostly missing when the names differ, fails at once.
     OCString shortA(260), shortB(260);
-    return GetShortPathNameA(a, shortA.text, shortA.GetCapacity()) &&
-           GetShortPathNameA(b, shortB.text, shortB.GetCapacity()) &&
+    return GetShortPathNameA(b, shortB.text, shortB.GetCapacity()) &&
+           GetShortPathNameA(a, shortA.text, shortA.GetCapacity()) &&
            lstrcmpiA(shortA.GetText(), shortB.GetText()) == 0;
 }
 
@@ -193,6 +194,15 @@ void GetRelaunchPlace(const char* sourceFolder, OCString& place)
 
 bool IsRelaunchPlace(const char* folder, const char* sourceFolder)
 {
+    // Only a folder named like a place can be one: its short name too keeps the first two
+    // letters of the prefix. Any other is told at once, without asking for the volume.
+    const char* name = folder;
+    for (const char* p = folder; *p; p = CharNextA(p)) {
+        if ((*p == '\\' || *p == '/') && p[1])
+            name = p + 1;
+    }
+    if ((name[0] | 0x20) != 'o' || (name[1] | 0x20) != 'c')
+        return false;
     OCString place;
     GetRelaunchPlace(sourceFolder, place);
     return SameFolder(folder, place.GetText());

@@ -86,6 +86,14 @@ TEST(RelaunchPlace, OnePlacePerSourceFolder)
     EXPECT_FALSE(IsRelaunchPlace(temp.Path().c_str(), "D:\\Game A"));
     EXPECT_FALSE(IsRelaunchPlace((temp / "OCM12345678").c_str(), "D:\\Game A"));
     EXPECT_FALSE(IsRelaunchPlace("D:\\OCM12345678", "D:\\Game A"));
+    // The place by its short name, as a system whose names the code page cannot hold starts
+    // the copy.
+    ASSERT_TRUE(CreateDirectoryA(a.GetText(), nullptr));
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameA(a.GetText(), shortName, MAX_PATH), 0u);
+    EXPECT_STRNE(shortName, a.GetText());
+    EXPECT_TRUE(IsRelaunchPlace(shortName, "D:\\Game A"));
+    RemoveDirectoryA(a.GetText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Relaunch,

@@ -62,6 +62,30 @@ bool TargetOnDisc(const OCString& sourceFolder, const extra::Button& row, OCStri
     return attributes != INVALID_FILE_ATTRIBUTES && folder == (row.action == extra::Action::Folder);
 }
 
+// The products' states asked once for one showing of the buttons: two buttons of one product
+// do not open its registry keys twice. The main product's state is the one just asked.
+class StatesOnce : public extra::Machine {
+public:
+    StatesOnce(extra::Machine& machine, bool mainInstalled) : machine(machine)
+    {
+        known.push_back({1, mainInstalled});
+    }
+    bool Installed(int product) override
+    {
+        for (const auto& state : known) {
+            if (state.first == product)
+                return state.second;
+        }
+        known.push_back({product, machine.Installed(product)});
+        return known.back().second;
+    }
+    bool Holds(const collection::Condition& condition) override { return machine.Holds(condition); }
+
+private:
+    extra::Machine& machine;
+    std::vector<std::pair<int, bool>> known;
+};
+
 } // namespace
 
 bool SystemHighContrast()
@@ -212,9 +236,10 @@ void OCMenu::ShowButtonsFor(bool installed)
         ShowWindow(GetDlgItem(window, kButtons[n].id),
                    IsShown(product.layout, n, installed) ? SW_SHOW : SW_HIDE);
     // The publisher's by the products' states and their conditions, asked anew each time.
+    StatesOnce states(product, installed);
     for (size_t n = 0; n < product.extraButtons.size(); ++n)
         ShowWindow(buttons[kMenuButtonCount + n].window,
-                   extra::IsShown(product.extraButtons[n], product) ? SW_SHOW : SW_HIDE);
+                   extra::IsShown(product.extraButtons[n], states) ? SW_SHOW : SW_HIDE);
 }
 
 BOOL OCMenu::Open()

@@ -206,7 +206,7 @@ void OCMenu::ChangeScale(int dpi, const RECT* suggested)
         button.clickedPlaces = chosen.places[2];
         // A button sizes itself from the picture it holds: the normal one, whichever it drew
         // last (a highlighted picture may be of another size, or of the other set).
-        button.image.Load(button.normalPicture.GetText(), &filePrompt);
+        button.normalHeld = button.image.Load(button.normalPicture.GetText(), &filePrompt);
         button.Place(chosen.x, chosen.y, scale, chosen.scale);
     }
     if (suggested)

@@ -30,7 +30,7 @@ void OCSkinButton::Attach(HWND dialog, int id, const char* picture1, const char*
     clickedPicture.Assign(picture3);
     highlightPicture.Assign(picture2);
     normalPicture.Assign(picture1);
-    image.Load(normalPicture.GetText(), prompt);
+    normalHeld = image.Load(normalPicture.GetText(), prompt);
     window = GetDlgItem(dialog, id);
     Place(x, y, 100, 100);
     // The object first, so that the new procedure always finds it.
@@ -191,9 +191,11 @@ void OCSkinButton::Draw(HDC dc, Face face)
         highlighted = face == Face::Highlighted;
         return;
     }
-    image.Load(face == Face::Highlighted ? Settled(highlightPicture, highlightPlaces)
-                                         : normalPicture.GetText(),
-               prompt);
+    if (face == Face::Highlighted || !normalHeld)
+        image.Load(face == Face::Highlighted ? Settled(highlightPicture, highlightPlaces)
+                                             : normalPicture.GetText(),
+                   prompt);
+    normalHeld = false;
     DrawFace(*this, dc,
              face == Face::Highlighted ? contrast::Face::Highlighted : contrast::Face::Normal);
     highlighted = face == Face::Highlighted;
@@ -207,6 +209,7 @@ void OCSkinButton::DrawClicked()
         return;
     }
     image.Load(Settled(clickedPicture, clickedPlaces), prompt);
+    normalHeld = false;
     DrawFace(*this, dc.Get(), contrast::Face::Pressed);
 }
 

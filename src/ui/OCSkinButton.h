@@ -86,6 +86,9 @@ public:
     // opens, else the last, becomes the picture's name. Empty: the name as set.
     std::vector<std::string> highlightPlaces, clickedPlaces;
     bool highlighted = false;
+    // The image holds the normal picture as Attach (or a new scale) read it a moment ago: the
+    // first draw of the normal face shows it without reading and decoding it again.
+    bool normalHeld = false;
     int drawWidth = 0, drawHeight = 0; // the pictures' size on the screen
     int left = 0, top = 0;             // its place in the window's client area, on the screen
     const OCBackdrop* backdrop = nullptr;

@@ -47,14 +47,15 @@ OCTexts ChooseTexts(const std::string& playerTag, const std::string& defaultTag)
     return chosen;
 }
 
-OCTexts ChooseTextsForThisDisc()
+OCTexts ChooseTextsForThisDisc(OCString* settingsText, bool* settingsRead)
 {
-    OCString language;
+    OCString language, content;
+    bool read = false;
     OCFile file;
     try {
         if (file.OpenQuietly(kSettingsFile)) {
-            OCString content;
             ReadAll(content, file);
+            read = true;
             OCIniFile ini;
             ini.FindValue(settings::SectionName(settings::Section::Install),
                           settings::Key(settings::Id::Language), language, content);
@@ -62,6 +63,10 @@ OCTexts ChooseTextsForThisDisc()
     } catch (const OCErrorException&) {
         // A damaged settings file is reported where the settings are read.
     }
+    if (settingsText)
+        settingsText->Assign(content);
+    if (settingsRead)
+        *settingsRead = read;
     OCSystemInfo info;
     return ChooseTexts(info.GetLanguageTag(), language.GetText());
 }

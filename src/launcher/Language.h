@@ -11,8 +11,12 @@
 // in the current folder and its archives.
 OCTexts ChooseTexts(const std::string& playerTag, const std::string& defaultTag);
 
-// The texts for this player and this disc, as ChooseTexts chooses them.
-OCTexts ChooseTextsForThisDisc();
+class OCString;
+
+// The texts for this player and this disc, as ChooseTexts chooses them. With settingsText,
+// install.ini's text when it opened ("" when it did not), and in settingsRead whether it did:
+// the caller takes its other settings from the same read.
+OCTexts ChooseTextsForThisDisc(OCString* settingsText = nullptr, bool* settingsRead = nullptr);
 
 // The window title: the pack's title, else the settings' (code page 932), in the texts'
 // title format, with the version when the settings name one.

@@ -110,13 +110,20 @@ int RunMenuMode(const char* sourceFolder)
 {
     int exitCode = 0;
     const bool fromItsPlace = RunsFromItsPlace(sourceFolder);
-    const OCTexts texts = ChooseTextsForThisDisc();
+    // One read of install.ini for the language and the marker's name; when it did not open,
+    // the name's read asks with its prompt.
+    OCString settingsText;
+    bool settingsRead = false;
+    const OCTexts texts = ChooseTextsForThisDisc(&settingsText, &settingsRead);
     OCString instanceName;
     instanceName.Assign("Installer");
     try {
         OCIniFile ini;
         OCFileBoxPrompt prompt(texts);
-        ini.ReadValue("install", "Name", instanceName, kSettingsFile, &prompt);
+        if (settingsRead)
+            ini.FindValue("install", "Name", instanceName, settingsText);
+        else
+            ini.ReadValue("install", "Name", instanceName, kSettingsFile, &prompt);
     } catch (const OCErrorException& error) {
         // A damaged settings entry: say so, as for errors inside the menu, and clean up.
         ShowError(nullptr, error, texts);

@@ -5,6 +5,7 @@
 #include "base/Handles.h"
 #include "base/OCException.h"
 #include "base/OCPath.h"
+#include "base/SystemFunctions.h"
 #include "Language.h"
 #include "ui/Prompts.h"
 
@@ -54,9 +55,17 @@ bool SameFolder(const char* a, const char* b)
            lstrcmpiA(shortA.GetText(), shortB.GetText()) == 0;
 }
 
-// Bytes of a file, or -1 when it cannot be found. FindFirstFileA answers on every family.
+// Bytes of a file, or -1 when it cannot be found. The attributes where the system has the
+// call (a folder listing costs several times as much), else FindFirstFileA (Windows 95).
 LONGLONG FileSize(const char* path)
 {
+    if (const auto attributesEx = Kernel32Functions().getFileAttributesExA) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!attributesEx(path, GetFileExInfoStandard, &data) ||
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return -1;
+        return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
     WIN32_FIND_DATAA found;
     if (!OCFindHandle(FindFirstFileA(path, &found)))
         return -1;

@@ -140,13 +140,18 @@ int OCMenu::ButtonCount() const
     return kMenuButtonCount + static_cast<int>(product.extraButtons.size());
 }
 
-void OCMenu::SizeToBackground()
+void OCMenu::SizeToBackground(bool centred)
 {
     const int w = ClientWidth();
     const int h = ClientHeight();
     backdrop = {&background, w, h};
-    MoveWindow(window, 0, 0, w + 2 * GetSystemMetrics(SM_CXDLGFRAME),
-               h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+    const int outerWidth = w + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    const int outerHeight =
+        h + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    if (centred)
+        CenterOverParent(outerWidth, outerHeight);
+    else
+        MoveWindow(window, 0, 0, outerWidth, outerHeight, FALSE);
 }
 
 OCMenu::ButtonPictures OCMenu::ChoosePictures(int n) const
@@ -255,7 +260,9 @@ BOOL OCMenu::Open()
 
     scale = ScreenScale(window);
     background.Load(ScaledPicture("back.png", backgroundScale).c_str(), &filePrompt);
-    SizeToBackground();
+    // Sized and centred in one move (a move of the hidden window costs a millisecond under
+    // Wine): nothing before the window shows depends on where it stands.
+    SizeToBackground(true);
     SetForegroundWindow(window);
 
     if (product.words.on)
@@ -275,7 +282,6 @@ BOOL OCMenu::Open()
     for (int n = 0; n < ButtonCount(); ++n)
         buttons[n].contrast = highContrast;
     ShowButtonsFor(installed);
-    CenterOverParent();
     // The buttons show their focus as picture 2. Without this, a dialog used only with the
     // mouse hides focus cues, and some systems then report no ODS_FOCUS to owner-drawn
     // buttons, so hovering would never highlight.

@@ -100,8 +100,8 @@ private:
     };
     ButtonPictures ChoosePictures(int n) const;
     void AttachButton(int n, int id, OCSkinButtonGroup group);
-    // The window at the current scale.
-    void SizeToBackground();
+    // The window at the current scale: at the screen's top left, or centred.
+    void SizeToBackground(bool centred = false);
     void ChangeScale(int dpi, const RECT* suggested);
     // A publisher's button pressed: its document, folder or address through the shell.
     void OpenExtra(int index);

@@ -79,11 +79,17 @@ BOOL OCDialog::CenterOverParent()
 {
     OCRect own;
     GetWindowRect(window, &own);
+    return CenterOverParent(own.right - own.left, own.bottom - own.top);
+}
+
+BOOL OCDialog::CenterOverParent(int width, int height)
+{
     HWND reference = GetParent(window);
     if (!reference)
         reference = GetDesktopWindow();
     OCRect area;
     GetWindowRect(reference, &area);
+    const RECT own = {0, 0, width, height};
     const POINT p = CenteredPosition(own, area);
-    return MoveWindow(window, p.x, p.y, own.right - own.left, own.bottom - own.top, FALSE);
+    return MoveWindow(window, p.x, p.y, width, height, FALSE);
 }

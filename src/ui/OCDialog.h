@@ -32,6 +32,8 @@ public:
     const std::exception_ptr& Deferred() const { return deferred; }
     // Centres the window over its parent (or the desktop), x on a multiple of 8.
     BOOL CenterOverParent();
+    // The same for a window of this outer size: sized and centred in one move.
+    BOOL CenterOverParent(int width, int height);
 
     // For WM_INITDIALOG: the object in lParam takes the window. Returns it.
     static OCDialog* Attach(HWND window, LPARAM lParam);

@@ -269,6 +269,8 @@ BOOL OCMenu::Open()
         words.Load(product.words, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)),
                    &filePrompt);
     PostMessageA(window, kOpened, 0, 0);
+    if (product.sounds)
+        SetTimer(window, kSoundsTimer, USER_TIMER_MINIMUM, nullptr);
     const OCSkinButtonGroup group = {buttons, ButtonCount(), this};
     for (int n = 0; n < kMenuButtonCount; ++n) {
         // A button the layout hides never shows: its pictures are neither asked for nor read.
@@ -701,6 +703,12 @@ INT_PTR CALLBACK OCMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPA
                 }
             }
             return FALSE;
+        case WM_TIMER:
+            if (wParam != kSoundsTimer)
+                return FALSE;
+            KillTimer(window, kSoundsTimer);
+            menu->ReadSounds();
+            return TRUE;
         case kOpened:
             // The pointer entering the button that holds the first focus is an entry.
             menu->entered = nullptr;

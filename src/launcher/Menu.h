@@ -13,6 +13,8 @@
 #include <string>
 
 const int kMenuTemplate = 112;
+// The timer that reads the sounds once the window has shown and painted.
+const UINT_PTR kSoundsTimer = 1;
 
 // Whether Windows' high-contrast mode is on (SPI_GETHIGHCONTRAST).
 bool SystemHighContrast();
@@ -53,8 +55,10 @@ public:
     bool (*highContrastQuery)() = SystemHighContrast;
     bool highContrast = false;
 
-    // Read at the first entry or press (unless install.ini says Sounds=0), not before the
-    // first picture: the question for devices starts the system's sound side. M mutes them.
+    // Read once the window has painted (a timer's message comes after every paint), or at the
+    // first entry or press if that comes first; never before the first picture: the question
+    // for devices starts the system's sound side. Unless install.ini says Sounds=0. M mutes
+    // them.
     OCMenuSounds sounds;
 
     int scale = 100; // the screen's, in percent of 96 dots per inch

@@ -113,6 +113,9 @@ protected:
         menu.highContrastQuery = ContrastAnswer;
         window = menu.Create();
         ASSERT_NE(window, nullptr);
+        soundsReadAtOpen = !menu.sounds.hover.bytes.empty() || !menu.sounds.click.bytes.empty();
+        if (soundsAtFirstUse)
+            KillTimer(window, kSoundsTimer); // as if the player came before it ran
         ShowWindow(window, SW_SHOW);
         Settle(&menu);
     }
@@ -131,6 +134,8 @@ protected:
 
     std::string moreSettings; // behind the [install] section, set before SetUp runs
     int withoutPictures = -1; // a button whose pictures the disc lacks
+    bool soundsAtFirstUse = false;
+    bool soundsReadAtOpen = false;
     // The machine's sound devices as the menu asks for them (the seam): one, unless a test
     // says none.
     OCMenuSounds::DevicesFunction soundDevices = OneSoundDevice;
@@ -679,6 +684,18 @@ protected:
     }
     const void* Hover() const { return menu.sounds.hover.bytes.data(); }
     const void* Click() const { return menu.sounds.click.bytes.data(); }
+    // Runs the menu's messages until its sounds are read (the timer behind the first paint).
+    bool SoundsRead()
+    {
+        const DWORD until = GetTickCount() + 10000;
+        while (menu.sounds.hover.bytes.empty() && menu.sounds.click.bytes.empty()) {
+            if (GetTickCount() > until)
+                return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            Settle(&menu);
+        }
+        return true;
+    }
     std::string clickBytes = MakeWav(2, 16, 22050, 2205);
 };
 
@@ -692,10 +709,13 @@ TEST_F(MenuSounds, HoverOncePerEntryWithoutARattleAndClickOnPress)
     Settle(&menu);
     EXPECT_TRUE(played.empty());
     Send(window, WM_MOUSEMOVE); // the pointer over the background: on no button yet
-    // Not read for the first picture: at the first entry.
-    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
-    Send(Button(1), WM_MOUSEMOVE);
+    // Not read for the first picture: once it has painted, before any entry; reading plays
+    // nothing.
+    EXPECT_FALSE(soundsReadAtOpen);
+    ASSERT_TRUE(SoundsRead());
     ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
+    EXPECT_TRUE(played.empty());
+    Send(Button(1), WM_MOUSEMOVE);
     Send(Button(1), WM_MOUSEMOVE); // moves inside the button
     EXPECT_EQ(played, std::vector<const void*>{Hover()});
     // A sweep across three more while the first still plays: silence.
@@ -754,14 +774,27 @@ protected:
 
 TEST_F(MenuSoundsGerman, ALanguagesOwnSoundWins)
 {
-    // Read at the first press, the hover's with it.
-    EXPECT_TRUE(menu.sounds.click.bytes.empty());
-    Send(window, WM_COMMAND, MAKEWPARAM(menu::kGameStart, BN_CLICKED),
-         reinterpret_cast<LPARAM>(Button(0)));
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0], Click());
+    ASSERT_TRUE(SoundsRead());
     EXPECT_EQ(menu.sounds.click.milliseconds, 50u);
     EXPECT_EQ(menu.sounds.hover.milliseconds, 200u);
+}
+
+// A player faster than the timer: the first entry reads the sounds and plays.
+class MenuSoundsFirstUse : public MenuSounds {
+protected:
+    void SetUp() override
+    {
+        soundsAtFirstUse = true;
+        MenuSounds::SetUp();
+    }
+};
+
+TEST_F(MenuSoundsFirstUse, TheFirstEntryReadsAndPlays)
+{
+    EXPECT_TRUE(menu.sounds.hover.bytes.empty());
+    Send(Button(1), WM_MOUSEMOVE);
+    ASSERT_EQ(menu.sounds.hover.milliseconds, 200u);
+    EXPECT_EQ(played, std::vector<const void*>{Hover()});
 }
 
 class MenuDamagedClick : public MenuSounds {

@@ -86,6 +86,16 @@ const ShellFunctions& Shell32Functions()
     return functions;
 }
 
+const ImeFunctions& Imm32Functions()
+{
+    static const ImeFunctions functions = [] {
+        ImeFunctions f = {};
+        Fetch(f.disableIme, LoadLibraryA("IMM32.DLL"), "ImmDisableIME");
+        return f;
+    }();
+    return functions;
+}
+
 const ComFunctions& Ole32Functions()
 {
     static const ComFunctions functions = [] {

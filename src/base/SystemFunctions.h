@@ -54,6 +54,10 @@ struct ShellFunctions {
     decltype(&::ShellExecuteA) shellExecuteA;
     decltype(&::ShellExecuteExA) shellExecuteExA;
 };
+struct ImeFunctions {
+    // ImmDisableIME: Windows 2000 and later, Wine; none on the 9x family.
+    BOOL(WINAPI* disableIme)(DWORD thread);
+};
 struct ComFunctions {
     decltype(&::CoInitialize) coInitialize;
     decltype(&::CoUninitialize) coUninitialize;
@@ -72,6 +76,8 @@ const ShellFunctions& Shell32Functions();
 // Loads OLE32.DLL on the first call (the DirectX check): its start under Wine alone took a
 // sixth of the menu's start-up.
 const ComFunctions& Ole32Functions();
+// IMM32.DLL, the input method manager, on the first call.
+const ImeFunctions& Imm32Functions();
 
 // A function of a library the program loaded itself (by name, or MAKEINTRESOURCEA(ordinal)).
 template <typename Function>

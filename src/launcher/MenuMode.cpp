@@ -9,6 +9,7 @@
 #include "base/OCException.h"
 #include "base/OCPath.h"
 #include "base/OCSystemInfo.h"
+#include "base/SystemFunctions.h"
 #include "core/FileLookup.h"
 #include "ui/Prompts.h"
 
@@ -108,6 +109,11 @@ OCHandle CreateInstanceMarker(const char* name, bool& alreadyRunning)
 
 int RunMenuMode(const char* sourceFolder)
 {
+    // The menu takes no text: without an input method its window is activated without one
+    // being set up for it (a third of its set-up under Wine), and keys reach the buttons as
+    // they are pressed.
+    if (const auto disableIme = Imm32Functions().disableIme)
+        disableIme(static_cast<DWORD>(-1));
     int exitCode = 0;
     const bool fromItsPlace = RunsFromItsPlace(sourceFolder);
     // One read of install.ini for the language and the marker's name; when it did not open,

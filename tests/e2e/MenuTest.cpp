@@ -19,6 +19,19 @@ bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The default input-method windows (class "IME") of a process's threads.
+int InputMethodWindows(DWORD process)
+{
+    int count = 0;
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, "IME", nullptr))) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        count += owner == process;
+    }
+    return count;
+}
+
 } // namespace
 
 TEST(Menu, AppearsAsThePicturesSayAndExits)
@@ -61,6 +74,9 @@ TEST(Menu, AppearsAsThePicturesSayAndExits)
 
     EXPECT_TRUE(run.WaitForPixel(Offset(origin, 5, 5), kBackgroundColor));
     EXPECT_TRUE(run.WaitForPixel(run.ButtonCentre(kExit), PictureColor(4, 1)));
+    // Active and painted, and no input method set up for it: the menu takes no text.
+    EXPECT_EQ(GetForegroundWindow(), run.Menu());
+    EXPECT_EQ(InputMethodWindows(run.ProcessId()), 0);
 
     run.Click(run.ButtonCentre(kExit));
     EXPECT_TRUE(WaitUntil([&] { return !Exists(disc.Place() + "install.pak"); }, 20000));

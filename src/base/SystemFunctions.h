@@ -55,7 +55,8 @@ struct ShellFunctions {
     decltype(&::ShellExecuteExA) shellExecuteExA;
 };
 struct ImeFunctions {
-    // ImmDisableIME: Windows 2000 and later, Wine; none on the 9x family.
+    // ImmDisableIME: Windows 2000 and later, and Wine; looked up by name, as older systems may
+    // not have it.
     BOOL(WINAPI* disableIme)(DWORD thread);
 };
 struct ComFunctions {

@@ -87,10 +87,13 @@ void ExtractImage(const fs::path& image, const fs::path& into);
 fs::path OwnFolder();
 
 using Arguments = std::vector<std::string>;
+// What a disc's files are known to hold: the path inside the disc (generic, UTF-8 as the
+// file system gives it) to its sum, taken of the bytes paktool wrote there.
+using KnownSums = std::map<std::string, std::string>;
+
 // check's report on a folder, named as shown; 1 when it found an error.
 // strict: a warning fails it too (build pipelines).
 // picturesFrom: the publisher's folder of pictures, to name a missing one by.
 // written: the sums of the files just written (see check::Options), else null.
 int CheckFolder(const fs::path& folder, const std::string& shown, bool strict = false,
-                const std::string& picturesFrom = "",
-                const std::map<std::string, std::string>* written = nullptr);
+                const std::string& picturesFrom = "", const KnownSums* written = nullptr);

@@ -5,7 +5,6 @@
 
 #include "Common.h"
 #include "check/Report.h"
-#include "disc/FileSums.h"
 
 namespace check {
 

@@ -6,7 +6,6 @@
 #include "Common.h"
 #include "pak/Disc.h"
 #include "check/Report.h"
-#include "disc/FileSums.h"
 #include "core/LanguagePack.h"
 #include "core/MenuLayout.h"
 #include "core/RgbPicture.h"

@@ -170,6 +170,27 @@ struct SummingCopier::Work {
         free.push_back(piece);
         pieceFree.notify_all();
     }
+    // A piece taken for one read and write: back to the free ones when it goes out of scope,
+    // unless Hand gave it to the hasher.
+    struct Held {
+        Work& work;
+        size_t piece;
+        bool handed = false;
+        explicit Held(Work& work) : work(work), piece(work.TakePiece()) {}
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held()
+        {
+            if (!handed)
+                work.GivePiece(piece);
+        }
+        char* Bytes() const { return work.pieces[piece].get(); }
+        void Hand(const std::shared_ptr<FileHash>& hash, size_t size, std::string* sum)
+        {
+            work.Push({hash, piece, size, sum});
+            handed = true;
+        }
+    };
     void Push(Job job)
     {
         {
@@ -207,21 +228,17 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
         throw std::runtime_error("cannot write " + to.string());
     const auto hash = std::make_shared<FileHash>();
     for (bool last = false; !last;) {
-        const size_t piece = work->TakePiece();
-        char* buffer = work->pieces[piece].get();
+        Work::Held held(*work);
+        char* buffer = held.Bytes();
         in.read(buffer, static_cast<std::streamsize>(kPiece));
         const std::streamsize n = in.gcount();
-        if (in.bad()) {
-            work->GivePiece(piece);
+        if (in.bad())
             throw std::runtime_error("cannot read " + from.string());
-        }
         last = !in || n < static_cast<std::streamsize>(kPiece);
         out.write(buffer, n);
-        if (!out) {
-            work->GivePiece(piece);
+        if (!out)
             throw std::runtime_error("cannot write " + to.string());
-        }
-        work->Push({hash, piece, static_cast<size_t>(n), last ? sum : nullptr});
+        held.Hand(hash, static_cast<size_t>(n), last ? sum : nullptr);
     }
     out.close();
     if (!out)
@@ -257,18 +274,8 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
     WriteThrough through(out.fd, in.fd);
     int64_t written = 0;
     for (bool last = false; !last;) {
-        const size_t piece = work->TakePiece();
-        struct Give { // back to the free ones unless handed to the hasher
-            Work& work;
-            size_t piece;
-            bool kept = true;
-            ~Give()
-            {
-                if (kept)
-                    work.GivePiece(piece);
-            }
-        } give{*work, piece};
-        char* buffer = work->pieces[piece].get();
+        Work::Held held(*work);
+        char* buffer = held.Bytes();
         // A whole piece, unless the file ends in it.
         size_t n = 0;
         while (n < kPiece) {
@@ -298,8 +305,7 @@ void SummingCopier::Copy(const fs::path& from, const fs::path& to, std::string* 
             *sum = hash->HexDigest();
             break;
         }
-        give.kept = false;
-        work->Push({hash, piece, n, last ? sum : nullptr});
+        held.Hand(hash, n, last ? sum : nullptr);
         written += static_cast<int64_t>(n);
         through.Wrote(written);
     }

@@ -6,7 +6,6 @@
 #include "Common.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 
 // SHA-256 as paktool computes it: libcrypto natively (the processor's SHA instructions where
@@ -28,10 +27,6 @@ private:
 
 // The digest of bytes in memory.
 std::string SumOfBytes(const std::string& bytes);
-
-// What a disc's files are known to hold: the path inside the disc (generic, UTF-8 as the
-// file system gives it) to its sum, taken of the bytes paktool wrote there.
-using KnownSums = std::map<std::string, std::string>;
 
 // Copies plain files (through a link: its content) to new files, hashing the bytes as they pass
 // on a thread of its own while the next pieces are read and written: the sum costs no time

@@ -60,6 +60,15 @@ std::string PathProblem(const fs::path& disc, const std::string& listed, bool& m
     return "";
 }
 
+// The sum paktool took of a file as it wrote it; null when it took none.
+const std::string* KnownSum(const KnownSums* known, const std::string& path)
+{
+    if (!known)
+        return nullptr;
+    const auto sum = known->find(path);
+    return sum == known->end() ? nullptr : &sum->second;
+}
+
 } // namespace
 
 void WriteSumsList(const fs::path& disc, const KnownSums& known)
@@ -69,11 +78,10 @@ void WriteSumsList(const fs::path& disc, const KnownSums& known)
         const std::string name = relative.generic_string();
         if (Excluded(name))
             continue;
-        const auto sum = known.find(name);
         std::string digest;
         uint64_t ignored = 0;
-        if (sum != known.end())
-            digest = sum->second;
+        if (const std::string* sum = KnownSum(&known, name))
+            digest = *sum;
         else if (!SumOfFile(disc / relative, digest, ignored))
             throw std::runtime_error("cannot read " + (disc / relative).string());
         entries.push_back({digest, name});
@@ -116,7 +124,7 @@ SumsOutcome VerifySums(
     for (size_t i = 0; i < entries.size(); ++i) {
         // A file paktool has just written is where it wrote it, and no link: the walk below
         // still finds anything else on the disc.
-        if (known && known->count(entries[i].path))
+        if (KnownSum(known, entries[i].path))
             continue;
         bool absent = false;
         why[i] = PathProblem(disc, entries[i].path, absent);
@@ -148,9 +156,8 @@ SumsOutcome VerifySums(
         if (progress)
             progress(done, total, e.path);
         std::error_code error;
-        const auto sum = known ? known->find(e.path) : KnownSums::const_iterator();
-        if (known && sum != known->end())
-            digest = sum->second;
+        if (const std::string* sum = KnownSum(known, e.path))
+            digest = *sum;
         else if (!fs::is_regular_file(path, error) || !SumOfFile(path, digest, outcome.bytes, read))
             outcome.problems.push_back(e.path + ": unreadable");
         else if (digest != e.digest)

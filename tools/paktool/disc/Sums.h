@@ -4,7 +4,6 @@
 // by check and paktool verify.
 
 #include "Common.h"
-#include "disc/FileSums.h"
 
 #include <functional>
 
